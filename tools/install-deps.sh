@@ -1,0 +1,18 @@
+#!/bin/sh
+# Installs the Debian packages that the build and the tests need, and only
+# those that are missing, so repeated runs cost nothing.
+set -e
+PACKAGES="cmake g++ make pkg-config
+libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+libbox2d-dev nlohmann-json3-dev libsqlite3-dev libgtest-dev
+fonts-dejavu-core xvfb xauth"
+missing=""
+for p in $PACKAGES; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+echo "Installing:$missing"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null
