@@ -1,0 +1,178 @@
+#include "engine/Game.h"
+
+#include "engine/Physics.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+namespace engine {
+
+namespace {
+Game* current = nullptr;
+constexpr int kMaxStepsPerFrame = 8;  // a long stall slows the game down instead of freezing it
+}  // namespace
+
+SceneList SceneList::FromFile(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw SceneLoadError(path + ": cannot open the scene list");
+    nlohmann::json j;
+    try {
+        in >> j;
+    } catch (const std::exception& e) {
+        throw SceneLoadError(path + ": not valid JSON: " + e.what());
+    }
+    if (!j.is_array()) throw SceneLoadError(path + ": the scene list must be a JSON array");
+    SceneList list;
+    list.baseDir = std::filesystem::path(path).parent_path().string();
+    for (size_t i = 0; i < j.size(); ++i) {
+        const auto& e = j[i];
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("kind") ||
+            !e["kind"].is_string())
+            throw SceneLoadError(path + ": entry " + std::to_string(i) + " needs a text \"name\" and \"kind\"");
+        SceneEntry entry{e["name"], e["kind"], e.value("file", ""), e.value("offered", true)};
+        if (list.IndexOf(entry.name) >= 0)
+            throw SceneLoadError(path + ": scene \"" + entry.name + "\" is listed twice");
+        list.Add(std::move(entry));
+    }
+    return list;
+}
+
+int SceneList::IndexOf(const std::string& name) const {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+const SceneEntry* SceneList::At(int index) const {
+    if (index < 0 || index >= static_cast<int>(entries_.size())) return nullptr;
+    return &entries_[index];
+}
+
+Game::Game(SceneList scenes) : scenes_(std::move(scenes)) {
+    current = this;
+    Time::Clock::Reset();
+}
+
+Game::~Game() {
+    scene_.reset();
+    if (current == this) current = nullptr;
+}
+
+Game* Game::Current() { return current; }
+
+void Game::RegisterBuilder(const std::string& kind, SceneBuilder builder) {
+    builders_[kind] = std::move(builder);
+}
+
+void Game::LoadSceneNow(const std::string& name) {
+    int index = scenes_.IndexOf(name);
+    if (index < 0) throw SceneLoadError("unknown scene \"" + name + "\" (see --list-scenes)");
+    BuildScene(index);
+}
+
+void Game::LoadScene(const std::string& name) {
+    int index = scenes_.IndexOf(name);
+    if (index < 0) {
+        if (onLoadError) onLoadError("unknown scene \"" + name + "\"");
+        return;
+    }
+    pendingLoad_ = index;
+}
+
+void Game::LoadScene(int buildIndex) {
+    if (!scenes_.At(buildIndex)) {
+        if (onLoadError) onLoadError("no scene at build index " + std::to_string(buildIndex));
+        return;
+    }
+    pendingLoad_ = buildIndex;
+}
+
+std::shared_ptr<AsyncOperation> Game::LoadSceneAsync(const std::string& name) {
+    auto op = std::make_shared<AsyncOperation>();
+    int index = scenes_.IndexOf(name);
+    if (index < 0) {
+        if (onLoadError) onLoadError("unknown scene \"" + name + "\"");
+        return op;
+    }
+    asyncLoad_ = AsyncLoad{index, asyncLoadFrames, op};
+    return op;
+}
+
+void Game::BuildScene(int index) {
+    const SceneEntry& entry = *scenes_.At(index);
+    auto it = builders_.find(entry.kind);
+    if (it == builders_.end())
+        throw SceneLoadError("scene \"" + entry.name + "\": no builder for kind \"" + entry.kind + "\"");
+    auto fresh = std::make_unique<Scene>(this, entry.name, index);
+    it->second(*fresh, entry, scenes_);  // throws SceneLoadError; the old scene stays
+    if (scene_) {
+        for (auto& kept : scene_->ReleaseKept()) fresh->Adopt(std::move(kept));
+        scene_.reset();
+    }
+    scene_ = std::move(fresh);
+    scene_->WakeAll();
+    if (onSceneLoaded) onSceneLoaded(*scene_);
+}
+
+void Game::ApplyPendingLoad() {
+    if (asyncLoad_ && --asyncLoad_->framesLeft <= 0) {
+        asyncLoad_->op->progress = 1;
+        asyncLoad_->op->isDone = true;
+        pendingLoad_ = asyncLoad_->index;
+        asyncLoad_.reset();
+    } else if (asyncLoad_) {
+        asyncLoad_->op->progress = 1.0f - float(asyncLoad_->framesLeft) / float(std::max(1, asyncLoadFrames));
+    }
+    if (!pendingLoad_) return;
+    int index = *pendingLoad_;
+    pendingLoad_.reset();
+    try {
+        BuildScene(index);
+    } catch (const SceneLoadError& e) {
+        if (onLoadError) onLoadError(e.what());
+    }
+}
+
+void Game::RunPhysicsSteps() {
+    constexpr double step = Time::kFixedDeltaTime;
+    accumulator_ += Time::deltaTime();
+    int steps = 0;
+    while (accumulator_ + 1e-9 >= step && steps < kMaxStepsPerFrame) {
+        Time::Clock::BeginFixedStep();
+        scene_->RunFixedUpdates();
+        PhysicsWorld& world = scene_->physics();
+        world.BeforeStep();
+        world.Step(static_cast<float>(step));
+        world.AfterStep();
+        world.DispatchContacts();
+        Time::Clock::EndFixedStep();
+        accumulator_ -= step;
+        ++steps;
+    }
+    if (steps == kMaxStepsPerFrame) accumulator_ = std::min(accumulator_, step);
+    interpolation_ = static_cast<float>(std::clamp(accumulator_ / step, 0.0, 1.0));
+}
+
+void Game::Frame(double realSeconds) {
+    if (!scene_) return;
+    Time::Clock::BeginFrame(realSeconds);
+    if (pollInput) pollInput(*this);
+    input_.Latch();
+    RunPhysicsSteps();
+    scene_->RunUpdates();
+    scene_->routines().Resume();
+    scene_->RunLateUpdates();
+    scene_->tweens().Advance(Time::deltaTime(), Time::unscaledDeltaTime());
+    scene_->RunDelayedDestroys();
+    if (draw) draw(*this);
+    scene_->FreeDestroyed();
+    Time::Clock::EndFrame();
+    ApplyPendingLoad();
+}
+
+}  // namespace engine

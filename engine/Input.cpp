@@ -1,0 +1,82 @@
+#include "engine/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr std::array<const char*, static_cast<size_t>(Control::Count)> kNames = {
+    "Left", "Right", "Jump", "Fire1", "Crouch", "Pause"};
+}
+
+std::optional<Control> ControlFromName(std::string_view name) {
+    for (size_t i = 0; i < kNames.size(); ++i)
+        if (name == kNames[i]) return static_cast<Control>(i);
+    return std::nullopt;
+}
+
+const char* ControlName(Control c) { return kNames[static_cast<size_t>(c)]; }
+
+bool Input::HeldNow(size_t control) const {
+    for (size_t s = 0; s < kSources; ++s)
+        if (held_[s][control]) return true;
+    return false;
+}
+
+void Input::Set(Source source, Control c, bool held) {
+    size_t i = Index(c);
+    bool before = HeldNow(i);
+    held_[static_cast<size_t>(source)][i] = held;
+    bool after = HeldNow(i);
+    if (!before && after) pending_[i].pressed = true;
+    if (before && !after) pending_[i].released = true;
+}
+
+void Input::SetAnalog(float horizontal) { analog_ = std::clamp(horizontal, -1.0f, 1.0f); }
+
+void Input::ReleaseAll(Source source) {
+    for (size_t i = 0; i < kControls; ++i) Set(source, static_cast<Control>(i), false);
+}
+
+void Input::Latch() {
+    for (size_t i = 0; i < kControls; ++i) {
+        latched_[i].held = HeldNow(i);
+        latched_[i].down = pending_[i].pressed;
+        latched_[i].up = pending_[i].released;
+        pending_[i] = {};
+    }
+    latchedAnalog_ = analog_;
+}
+
+float Input::GetAxisRaw(std::string_view axis) const {
+    if (axis != "Horizontal") return 0;
+    float digital = (Held(Control::Right) ? 1.0f : 0.0f) - (Held(Control::Left) ? 1.0f : 0.0f);
+    // A press that came and went within the frame still moves for that frame.
+    if (digital == 0 && Down(Control::Right) && !Down(Control::Left)) digital = 1;
+    if (digital == 0 && Down(Control::Left) && !Down(Control::Right)) digital = -1;
+    return digital != 0 ? digital : latchedAnalog_;
+}
+
+static std::optional<Control> ButtonControl(std::string_view button) {
+    if (button == "Jump") return Control::Jump;
+    if (button == "Fire1") return Control::Fire1;
+    if (button == "Crouch") return Control::Crouch;
+    if (button == "Pause") return Control::Pause;
+    return std::nullopt;
+}
+
+bool Input::GetButtonDown(std::string_view b) const {
+    auto c = ButtonControl(b);
+    return c && Down(*c);
+}
+bool Input::GetButton(std::string_view b) const {
+    auto c = ButtonControl(b);
+    return c && (Held(*c) || Down(*c));
+}
+bool Input::GetButtonUp(std::string_view b) const {
+    auto c = ButtonControl(b);
+    return c && Up(*c);
+}
+
+}  // namespace engine
