@@ -1,5 +1,6 @@
 #include "engine/Scene.h"
 
+#include "engine/FieldsIO.h"
 #include "engine/Physics.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Time.h"
@@ -40,6 +41,10 @@ Object* Scene::Instantiate(const Template& t, Vec3 position, Vec3 rotation, Obje
     ++building_;
     Object& root = t.Build(*this);
     --building_;
+    // Template values first, then what this scene sets for the classes;
+    // the caller may then set the copy's own values before it wakes.
+    std::vector<Component*> parts = root.GetComponentsInChildren<Component>(true);
+    for (auto* c : parts) ApplyClassDefaults(*c);
     if (parent) root.SetParent(parent, false);
     root.SetPosition(position);
     root.SetRotation(rotation);
@@ -148,8 +153,26 @@ void Scene::Wake(Object& o) {
         if (!child->destroyed()) Wake(*child);
 }
 
+void Scene::SetClassDefaults(const std::string& className, nlohmann::json properties) {
+    classDefaults_[className] = std::move(properties);
+}
+
+const nlohmann::json* Scene::ClassDefaults(const std::string& className) const {
+    auto it = classDefaults_.find(className);
+    return it == classDefaults_.end() ? nullptr : &it->second;
+}
+
+void Scene::ApplyClassDefaults(Component& c) {
+    if (classDefaults_.empty()) return;
+    if (auto* props = ClassDefaults(c.TypeName())) {
+        PropertyFieldSetter setter(*props, this);
+        c.Fields(setter);
+    }
+}
+
 void Scene::WakeComponent(Component& c) {
     if (building_ > 0 || c.awoken_ || !c.object().activeInHierarchy()) return;
+    ApplyClassDefaults(c);
     c.awoken_ = true;
     c.Awake();
     pendingStart_.push_back(Ref<Component>(&c));

@@ -9,9 +9,12 @@
 #include "engine/Object.h"
 #include "engine/Template.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -66,6 +69,11 @@ public:
     const std::vector<Object*>& objects() const { return objects_; }
     std::vector<Object*> RootObjects() const;
 
+    // Field values that every component of a class gets before it wakes in
+    // this scene (a level tuning its character, say): {field: value}.
+    void SetClassDefaults(const std::string& className, nlohmann::json properties);
+    const nlohmann::json* ClassDefaults(const std::string& className) const;
+
     PhysicsWorld& physics() { return *physics_; }
     RoutineScheduler& routines() { return *routines_; }
     TweenSet& tweens() { return *tweens_; }
@@ -93,6 +101,7 @@ public:
 
 private:
     void DestroyNow(Object* o);
+    void ApplyClassDefaults(Component& c);
     void IndexTag(Object& o);
     void UnindexTag(Object& o, const std::string& tag);
     template <class F>
@@ -111,6 +120,7 @@ private:
     std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed, freed after the step
     struct Delayed { Ref<Object> object; double at; };
     std::vector<Delayed> delayed_;
+    std::map<std::string, nlohmann::json> classDefaults_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<TweenSet> tweens_;

@@ -1,0 +1,38 @@
+// Sprites and their renderer component. A sprite names an image file (SVG
+// or PNG, relative to the assets folder) and how big it is in the world; the
+// renderer draws it at the object's transform in draw order.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Sprite {
+    std::string image;       // e.g. "characters/CuteBoy/idle_0.svg"; empty = nothing to draw
+    Vec2 size{1, 1};         // world units covered by the whole image (or by `region`)
+    Vec2 pivot{0.5f, 0.5f};  // 0..1 from the image's left and bottom edge
+    // Part of the image in pixels of the file (x, y, w, h; top-left origin);
+    // all zero = the whole image. Tilesets use this.
+    int regionX = 0, regionY = 0, regionW = 0, regionH = 0;
+    bool operator==(const Sprite&) const = default;
+    bool empty() const { return image.empty(); }
+};
+
+class SpriteRenderer : public Component {
+public:
+    const char* TypeName() const override { return "SpriteRenderer"; }
+    void Fields(FieldVisitor& v) override;
+    Sprite sprite;
+    Color color = Color::White();
+    int sortingOrder = 0;   // higher draws later (on top)
+    bool flipX = false;
+    bool flipY = false;
+    // Repeats the sprite across `tiledSize` world units (backdrops); 0 = off.
+    Vec2 tiledSize{0, 0};
+};
+
+}  // namespace engine
