@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+"""Writes all of the game's SVG art into assets/.
+
+    python3 tools/art/make_art.py            # everything
+    python3 tools/art/make_art.py characters # only some groups
+
+Standard library only. The tileset PNG is rendered afterwards with
+rsvg-convert (see assets/ART.md)."""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+ASSETS = os.path.join(ROOT, "assets")
+
+import characters  # noqa: E402
+from roster import ROSTER  # noqa: E402
+
+
+def make_characters():
+    count = 0
+    for cid, c in ROSTER.items():
+        out = os.path.join(ASSETS, "characters", cid)
+        poses = characters.anim_poses(c)
+        for anim, frames in poses.items():
+            assert len(frames) == characters.FRAME_COUNTS[anim], anim
+            for i, p in enumerate(frames):
+                characters.frame_svg(c, p).save(os.path.join(out, "%s_%d.svg" % (anim, i)))
+                count += 1
+        characters.portrait_svg(c).save(os.path.join(out, "portrait.svg"))
+        count += 1
+    return count
+
+
+GROUPS = {"characters": make_characters}
+
+
+def main(argv):
+    names = argv[1:] or list(GROUPS)
+    for name in names:
+        k = GROUPS[name]()
+        print("%-12s %d files" % (name, k))
+
+
+if __name__ == "__main__":
+    main(sys.argv)
