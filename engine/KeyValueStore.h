@@ -52,6 +52,12 @@ private:
     using Value = std::variant<int32_t, std::string>;
     struct Db;
     void Write(const std::string& key, const Value& value);
+    void Open();
+    void OpenExisting();
+    void SetAsideAndStartFresh();
+    bool StartFresh();
+    bool Attach(std::unique_ptr<Db> db);
+    bool MoveAside();
 
     std::filesystem::path file_;
     std::map<std::string, Value> values_;

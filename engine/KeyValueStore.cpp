@@ -1,0 +1,511 @@
+#include "engine/KeyValueStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+#include <vector>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Values = std::map<std::string, std::variant<int32_t, std::string>>;
+using Connection = std::unique_ptr<sqlite3, decltype(&sqlite3_close_v2)>;
+
+// "HVST" in the file header tells our stores apart from any other SQLite file.
+constexpr int kApplicationId = 0x48565354;
+constexpr int kSchemaVersion = 1;
+// Another copy of the game may hold a write lock for a moment.
+constexpr int kBusyTimeoutMs = 2000;
+
+// The checks make a row that is neither one int32 nor one text impossible,
+// so loading never has to guess what a row means.
+std::string CreateSchemaSql() {
+    return "BEGIN IMMEDIATE;"
+           "PRAGMA application_id = " +
+           std::to_string(kApplicationId) +
+           ";"
+           "PRAGMA user_version = " +
+           std::to_string(kSchemaVersion) +
+           ";"
+           "CREATE TABLE entries("
+           "  key TEXT PRIMARY KEY NOT NULL,"
+           "  int_value INTEGER CHECK (int_value BETWEEN -2147483648 AND 2147483647),"
+           "  text_value TEXT,"
+           "  CHECK ((int_value IS NULL) <> (text_value IS NULL)));"
+           "COMMIT;";
+}
+
+constexpr const char* kUpsert =
+    "INSERT INTO entries(key, int_value, text_value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET int_value = excluded.int_value, "
+    "text_value = excluded.text_value";
+
+const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// What became of looking at an existing file.
+enum class Verdict { Good, Damaged, Busy, ReadOnly };
+
+struct Check {
+    int code = SQLITE_OK;
+    std::string why;
+    bool ok() const { return code == SQLITE_OK; }
+};
+
+struct Inspection {
+    Verdict verdict = Verdict::Damaged;
+    std::string why;
+    Connection connection{nullptr, &sqlite3_close_v2};
+    Values values;
+};
+
+Check Failed(sqlite3* db, int code) { return {code, sqlite3_errmsg(db)}; }
+
+// Errors that say nothing about the file's content: moving a good file aside
+// because of them would hide the player's progress for no reason.
+Verdict Classify(int code) {
+    switch (code & 0xff) {
+        case SQLITE_OK:
+            return Verdict::Good;
+        case SQLITE_READONLY:
+            return Verdict::ReadOnly;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_INTERRUPT:
+        case SQLITE_PROTOCOL:
+            return Verdict::Busy;
+        default:
+            return Verdict::Damaged;
+    }
+}
+
+Connection OpenConnection(const std::string& name, int flags, Check& result) {
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+    Connection db(raw, &sqlite3_close_v2);
+    if (code != SQLITE_OK) {
+        result = raw ? Failed(raw, code) : Check{code, sqlite3_errstr(code)};
+        db.reset();
+        return db;
+    }
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    return db;
+}
+
+int PragmaInt(sqlite3* db, const char* sql, int& out) {
+    sqlite3_stmt* stmt = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (code == SQLITE_OK) {
+        code = sqlite3_step(stmt);
+        if (code == SQLITE_ROW) {
+            out = sqlite3_column_int(stmt, 0);
+            code = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(stmt);
+    return code;
+}
+
+Check QuickCheck(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    int code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    Check result;
+    if (code != SQLITE_OK) {
+        result = Failed(db, code);
+    } else if ((code = sqlite3_step(stmt)) != SQLITE_ROW) {
+        result = Failed(db, code);
+    } else {
+        auto first = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (!first || std::strcmp(first, "ok") != 0)
+            result = {SQLITE_CORRUPT, first ? first : "quick_check failed"};
+    }
+    sqlite3_finalize(stmt);
+    return result;
+}
+
+Check ReadRow(sqlite3_stmt* stmt, Values& values) {
+    auto key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    if (!key) return {SQLITE_CORRUPT, "an entry has no key"};
+    std::string name(key, sqlite3_column_bytes(stmt, 0));
+    if (sqlite3_column_type(stmt, 2) != SQLITE_NULL) {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+        values[name] = std::string(text ? text : "", sqlite3_column_bytes(stmt, 2));
+        return {};
+    }
+    sqlite3_int64 number = sqlite3_column_int64(stmt, 1);
+    if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER || number < INT32_MIN || number > INT32_MAX)
+        return {SQLITE_CORRUPT, "entry \"" + name + "\" holds no valid value"};
+    values[name] = static_cast<int32_t>(number);
+    return {};
+}
+
+Check LoadEntries(sqlite3* db, Values& values) {
+    sqlite3_stmt* stmt = nullptr;
+    int code = sqlite3_prepare_v2(db, "SELECT key, int_value, text_value FROM entries", -1, &stmt,
+                                  nullptr);
+    Check result;
+    while (code == SQLITE_OK && result.ok()) {
+        code = sqlite3_step(stmt);
+        if (code == SQLITE_ROW) {
+            result = ReadRow(stmt, values);
+            code = SQLITE_OK;
+        }
+    }
+    if (result.ok() && code != SQLITE_DONE) result = Failed(db, code);
+    sqlite3_finalize(stmt);
+    return result;
+}
+
+Check ReadStore(sqlite3* db, Values& values) {
+    int id = 0;
+    int version = 0;
+    if (int code = PragmaInt(db, "PRAGMA application_id", id)) return Failed(db, code);
+    if (id != kApplicationId) return {SQLITE_NOTADB, "the file belongs to another program"};
+    if (int code = PragmaInt(db, "PRAGMA user_version", version)) return Failed(db, code);
+    if (version != kSchemaVersion)
+        return {SQLITE_NOTADB, "unknown layout version " + std::to_string(version)};
+    if (Check check = QuickCheck(db); !check.ok()) return check;
+    return LoadEntries(db, values);
+}
+
+// URIs treat '?', '#' and '%' specially, so every unusual byte is escaped.
+std::string FileUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (unsigned char c : file.string()) {
+        if (std::isalnum(c) || std::strchr("/-_.~", c)) {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri;
+}
+
+Inspection InspectWith(const std::string& name, int flags) {
+    Inspection found;
+    Check check;
+    found.connection = OpenConnection(name, flags, check);
+    if (found.connection) {
+        // Looking must not change the file: a damaged one is kept as it was.
+        sqlite3_db_config(found.connection.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        check = ReadStore(found.connection.get(), found.values);
+    }
+    found.verdict = Classify(check.code);
+    found.why = check.why;
+    if (found.verdict != Verdict::Good) found.connection.reset();
+    return found;
+}
+
+Inspection Inspect(const fs::path& file) {
+    Inspection found = InspectWith(file.string(), SQLITE_OPEN_READWRITE);
+    if (found.verdict != Verdict::ReadOnly) return found;
+    // A WAL file in a read-only folder cannot even be read normally; opening
+    // it as immutable still shows the player's progress, unsaved.
+    Inspection frozen =
+        InspectWith(FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (frozen.verdict == Verdict::Good) {
+        frozen.verdict = Verdict::ReadOnly;
+    } else if (frozen.verdict == Verdict::ReadOnly) {
+        frozen.verdict = Verdict::Busy;  // unreadable here, but nothing says it is damaged
+    }
+    return frozen;
+}
+
+fs::path WithSuffix(const fs::path& file, const std::string& suffix) {
+    fs::path result = file;
+    result += suffix;
+    return result;
+}
+
+std::uintmax_t SizeOrZero(const fs::path& file) {
+    std::error_code ec;
+    std::uintmax_t size = fs::file_size(file, ec);
+    return ec ? 0 : size;
+}
+
+bool Exists(const fs::path& file) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(file, ec));
+}
+
+// Nothing to lose: no file, or a 0-byte one (what an interrupted first launch
+// leaves behind) without a write-ahead log that could hold pages.
+bool HoldsNoData(const fs::path& file) {
+    return !Exists(file) || (SizeOrZero(file) == 0 && SizeOrZero(WithSuffix(file, "-wal")) == 0);
+}
+
+bool AnyExists(const fs::path& file) {
+    if (Exists(file)) return true;
+    for (const char* companion : kCompanions)
+        if (Exists(WithSuffix(file, companion))) return true;
+    return false;
+}
+
+std::vector<fs::path> MissingCompanions(const fs::path& file) {
+    std::vector<fs::path> missing;
+    for (const char* companion : kCompanions)
+        if (!Exists(WithSuffix(file, companion))) missing.push_back(WithSuffix(file, companion));
+    return missing;
+}
+
+// Opening a WAL file creates an empty log and index beside it; they are ours,
+// not the player's, so they do not travel with the damaged file.
+void RemoveOwnLeftovers(const std::vector<fs::path>& createdByUs) {
+    std::error_code ec;
+    for (const fs::path& file : createdByUs)
+        if (file.string().ends_with("-shm") || SizeOrZero(file) == 0) fs::remove(file, ec);
+}
+
+// A plain rename replaces its target; the old file must never be overwritten.
+int MoveNoReplace(const fs::path& from, const fs::path& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // The file system lacks the flag: a hard link fails rather than replace.
+    if (link(from.c_str(), to.c_str()) != 0) return errno;
+    return unlink(from.c_str()) == 0 ? 0 : errno;
+}
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+int Upsert(sqlite3_stmt* stmt, const std::string& key,
+           const std::variant<int32_t, std::string>& value) {
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (auto number = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_int(stmt, 2, *number);
+        sqlite3_bind_null(stmt, 3);
+    } else {
+        const auto& text = std::get<std::string>(value);
+        sqlite3_bind_null(stmt, 2);
+        sqlite3_bind_text(stmt, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    int code = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+std::atomic<KeyValueStore*> installedStore{nullptr};
+
+}  // namespace
+
+struct KeyValueStore::Db {
+    explicit Db(Connection c) : connection(std::move(c)) {}
+    ~Db() { sqlite3_finalize(upsert); }
+    Connection connection;
+    sqlite3_stmt* upsert = nullptr;
+};
+
+KeyValueStore::KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() = default;
+
+KeyValueStore::KeyValueStore(const fs::path& file) : file_(file) {
+    try {
+        Open();
+    } catch (const std::exception& error) {
+        // Only allocation can throw here; the game still runs, from memory.
+        db_.reset();
+        lastError_ = std::string("Could not open the store: ") + error.what();
+    }
+}
+
+void KeyValueStore::Open() {
+    std::error_code ec;
+    if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+    if (ec) {
+        lastError_ = "Cannot create " + file_.parent_path().string() + ": " + ec.message() +
+                     "; progress is kept for this session only.";
+    } else if (HoldsNoData(file_)) {
+        StartFresh();
+    } else if (!fs::is_regular_file(file_, ec)) {
+        lastError_ =
+            file_.string() + " is not a regular file; progress is kept for this session only.";
+    } else {
+        OpenExisting();
+    }
+}
+
+void KeyValueStore::OpenExisting() {
+    const std::vector<fs::path> missing = MissingCompanions(file_);
+    Inspection found = Inspect(file_);
+    if (found.verdict == Verdict::Damaged) {
+        RemoveOwnLeftovers(missing);
+        SetAsideAndStartFresh();
+        return;
+    }
+    if (found.verdict == Verdict::Busy) {
+        lastError_ = "Could not open " + file_.string() + ": " + found.why;
+        recoveryNotice_ =
+            "Your saved progress could not be opened just now, so this session starts "
+            "fresh and will not be saved; the file was left as it is.";
+        return;
+    }
+    values_ = std::move(found.values);
+    sqlite3* handle = found.connection.get();
+    sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    Attach(std::make_unique<Db>(std::move(found.connection)));
+    if (found.verdict == Verdict::ReadOnly || sqlite3_db_readonly(handle, "main") == 1)
+        lastError_ = file_.string() + " is read-only; changes are kept for this session only.";
+}
+
+void KeyValueStore::SetAsideAndStartFresh() {
+    bool moved = MoveAside();
+    if (movedAsideTo_.empty()) {
+        recoveryNotice_ =
+            "Your saved progress could not be read and the old file could not be set "
+            "aside, so this session starts fresh and will not be saved.";
+        return;
+    }
+    const std::string keptAs = movedAsideTo_.filename().string();
+    if (!moved || !StartFresh()) {
+        recoveryNotice_ = "Your saved progress could not be read; the old file was kept as " +
+                          keptAs + ", but new progress cannot be saved this time.";
+        return;
+    }
+    recoveryNotice_ =
+        "Your saved progress could not be read, so the game starts fresh; the old file "
+        "was kept as " +
+        keptAs + ".";
+}
+
+bool KeyValueStore::StartFresh() {
+    Check check;
+    Connection connection =
+        OpenConnection(file_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, check);
+    // The layout is committed in rollback mode before WAL is switched on, so
+    // a kill during the first launch leaves either nothing or a whole store.
+    if (connection) {
+        char* message = nullptr;
+        const std::string schema = CreateSchemaSql();
+        if (int code = sqlite3_exec(connection.get(), schema.c_str(), nullptr, nullptr, &message)) {
+            check = {code, message ? message : sqlite3_errstr(code)};
+            sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_free(message);
+    }
+    if (!check.ok()) {
+        lastError_ = "Could not create " + file_.string() + ": " + check.why +
+                     "; progress is kept for this session only.";
+        return false;
+    }
+    return Attach(std::make_unique<Db>(std::move(connection)));
+}
+
+bool KeyValueStore::Attach(std::unique_ptr<Db> db) {
+    sqlite3* handle = db->connection.get();
+    // WAL with FULL sync: a commit is on disk when the call returns, and a
+    // kill mid-write leaves the last commit intact. A read-only file stays as
+    // it is, which the pragma tolerates.
+    sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(handle, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    int code =
+        sqlite3_prepare_v3(handle, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &db->upsert, nullptr);
+    if (code != SQLITE_OK) {
+        lastError_ =
+            "Could not prepare writes to " + file_.string() + ": " + sqlite3_errmsg(handle);
+        return false;
+    }
+    db_ = std::move(db);
+    return true;
+}
+
+bool KeyValueStore::MoveAside() {
+    const std::string stamp = ".unreadable-" + Timestamp();
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        const std::string counter = attempt == 1 ? "" : "-" + std::to_string(attempt);
+        const fs::path target = WithSuffix(file_, stamp + counter);
+        if (AnyExists(target)) continue;
+        int error = MoveNoReplace(file_, target);
+        if (error == EEXIST) continue;
+        if (error != 0) {
+            lastError_ = "Could not move " + file_.string() + " aside: " + std::strerror(error);
+            return false;
+        }
+        movedAsideTo_ = target;
+        // A log left beside a fresh file would be replayed into it, so the
+        // companions go with the file or the fresh start is called off.
+        for (const char* companion : kCompanions) {
+            fs::path from = WithSuffix(file_, companion);
+            if (!Exists(from)) continue;
+            if (int failed = MoveNoReplace(from, WithSuffix(target, companion))) {
+                lastError_ = "Could not move " + from.string() + " aside: " + std::strerror(failed);
+                return false;
+            }
+        }
+        return true;
+    }
+    lastError_ = "No free name to move " + file_.string() + " aside.";
+    return false;
+}
+
+int32_t KeyValueStore::GetInt(const std::string& key, int32_t fallback) const {
+    auto found = values_.find(key);
+    if (found == values_.end()) return fallback;
+    auto number = std::get_if<int32_t>(&found->second);
+    return number ? *number : fallback;
+}
+
+std::string KeyValueStore::GetString(const std::string& key, const std::string& fallback) const {
+    auto found = values_.find(key);
+    if (found == values_.end()) return fallback;
+    auto text = std::get_if<std::string>(&found->second);
+    return text ? *text : fallback;
+}
+
+bool KeyValueStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void KeyValueStore::SetInt(const std::string& key, int32_t value) { Write(key, value); }
+
+void KeyValueStore::SetString(const std::string& key, const std::string& value) {
+    Write(key, value);
+}
+
+void KeyValueStore::Write(const std::string& key, const Value& value) {
+    values_[key] = value;
+    // Without a file the reason was recorded at open and still stands.
+    if (!db_) return;
+    int code = Upsert(db_->upsert, key, value);
+    if (code == SQLITE_OK) {
+        lastError_.clear();
+    } else {
+        lastError_ = "Could not save \"" + key + "\": " + sqlite3_errmsg(db_->connection.get());
+    }
+}
+
+nlohmann::json KeyValueStore::ToJson() const {
+    nlohmann::json all = nlohmann::json::object();
+    for (const auto& [key, value] : values_)
+        std::visit([&](const auto& v) { all[key] = v; }, value);
+    return all;
+}
+
+KeyValueStore& Store() {
+    if (KeyValueStore* store = installedStore.load()) return *store;
+    static KeyValueStore memoryOnly;
+    return memoryOnly;
+}
+
+void SetStore(KeyValueStore* store) { installedStore.store(store); }
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+// The names under which the game keeps the player's progress in the store,
+// with the value a key has before it was ever written. Saved files depend on
+// these exact spellings, so they never change.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace progress {
+
+inline constexpr const char* kCoins = "Coins";
+inline constexpr int32_t kCoinsDefault = 500;
+inline constexpr const char* kDiamonds = "Diamonds";
+inline constexpr int32_t kDiamondsDefault = 10;
+inline constexpr const char* kDiamondsToGenerate = "DiamondsToGenerate";
+inline constexpr int32_t kDiamondsToGenerateDefault = 0;
+
+// Texts.
+inline constexpr const char* kLastChestOpen = "LastChestOpen";
+inline constexpr const char* kLastChestOpenDefault = "5446";
+inline constexpr const char* kCharacterName = "CharacterName";
+inline constexpr const char* kCharacterNameDefault = "";
+inline constexpr const char* kPlayerUsername = "playerUsername";
+inline constexpr const char* kPlayerUsernameDefault = "player";
+
+// Settings: 1 is on.
+inline constexpr const char* kMusic = "Music";
+inline constexpr int32_t kMusicDefault = 1;
+inline constexpr const char* kSoundFx = "SoundFX";
+inline constexpr int32_t kSoundFxDefault = 1;
+inline constexpr const char* kHowToPlay = "HowToPlay";
+inline constexpr int32_t kHowToPlayDefault = 0;
+
+// Each character and world id is also the key saying whether it is owned (0 or 1).
+inline constexpr std::array<const char*, 14> kCharacterIds = {
+    "CuteBoy",        "CuteGirl",         "Kitty",         "SmallDog",       "GreenDinosaur",
+    "CuteZombieMale", "CuteZombieFemale", "AdventureGirl", "JackoLantern",   "NinjaAdventure",
+    "Braveknight",    "NinjaGirl",        "TempleRun",     "UnbeatableRobot"};
+inline constexpr int32_t kOwnedDefault = 0;
+
+inline constexpr std::array<const char*, 5> kWorlds = {"Spring", "Winter", "Desert", "Graveyard",
+                                                       "Factory"};
+inline constexpr std::array<const char*, 4> kDifficulties = {"Easy", "Normal", "Hard", "Expert"};
+
+// The highest level unlocked in one world at one difficulty.
+std::string LevelReachedKey(const std::string& world, const std::string& difficulty);
+inline constexpr int32_t kLevelReachedDefault = 1;
+
+// Which background track a world plays.
+std::string MusicIndexKey(const std::string& world);
+inline constexpr int32_t kMusicIndexDefault = 0;
+
+// The world and difficulty a scene belongs to, from its name ("WinterHard2"
+// gives Winter and Hard). Worlds are tried in catalogue order, each with every
+// difficulty, so the first match in that order wins, not the first in the name.
+std::optional<std::pair<std::string, std::string>> WorldAndDifficultyOf(
+    const std::string& sceneName);
+
+bool IsCharacterId(const std::string& id);
+
+}  // namespace progress
