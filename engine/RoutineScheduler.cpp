@@ -41,7 +41,7 @@ RoutineScheduler::~RoutineScheduler() {
 
 RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!routine.Valid()) return 0;
-    Entry e{nextId_++, &owner, Ref<Component>(&owner), routine.Release(), Time::frameCount()};
+    Entry e{nextId_++, &owner, Ref<Component>(&owner), routine.Release(), Time::frameSerial()};
     entries_.push_back(std::move(e));
     RoutineId id = entries_.back().id;
     // Run at once up to the first wait. Work on a copy of the position, since
@@ -92,7 +92,7 @@ bool RoutineScheduler::Step(Entry& entryRef, bool firstRun) {
 }
 
 void RoutineScheduler::Resume() {
-    uint64_t frame = Time::frameCount();
+    uint64_t frame = Time::frameSerial();
     ++depth_;
     size_t count = entries_.size();  // routines started during this pass wait for the next
     for (size_t i = 0; i < count && i < entries_.size(); ++i) {

@@ -11,6 +11,7 @@ struct State {
     double unscaledTime = 0;
     float timeScale = 1;
     uint64_t frameCount = 0;
+    uint64_t frameSerial = 0;
     bool inFixedStep = false;
 } s;
 }  // namespace
@@ -24,9 +25,11 @@ float timeScale() { return s.timeScale; }
 void SetTimeScale(float scale) { s.timeScale = std::max(0.0f, scale); }
 uint64_t frameCount() { return s.frameCount; }
 bool inFixedStep() { return s.inFixedStep; }
+uint64_t frameSerial() { return s.frameSerial; }
 
 void Clock::Reset() { s = State{}; }
 void Clock::BeginFrame(double realSeconds) {
+    ++s.frameSerial;
     s.unscaledDeltaTime = static_cast<float>(realSeconds);
     s.deltaTime = static_cast<float>(realSeconds * s.timeScale);
     s.unscaledTime += realSeconds;

@@ -18,6 +18,9 @@ float timeScale();
 void SetTimeScale(float scale);  // clamped to >= 0
 uint64_t frameCount();       // frames completed so far
 bool inFixedStep();
+// Counts frames begun (the first frame is 1; 0 before it). Tells apart work
+// done before a frame from work done during it.
+uint64_t frameSerial();
 
 // Driven by the main loop only.
 struct Clock {
