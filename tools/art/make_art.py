@@ -15,6 +15,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 
 import characters  # noqa: E402
+import tiles  # noqa: E402
 from roster import ROSTER  # noqa: E402
 
 
@@ -33,7 +34,17 @@ def make_characters():
     return count
 
 
-GROUPS = {"characters": make_characters}
+def make_tiles():
+    out = os.path.join(ASSETS, "worlds", "spring")
+    tiles.tileset_svg().save(os.path.join(out, "tiles.svg"))
+    with open(os.path.join(out, "tiles.md"), "w") as fh:
+        fh.write(tiles.tiles_md())
+    tiles.backdrop_far_svg().save(os.path.join(out, "backdrop_far.svg"))
+    tiles.backdrop_near_svg().save(os.path.join(out, "backdrop_near.svg"))
+    return 4
+
+
+GROUPS = {"characters": make_characters, "tiles": make_tiles}
 
 
 def main(argv):

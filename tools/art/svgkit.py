@@ -144,8 +144,8 @@ def bbox(pts):
 def path(d, fill="none", stroke=None, sw=None, extra=""):
     s = '<path d="%s" fill="%s"' % (d, fill)
     if stroke:
-        s += ' stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="round"' % (
-            stroke, n(sw))
+        cap = "" if "stroke-linecap" in extra else ' stroke-linecap="round"'
+        s += ' stroke="%s" stroke-width="%s" stroke-linejoin="round"%s' % (stroke, n(sw), cap)
     return s + extra + "/>"
 
 
