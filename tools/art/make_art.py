@@ -16,6 +16,7 @@ ASSETS = os.path.join(ROOT, "assets")
 
 import characters  # noqa: E402
 import tiles  # noqa: E402
+import ui  # noqa: E402
 from roster import ROSTER  # noqa: E402
 
 
@@ -44,7 +45,14 @@ def make_tiles():
     return 4
 
 
-GROUPS = {"characters": make_characters, "tiles": make_tiles}
+def make_ui():
+    files = ui.all_ui()
+    for name, doc in files.items():
+        doc.save(os.path.join(ASSETS, "ui", name))
+    return len(files)
+
+
+GROUPS = {"characters": make_characters, "tiles": make_tiles, "ui": make_ui}
 
 
 def main(argv):
