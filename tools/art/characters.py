@@ -4,7 +4,7 @@ Frame: 256x256 px = 1.6 x 1.6 world units, origin (0, 0) of the character
 at pixel (128, 128). Feet on y = 224, top of head about y = 32, facing right.
 """
 import math
-from svgkit import (OUTLINE, OW, Doc, Part, Limb, union, path, circle, ellipse,
+from svgkit import (OUTLINE, OW, Doc, Shape, Limb, union, path, circle, ellipse,
                     line, group, t_about, poly_d, smooth_d, ellipse_d, rrect_d,
                     star_pts, rot, add, sub, mul, length, lerp, mix, light, shade, n)
 
@@ -102,20 +102,20 @@ def hp(hx, hy, pts, sx=1.0, sy=1.0):
     return out
 
 
-def part(pts_or_d, base, pivot, sx=0.95, sy=0.86, extra="", outline=True, smooth=True):
+def shaped(pts_or_d, base, pivot, sx=0.95, sy=0.86, extra="", outline=True, smooth=True):
     if isinstance(pts_or_d, str):
         d = pts_or_d
     else:
         d = smooth_d(pts_or_d) if smooth else poly_d(pts_or_d)
-    return Part(d, base, shade(base), pivot, sx, sy, extra, outline)
+    return Shape(d, base, shade(base), pivot, sx, sy, extra, outline)
 
 
-def ell_part(cx, cy, rx, ry, base, extra="", hl=True, outline=True, sy=0.84):
+def ell_shape(cx, cy, rx, ry, base, extra="", hl=True, outline=True, sy=0.84):
     x = ""
     if hl:
         x = ellipse(cx - rx * 0.38, cy - ry * 0.45, rx * 0.28, ry * 0.18, light(base, 0.55),
                     extra=' transform="%s"' % t_about(cx - rx * 0.38, cy - ry * 0.45, deg=-25))
-    return Part(ellipse_d(cx, cy, rx, ry), base, shade(base), (cx - rx * 0.2, cy - ry * 0.75),
+    return Shape(ellipse_d(cx, cy, rx, ry), base, shade(base), (cx - rx * 0.2, cy - ry * 0.75),
                 0.96, sy, x + extra, outline)
 
 
@@ -178,7 +178,7 @@ def draw_foot(c, ankle, ang, dk):
             extra += line(a, b, shade(col, 0.45), 2)
     hl = place([(-2, -3), (6, -4)])
     extra += line(hl[0], hl[1], light(col, 0.5), 2.4)
-    return union(part(place(pts), col, add(ankle, (-4, -6)), 0.96, 0.8, extra))
+    return union(shaped(place(pts), col, add(ankle, (-4, -6)), 0.96, 0.8, extra))
 
 
 def draw_arm(c, r, side, back):
@@ -196,7 +196,7 @@ def draw_arm(c, r, side, back):
             col = dk(c.get("sleeve", c["shirt"]))
             out += union(Limb([S, lerp(S, E, 0.8)], ARM_W + 5, col, light(col, 0.3)))
     hand = dk(c.get("hand", c.get("limb", c["skin"])))
-    out += union(ell_part(W[0], W[1], HAND_R, HAND_R, hand))
+    out += union(ell_shape(W[0], W[1], HAND_R, HAND_R, hand))
     return out
 
 
@@ -216,11 +216,11 @@ def draw_torso(c, r, p):
     kind = c["torso"]
     body = ""
     pants = c["pants"] if c["pants_len"] != "none" else c.get("limb", c["skin"])
-    body += union(part([(-22, -8), (22, -8), (23, 6), (0, 10), (-23, 6)], pants, (-8, -6)))
+    body += union(shaped([(-22, -8), (22, -8), (23, 6), (0, 10), (-23, 6)], pants, (-8, -6)))
     pts, smooth = torso_shape(kind)
     if kind == "robot":
         d = rrect_d(-24, -60, 48, 62, 12)
-        body += union(Part(d, c["shirt"], shade(c["shirt"]), (-10, -58), 0.94, 0.86))
+        body += union(Shape(d, c["shirt"], shade(c["shirt"]), (-10, -58), 0.94, 0.86))
     else:
         if "rags" in c["details"]:
             # torn hem
@@ -234,7 +234,7 @@ def draw_torso(c, r, p):
                 pts = [(-14, -58), (0, -61), (14, -58), (19, -48), (19, -30), (21, -12),
                        (22, 4, T), (15, -1, T), (9, 5, T), (2, -1, T), (-5, 5, T), (-12, 0, T),
                        (-21, 4, T), (-20, -12), (-19, -30), (-19, -48)]
-        body += union(part(pts if smooth else pts, c["shirt"], (-8, -56), 0.94, 0.9,
+        body += union(shaped(pts if smooth else pts, c["shirt"], (-8, -56), 0.94, 0.9,
                            smooth=smooth))
     body += torso_details(c)
     tf = "translate(%s %s) rotate(%s) scale(1 %s)" % (n(H[0]), n(H[1]), n(p["lean"]), n(p["sq"]))
@@ -247,46 +247,46 @@ def torso_details(c):
     sh = c["shirt"]
     if "belly" in det:
         col = c.get("belly_c", "#fff3d6")
-        s += union(Part(ellipse_d(5, -24, 13, 19), col, shade(col, 0.15), (0, -40), 0.96, 0.88,
+        s += union(Shape(ellipse_d(5, -24, 13, 19), col, shade(col, 0.15), (0, -40), 0.96, 0.88,
                         outline=False))
     if "star" in det:
-        s += union(part(star_pts(4, -30, 10, 4.6), c.get("star_c", "#ffe25a"), (0, -36),
+        s += union(shaped(star_pts(4, -30, 10, 4.6), c.get("star_c", "#ffe25a"), (0, -36),
                         smooth=False))
     if "vest" in det:
         col = c["vest"]
-        s += union(part([(-19, -48), (-12, -58), (-4, -56), (-6, -18), (-20, -10)], col, (-14, -50)))
-        s += union(part([(19, -48), (12, -58), (6, -56), (8, -18), (21, -10)], col, (10, -52)))
+        s += union(shaped([(-19, -48), (-12, -58), (-4, -56), (-6, -18), (-20, -10)], col, (-14, -50)))
+        s += union(shaped([(19, -48), (12, -58), (6, -56), (8, -18), (21, -10)], col, (10, -52)))
     if "tabard" in det:
         col = c["tabard"]
-        s += union(part([(-12, -52, T), (14, -52, T), (16, 10, T), (2, 16, T), (-12, 10, T)], col,
+        s += union(shaped([(-12, -52, T), (14, -52, T), (16, 10, T), (2, 16, T), (-12, 10, T)], col,
                         (-6, -50), smooth=False))
-        s += union(part([(2, -40), (9, -36), (8, -26), (2, -20), (-4, -26), (-5, -36)],
+        s += union(shaped([(2, -40), (9, -36), (8, -26), (2, -20), (-4, -26), (-5, -36)],
                         "#ffd23f", (0, -38)))
     if "belt" in det:
         col = c.get("belt_c", "#6b4226")
-        s += union(Part(rrect_d(-21, -12, 43, 8, 3), col, shade(col), (-10, -12), 0.98, 0.7))
-        s += union(Part(rrect_d(5, -13.5, 10, 11, 2), "#ffd23f", shade("#ffd23f"), (7, -13), 0.96, 0.8))
+        s += union(Shape(rrect_d(-21, -12, 43, 8, 3), col, shade(col), (-10, -12), 0.98, 0.7))
+        s += union(Shape(rrect_d(5, -13.5, 10, 11, 2), "#ffd23f", shade("#ffd23f"), (7, -13), 0.96, 0.8))
     if "sash" in det:
         col = c["sash_c"]
-        s += union(Part(rrect_d(-21, -14, 43, 9, 3), col, shade(col), (-10, -14), 0.98, 0.7))
-        s += union(part([(10, -8), (18, -2), (14, 12), (8, 10), (10, 2)], col, (11, -6)))
+        s += union(Shape(rrect_d(-21, -14, 43, 9, 3), col, shade(col), (-10, -14), 0.98, 0.7))
+        s += union(shaped([(10, -8), (18, -2), (14, 12), (8, 10), (10, 2)], col, (11, -6)))
     if "strap" in det:
         col = c["strap_c"]
         s += union(Limb([(-16, -56), (18, -12)], 6, col, light(col)))
-        s += union(Part(rrect_d(-4, -38, 9, 8, 2), "#ffd23f", shade("#ffd23f"), (-2, -38)))
+        s += union(Shape(rrect_d(-4, -38, 9, 8, 2), "#ffd23f", shade("#ffd23f"), (-2, -38)))
     if "collar" in det:
         s += collar(c)
     if "buttons" in det:
         for y in (-40, -26):
             s += circle(10, y, 2.6, c.get("button_c", OUTLINE))
     if "chestlight" in det:
-        s += union(Part(rrect_d(-10, -48, 24, 26, 6), "#39425e", None, None, outline=True))
+        s += union(Shape(rrect_d(-10, -48, 24, 26, 6), "#39425e", None, None, outline=True))
         s += circle(-1, -35, 5, c["glow"], OUTLINE, 2) + circle(-2.5, -36.5, 1.6, "#ffffff")
         s += circle(8, -41, 2.6, "#ff6b6b") + circle(8, -32, 2.6, "#ffd23f")
         for x in (-15, 15):
             s += circle(x, -54, 2, shade(c["shirt"], 0.3))
     if "armor" in det:
-        s += union(part([(-19, -60), (19, -60), (21, -46), (0, -42), (-21, -46)], c["metal"],
+        s += union(shaped([(-19, -60), (19, -60), (21, -46), (0, -42), (-21, -46)], c["metal"],
                         (-8, -58)))
     if "stitches" in det:
         s += line((-10, -34), (-2, -20), OUTLINE, 2)
@@ -295,7 +295,7 @@ def torso_details(c):
             s += line(add(a, (-3, 2)), add(a, (3, -2)), OUTLINE, 1.8)
     if "patch" in det:
         col = c.get("patch_c", "#c9a36b")
-        s += union(part([(-14, -26), (-4, -28), (-3, -18), (-13, -16)], col, (-12, -26), smooth=False))
+        s += union(shaped([(-14, -26), (-4, -28), (-3, -18), (-13, -16)], col, (-12, -26), smooth=False))
         s += line((-12, -24), (-6, -19), shade(col, 0.4), 1.5)
     return s
 
@@ -305,23 +305,23 @@ def collar(c):
     col = c["collar_c"]
     s = union(Limb([(-15, -56), (0, -52), (15, -56)], 7, col, light(col)))
     if kind == "bell":
-        s += union(ell_part(5, -49, 5.5, 5.5, "#ffd23f")) + line((2, -47), (8, -47), OUTLINE, 1.5)
+        s += union(ell_shape(5, -49, 5.5, 5.5, "#ffd23f")) + line((2, -47), (8, -47), OUTLINE, 1.5)
     elif kind == "bandana":
-        s += union(part([(-6, -54, T), (16, -55, T), (7, -38, T)], col, (2, -53), smooth=False))
+        s += union(shaped([(-6, -54, T), (16, -55, T), (7, -38, T)], col, (2, -53), smooth=False))
     elif kind == "scarf":
-        s += union(part([(-14, -54), (-8, -54), (-10, -30), (-16, -28)], col, (-12, -52)))
+        s += union(shaped([(-14, -54), (-8, -54), (-10, -30), (-16, -28)], col, (-12, -52)))
     elif kind == "shirt":
-        s = union(part([(-12, -58, T), (0, -50, T), (-10, -46, T)], col, (-8, -56), smooth=False))
-        s += union(part([(12, -58, T), (0, -50, T), (12, -46, T)], col, (6, -56), smooth=False))
+        s = union(shaped([(-12, -58, T), (0, -50, T), (-10, -46, T)], col, (-8, -56), smooth=False))
+        s += union(shaped([(12, -58, T), (0, -50, T), (12, -46, T)], col, (6, -56), smooth=False))
     return s
 
 
 def draw_backpack(c, r, p):
     H = r["H"]
     col = c["pack"]
-    body = union(part([(-30, -54), (-16, -58), (-12, -20), (-14, -12), (-32, -14), (-36, -30)],
+    body = union(shaped([(-30, -54), (-16, -58), (-12, -20), (-14, -12), (-32, -14), (-36, -30)],
                       col, (-28, -52)))
-    body += union(part([(-37, -34), (-30, -36), (-30, -18), (-38, -20)], shade(col, 0.15), (-35, -33)))
+    body += union(shaped([(-37, -34), (-30, -36), (-30, -18), (-38, -20)], shade(col, 0.15), (-35, -33)))
     body += line((-34, -44), (-15, -46), shade(col, 0.4), 2.5)
     tf = "translate(%s %s) rotate(%s) scale(1 %s)" % (n(H[0]), n(H[1]), n(p["lean"]), n(p["sq"]))
     return group(body, tf)
@@ -359,8 +359,8 @@ def draw_tail(c, r, p):
         for t, sz in ((0.25, 8), (0.55, 7), (0.8, 5.5)):
             a = lerp(pts[1], pts[2], t) if t < 0.5 else lerp(pts[2], pts[3], (t - 0.5) * 2)
             sp = [add(a, (-sz, 1)), add(a, (-sz * 0.3, -sz * 1.5)), add(a, (sz * 0.7, 2))]
-            s += union(part(sp, c["spike"], add(a, (-2, -3)), smooth=False))
-        s = s + union(part(pts, col, add(H, (-30, -20)), 0.97, 0.8))
+            s += union(shaped(sp, c["spike"], add(a, (-2, -3)), smooth=False))
+        s = s + union(shaped(pts, col, add(H, (-30, -20)), 0.97, 0.8))
         return s
     return ""
 
@@ -371,33 +371,33 @@ def head_parts(c, hx, hy):
     skin = c["skin"]
     parts = []
     if kind in ("human", "zombie"):
-        parts.append(ell_part(hx, hy, HRX, HRY, skin, sy=0.9))
+        parts.append(ell_shape(hx, hy, HRX, HRY, skin, sy=0.9))
     elif kind == "cat":
         for ear in ([(-0.95, -0.25), (-0.74, -1.45, T), (-0.25, -0.92)],
                     [(0.2, -0.95), (0.68, -1.42, T), (0.95, -0.3)]):
             pts = hp(hx, hy, ear)
             inner = hp(hx, hy, [lerp(ear[0], ear[1], 0.18) , (ear[1][0] * 0.96, ear[1][1] * 0.9, T),
                                 lerp(ear[2], ear[1], 0.18)])
-            parts.append(part(pts, skin, pts[1][:2], 0.9, 0.9,
+            parts.append(shaped(pts, skin, pts[1][:2], 0.9, 0.9,
                               extra=path(smooth_d(inner), "#ff9fb4")))
-        parts.append(ell_part(hx, hy, HRX + 1, HRY - 1, skin, sy=0.86))
+        parts.append(ell_shape(hx, hy, HRX + 1, HRY - 1, skin, sy=0.86))
     elif kind == "dog":
-        parts.append(ell_part(hx, hy, HRX, HRY, skin, sy=0.86))
-        parts.append(part([(hx + 18, hy + 2), (hx + 48, hy - 2), (hx + 56, hy + 10), (hx + 50, hy + 24),
+        parts.append(ell_shape(hx, hy, HRX, HRY, skin, sy=0.86))
+        parts.append(shaped([(hx + 18, hy + 2), (hx + 48, hy - 2), (hx + 56, hy + 10), (hx + 50, hy + 24),
                            (hx + 28, hy + 28)], c["muzzle"], (hx + 30, hy + 2), 0.95, 0.8))
     elif kind == "dino":
-        parts.append(ell_part(hx - 2, hy - 2, HRX - 2, HRY - 1, skin, sy=0.86))
-        parts.append(part([(hx + 4, hy - 14), (hx + 40, hy - 12), (hx + 58, hy + 2), (hx + 56, hy + 22),
+        parts.append(ell_shape(hx - 2, hy - 2, HRX - 2, HRY - 1, skin, sy=0.86))
+        parts.append(shaped([(hx + 4, hy - 14), (hx + 40, hy - 12), (hx + 58, hy + 2), (hx + 56, hy + 22),
                            (hx + 36, hy + 32), (hx + 6, hy + 30)], skin, (hx + 20, hy - 10), 0.96, 0.84))
     elif kind == "pumpkin":
         col = skin
         for dx, rx in ((-26, 25), (26, 25), (-12, 26), (14, 26), (0, 24)):
-            parts.append(ell_part(hx + dx, hy + 2, rx, HRY - 2 - abs(dx) * 0.12, col, hl=(dx == -12), sy=0.84))
+            parts.append(ell_shape(hx + dx, hy + 2, rx, HRY - 2 - abs(dx) * 0.12, col, hl=(dx == -12), sy=0.84))
     elif kind == "robot":
-        parts.append(Part(rrect_d(hx - 45, hy - 38, 90, 80, 24), skin, shade(skin), (hx - 20, hy - 36),
+        parts.append(Shape(rrect_d(hx - 45, hy - 38, 90, 80, 24), skin, shade(skin), (hx - 20, hy - 36),
                           0.96, 0.86, extra=ellipse(hx - 26, hy - 24, 9, 5, light(skin, 0.6))))
     elif kind == "knight":
-        parts.append(ell_part(hx, hy - 1, HRX + 2, HRY + 2, c["metal"], sy=0.86))
+        parts.append(ell_shape(hx, hy - 1, HRX + 2, HRY + 2, c["metal"], sy=0.86))
     return parts
 
 
@@ -413,36 +413,36 @@ def draw_head_back(c, r, p):
                                  ((0.55, -0.7), (1.3, -0.35), (1.28, 0.45))):
             pts = hp(hx, hy, [root, (bulge[0], bulge[1] - 0.25), bulge,
                               (tip[0] + sw * 0.08, tip[1], T), ((root[0] + tip[0]) / 2 + 0.1, 0.2)])
-            s += union(part(pts, hc, pts[0][:2], 0.92, 0.88))
+            s += union(shaped(pts, hc, pts[0][:2], 0.92, 0.88))
     elif hair == "ponytail":
         a = 12 * sw
         pts = hp(hx, hy, [(-0.75, -0.5), (-1.35, -0.35), (-1.55, 0.2), (-1.45, 0.8, T),
                           (-1.2, 0.3), (-0.9, 0.0)])
         pts = rot_pts(pts, a, hp(hx, hy, [(-0.9, -0.3)])[0])
-        s += union(part(pts, hc, pts[0][:2], 0.92, 0.88))
+        s += union(shaped(pts, hc, pts[0][:2], 0.92, 0.88))
     elif hair == "highpony":
         pts = hp(hx, hy, [(-0.5, -0.95), (-1.05, -1.35), (-1.55, -0.9), (-1.6 + sw * 0.08, -0.05, T),
                           (-1.3, -0.6), (-0.9, -0.6)])
-        s += union(part(pts, hc, pts[0][:2], 0.92, 0.88))
+        s += union(shaped(pts, hc, pts[0][:2], 0.92, 0.88))
     elif hair == "bob":
         pts = hp(hx, hy, [(-0.2, -1.1), (-0.9, -0.85), (-1.15, -0.2), (-1.12, 0.55), (-0.95, 0.78, T),
                           (-0.4, 0.7, T), (0.1, 0.0)])
-        s += union(part(pts, hc, pts[0][:2], 0.92, 0.88))
+        s += union(shaped(pts, hc, pts[0][:2], 0.92, 0.88))
     if c["head"] == "dog":
         ear = hp(hx, hy, [(0.1, -0.85), (0.5, -1.1), (0.78, -0.75), (0.55, -0.5)])
-        s += union(part(ear, shade(c["ear_c"], 0.15), ear[0][:2]))
+        s += union(shaped(ear, shade(c["ear_c"], 0.15), ear[0][:2]))
     if c["head"] == "dino":
         for u, v, sz in ((-0.35, -0.98, 11), (-0.8, -0.68, 10), (-1.02, -0.15, 9)):
             x, y = hp(hx, hy, [(u, v)])[0]
             ang = math.degrees(math.atan2(v, u)) + 90
             sp = [rot(q, ang, (0, 0)) for q in ((-sz * 0.75, 4), (0, -sz * 1.25), (sz * 0.75, 4))]
             sp = [add(q, (x, y)) for q in sp]
-            s += union(part(sp, c["spike"], sp[1], smooth=False))
+            s += union(shaped(sp, c["spike"], sp[1], smooth=False))
     if c.get("hat") == "plume":
         wob = sw * 4
         pts = [(hx - 4, hy - 40), (hx - 14, hy - 62), (hx - 40, hy - 66 + wob), (hx - 62, hy - 50 + wob, T),
                (hx - 40, hy - 52 + wob), (hx - 26, hy - 40), (hx - 18, hy - 30)]
-        s += union(part(pts, c["plume"], (hx - 20, hy - 60)))
+        s += union(shaped(pts, c["plume"], (hx - 20, hy - 60)))
     return s
 
 
@@ -461,13 +461,13 @@ def face_details(c, hx, hy, p):
     s = ""
     kind = c["head"]
     if kind in ("human", "zombie"):
-        s += union(ell_part(hx - 17, hy + 9, 6.5, 8.5, c["skin"], hl=False))
+        s += union(ell_shape(hx - 17, hy + 9, 6.5, 8.5, c["skin"], hl=False))
         s += path("M%s %s q3 -2 3 3" % (n(hx - 19), n(hy + 7)), "none", shade(c["skin"], 0.35), 2.2)
     if kind == "cat":
         for u, v in ((-0.15, -0.95), (0.0, -0.98), (0.15, -0.93)):
             x, y = hp(hx, hy, [(u, v)])[0]
             s += line((x, y + 1), (x, y + 11), shade(c["skin"], 0.28), 4.5)
-        s += union(Part(ellipse_d(hx + 24, hy + 19, 20, 13), c["muzzle"], None, None, outline=False))
+        s += union(Shape(ellipse_d(hx + 24, hy + 19, 20, 13), c["muzzle"], None, None, outline=False))
         s += path(poly_d([(hx + 30, hy + 10), (hx + 40, hy + 10), (hx + 35, hy + 16)]), "#ff7a9c",
                   OUTLINE, 2)
         for a, b in (((hx + 44, hy + 15), (hx + 62, hy + 10)), ((hx + 44, hy + 20), (hx + 62, hy + 22)),
@@ -476,14 +476,14 @@ def face_details(c, hx, hy, p):
     if kind == "dog":
         ear = hp(hx, hy, [(-0.62, -0.88), (-0.2, -0.98), (-0.22, -0.55), (-0.38, 0.2), (-0.58, 0.38, T),
                           (-0.8, 0.1), (-0.86, -0.45)])
-        s += union(part(ear, c["ear_c"], ear[1][:2], 0.94, 0.88))
-        s += union(Part(ellipse_d(hx + 28, hy + 0, 13, 12), c["ear_c"], None, None, outline=False))
-        s += union(ell_part(hx + 53, hy + 4, 7, 5.5, OUTLINE, hl=False))
+        s += union(shaped(ear, c["ear_c"], ear[1][:2], 0.94, 0.88))
+        s += union(Shape(ellipse_d(hx + 28, hy + 0, 13, 12), c["ear_c"], None, None, outline=False))
+        s += union(ell_shape(hx + 53, hy + 4, 7, 5.5, OUTLINE, hl=False))
         s += ellipse(hx + 51, hy + 2, 2.6, 1.6, "#8a7c99")
     if kind == "dino":
         for x in (hx + 48, hx + 54):
             s += ellipse(x, hy + 4, 1.8, 2.6, shade(c["skin"], 0.5))
-        s += union(Part(ellipse_d(hx - 30, hy - 14, 6, 4), light(c["skin"], 0.3), None, None, outline=False))
+        s += union(Shape(ellipse_d(hx - 30, hy - 14, 6, 4), light(c["skin"], 0.3), None, None, outline=False))
         s += circle(hx - 18, hy - 26, 3.5, light(c["skin"], 0.3))
     if kind == "zombie":
         # stitches on the forehead and a plaster on the cheek
@@ -493,15 +493,15 @@ def face_details(c, hx, hy, p):
             m = lerp(a, b, t)
             s += line(add(m, (-2, -4)), add(m, (2, 4)), OUTLINE, 2)
     if kind == "robot":
-        s += union(Part(rrect_d(hx - 16, hy - 25, 58, 48, 15), "#2f3652", None, None))
+        s += union(Shape(rrect_d(hx - 16, hy - 25, 58, 48, 15), "#2f3652", None, None))
         s += path(rrect_d(hx - 11, hy - 21, 20, 6, 3), "#46507a")
-        s += union(ell_part(hx - 38, hy + 2, 7, 11, shade(c["skin"], 0.2), hl=False))
+        s += union(ell_shape(hx - 38, hy + 2, 7, 11, shade(c["skin"], 0.2), hl=False))
         s += line((hx - 6, hy - 38), (hx - 10, hy - 56), OUTLINE, 6) + line((hx - 6, hy - 38), (hx - 10, hy - 56), "#9aa6b8", 2.5)
-        s += union(ell_part(hx - 10, hy - 60, 6, 6, "#ff5a5a"))
+        s += union(ell_shape(hx - 10, hy - 60, 6, 6, "#ff5a5a"))
     if kind == "knight":
         win = [(hx - 4, hy - 14), (hx + 30, hy - 17), (hx + 46, hy - 8), (hx + 46, hy + 18),
                (hx + 30, hy + 30), (hx + 4, hy + 30), (hx - 8, hy + 16)]
-        s += union(Part(smooth_d(win), c["skin"], shade(c["skin"]), (hx + 16, hy - 14), 0.96, 0.86))
+        s += union(Shape(smooth_d(win), c["skin"], shade(c["skin"]), (hx + 16, hy - 14), 0.96, 0.86))
         s += union(Limb([(hx - 10, hy - 18), (hx + 20, hy - 23), (hx + 46, hy - 14)], 7, shade(c["metal"], 0.1),
                         light(c["metal"], 0.5)))
         s += line((hx - 24, hy - 40), (hx - 34, hy + 20), shade(c["metal"], 0.25), 3)
@@ -514,9 +514,9 @@ def face_details(c, hx, hy, p):
                       shade(c["skin"], 0.35), 2.5)
         stem = [(hx - 6, hy - 36), (hx - 8, hy - 52), (hx - 2, hy - 60), (hx + 6, hy - 56), (hx + 4, hy - 46),
                 (hx + 6, hy - 36)]
-        s += union(part(stem, "#6fae3a", (hx - 4, hy - 56)))
+        s += union(shaped(stem, "#6fae3a", (hx - 4, hy - 56)))
         leaf = [(hx + 4, hy - 50), (hx + 18, hy - 60), (hx + 32, hy - 54, T), (hx + 18, hy - 46)]
-        s += union(part(leaf, "#8fd14f", (hx + 12, hy - 56)))
+        s += union(shaped(leaf, "#8fd14f", (hx + 12, hy - 56)))
     return s
 
 
@@ -666,13 +666,13 @@ def draw_hair_front(c, hx, hy, p):
                (1.05, -0.16, T), (0.82, -0.34), (0.72, -0.08, T), (0.52, -0.38), (0.36, -0.14, T),
                (0.2, -0.42), (0.02, -0.2, T), (-0.14, -0.42), (-0.32, -0.2, T), (-0.42, -0.1),
                (-0.5, 0.26, T), (-0.72, 0.3)]
-        s += hair_part(hx, hy, pts, hc)
+        s += hair_shape(hx, hy, pts, hc)
     elif hair == "messy":
         pts = [(-0.92, 0.45, T), (-1.07, 0.0), (-1.0, -0.55), (-0.74, -0.92), (-0.62, -1.18, T), (-0.4, -1.0),
                (-0.05, -1.16), (0.1, -1.34, T), (0.3, -1.08), (0.72, -0.88), (1.0, -0.55), (1.04, -0.22, T),
                (0.8, -0.4), (0.6, -0.1, T), (0.46, -0.42), (0.12, -0.4), (0.02, -0.12, T), (-0.14, -0.42),
                (-0.36, -0.22), (-0.48, 0.3, T), (-0.7, 0.3)]
-        s += hair_part(hx, hy, pts, hc)
+        s += hair_shape(hx, hy, pts, hc)
     elif hair in ("pigtails", "highpony", "ponytail"):
         pts = [(-0.95, 0.5, T), (-1.07, 0.0), (-0.98, -0.52), (-0.7, -0.92), (-0.28, -1.1), (0.22, -1.1),
                (0.68, -0.88), (0.97, -0.5), (1.05, -0.12), (1.0, 0.1, T), (0.88, -0.18), (0.66, -0.3),
@@ -682,29 +682,29 @@ def draw_hair_front(c, hx, hy, p):
             pts = [(-0.95, 0.45, T), (-1.07, 0.0), (-0.98, -0.52), (-0.7, -0.92), (-0.28, -1.1), (0.22, -1.1),
                    (0.68, -0.88), (0.97, -0.5), (1.04, -0.2, T), (0.8, -0.3), (0.56, -0.42), (0.4, -0.22, T),
                    (0.2, -0.44), (-0.1, -0.4, T), (-0.3, -0.3), (-0.46, 0.1), (-0.5, 0.4, T), (-0.8, 0.5)]
-        s += hair_part(hx, hy, pts, hc)
+        s += hair_shape(hx, hy, pts, hc)
     elif hair == "bob":
         pts = [(-0.94, 0.7, T), (-1.08, 0.1), (-1.0, -0.5), (-0.7, -0.92), (-0.28, -1.1), (0.22, -1.1),
                (0.68, -0.88), (0.98, -0.45), (1.05, -0.15, T), (0.78, -0.26, T), (0.62, -0.12, T),
                (0.46, -0.3, T), (0.28, -0.16, T), (0.1, -0.34, T), (-0.1, -0.2, T), (-0.3, -0.3),
                (-0.48, 0.12), (-0.5, 0.62), (-0.62, 0.82, T), (-0.8, 0.72)]
-        s += hair_part(hx, hy, pts, hc)
+        s += hair_shape(hx, hy, pts, hc)
     elif hair == "short":
         pts = [(-0.94, 0.42, T), (-1.07, 0.0), (-1.0, -0.5), (-0.6, -0.9), (0.3, -0.9), (0.95, -0.5),
                (1.04, -0.22, T), (0.8, -0.34), (0.6, -0.18, T), (0.4, -0.36), (0.1, -0.3, T), (-0.3, -0.32),
                (-0.46, 0.0), (-0.52, 0.3, T), (-0.74, 0.34)]
-        s += hair_part(hx, hy, pts, hc)
+        s += hair_shape(hx, hy, pts, hc)
     elif hair == "ninja":
         pts = [(-0.9, 0.3, T), (-1.07, -0.1), (-1.0, -0.55), (-1.02, -0.95, T), (-0.72, -0.92),
                (-0.6, -1.32, T), (-0.34, -1.04), (-0.06, -1.4, T), (0.12, -1.06), (0.46, -1.28, T),
                (0.56, -0.96), (0.92, -0.9, T), (0.98, -0.45), (0.6, -0.5), (0.0, -0.55), (-0.5, -0.45),
                (-0.5, 0.2, T), (-0.7, 0.25)]
-        s += hair_part(hx, hy, pts, hc)
+        s += hair_shape(hx, hy, pts, hc)
     if c.get("masked"):
         col = c["mask_c"]
         pts = hp(hx, hy, [(-0.42, 0.28), (0.2, 0.34), (1.04, 0.3, T), (0.92, 0.7), (0.45, 0.97),
                           (-0.15, 0.98), (-0.5, 0.7)])
-        s += union(part(pts, col, hp(hx, hy, [(0.3, 0.36)])[0], 0.96, 0.9,
+        s += union(shaped(pts, col, hp(hx, hy, [(0.3, 0.36)])[0], 0.96, 0.9,
                         extra=path(smooth_d(hp(hx, hy, [(0.05, 0.6), (0.45, 0.56), (0.85, 0.5)]), False),
                                    "none", shade(col, 0.3), 2.2)))
     hat = c.get("hat")
@@ -720,7 +720,7 @@ def draw_hair_front(c, hx, hy, p):
         s += union(Limb(smooth_path_pts(band), 10, col, light(col)))
         if c.get("plate"):
             pc = hp(hx, hy, [(0.42, -0.58)])[0]
-            s += union(Part(rrect_d(pc[0] - 10, pc[1] - 6, 20, 12, 3), "#c5ced9", shade("#c5ced9"),
+            s += union(Shape(rrect_d(pc[0] - 10, pc[1] - 6, 20, 12, 3), "#c5ced9", shade("#c5ced9"),
                             (pc[0] - 6, pc[1] - 5), 0.96, 0.8))
             s += line((pc[0] - 4, pc[1]), (pc[0] + 4, pc[1]), "#6d7789", 2)
     elif hat == "bow":
@@ -728,16 +728,16 @@ def draw_hair_front(c, hx, hy, p):
         bx, by = hp(hx, hy, c.get("bow_at", [(-0.45, -0.92)]))[0]
         l1 = [(bx, by), (bx - 16, by - 14), (bx - 20, by + 2), (bx - 8, by + 8)]
         l2 = [(bx, by), (bx + 16, by - 14), (bx + 20, by + 2), (bx + 8, by + 8)]
-        s += union(part(l1, col, (bx - 12, by - 8)), part(l2, col, (bx + 8, by - 8)))
-        s += union(ell_part(bx, by, 5.5, 5.5, shade(col, 0.1), hl=False))
+        s += union(shaped(l1, col, (bx - 12, by - 8)), shaped(l2, col, (bx + 8, by - 8)))
+        s += union(ell_shape(bx, by, 5.5, 5.5, shade(col, 0.1), hl=False))
     elif hat == "adventure":
         col = c["hat_c"]
         crown = hp(hx, hy, [(-0.8, -0.55), (-0.72, -1.1), (-0.38, -1.42), (0.2, -1.42), (0.58, -1.08),
                             (0.72, -0.55)])
         brim = hp(hx, hy, [(-1.34, -0.44), (-0.6, -0.72), (0.4, -0.74), (1.3, -0.52), (1.42, -0.34, T),
                            (0.7, -0.38), (-0.3, -0.34), (-1.1, -0.24), (-1.42, -0.3, T)])
-        s += union(part(brim, col, brim[2][:2], 0.96, 0.8))
-        s += union(part(crown, col, crown[3][:2], 0.94, 0.86,
+        s += union(shaped(brim, col, brim[2][:2], 0.96, 0.8))
+        s += union(shaped(crown, col, crown[3][:2], 0.94, 0.86,
                         extra=path(smooth_d(hp(hx, hy, [(-0.78, -0.62), (0.0, -0.78), (0.7, -0.62),
                                                         (0.66, -0.84), (0.0, -1.0), (-0.74, -0.86)])),
                                    c["hatband_c"])))
@@ -748,11 +748,11 @@ def draw_hair_front(c, hx, hy, p):
                            (1.02, -0.38)])
         brim = hp(hx, hy, [(-1.22, -0.3), (0.0, -0.44), (1.3, -0.32), (1.36, -0.18, T), (0.0, -0.22),
                            (-1.28, -0.14, T)])
-        s += union(part(dome, col, dome[3][:2], 0.94, 0.86,
+        s += union(shaped(dome, col, dome[3][:2], 0.94, 0.86,
                         extra=path(smooth_d(hp(hx, hy, [(-1.0, -0.44), (0.0, -0.6), (1.02, -0.46), (1.0, -0.7),
                                                         (0.0, -0.84), (-0.98, -0.7)])), c["hatband_c"])))
-        s += union(part(brim, col, brim[1][:2], 0.96, 0.8))
-        s += union(ell_part(*hp(hx, hy, [(0.05, -1.42)])[0], 5, 3.5, shade(col, 0.1), hl=False))
+        s += union(shaped(brim, col, brim[1][:2], 0.96, 0.8))
+        s += union(ell_shape(*hp(hx, hy, [(0.05, -1.42)])[0], 5, 3.5, shade(col, 0.1), hl=False))
     return s
 
 
@@ -773,11 +773,11 @@ def smooth_path_pts(pts, steps=6):
     return out
 
 
-def hair_part(hx, hy, pts, hc):
+def hair_shape(hx, hy, pts, hc):
     P = hp(hx, hy, pts)
     shine = hp(hx, hy, [(-0.7, -0.62), (-0.42, -0.9), (-0.05, -0.98), (-0.36, -0.8)])
     extra = path(smooth_d(shine), light(hc, 0.42))
-    return union(part(P, hc, (hx - 10, hy - HRY * 1.1), 0.95, 0.86, extra=extra))
+    return union(shaped(P, hc, (hx - 10, hy - HRY * 1.1), 0.95, 0.86, extra=extra))
 
 
 # ======================================================================= effects

@@ -192,7 +192,7 @@ def t_about(cx, cy, sx=1.0, sy=None, deg=0.0):
 
 
 # ----------------------------------------------------------------- shaded parts
-class Part:
+class Shape:
     """A filled body part: dark outline under, shade colour, base colour
     scaled towards the light so that a shade band stays at the bottom/right,
     then optional highlight elements.

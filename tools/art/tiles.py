@@ -2,7 +2,7 @@
 import math
 import random
 T = True
-from svgkit import (OUTLINE, OW, Doc, Part, Limb, union, path, circle, ellipse, line, group,
+from svgkit import (OUTLINE, OW, Doc, Shape, Limb, union, path, circle, ellipse, line, group,
                     t_about, poly_d, smooth_d, ellipse_d, rrect_d, star_pts, mix, light, shade, n)
 
 TS = 64
@@ -317,7 +317,7 @@ def deco(idx):
         s = ""
         for (x, h, col) in ((18, 30, "#ff6fa8"), (34, 40, "#ffd23f"), (49, 26, "#ffffff")):
             s += union(Limb([(x, 58), (x + 1, 64 - h * 0.5), (x, 64 - h)], 3.2, "#4ea53a"))
-            s += union(Part(smooth_d([(x, 60 - h * 0.35), (x + 9, 56 - h * 0.5), (x + 2, 62 - h * 0.3)]),
+            s += union(Shape(smooth_d([(x, 60 - h * 0.35), (x + 9, 56 - h * 0.5), (x + 2, 62 - h * 0.3)]),
                             "#7fd34e", None, None, ow=2.5))
             for k in range(5):
                 a = math.radians(k * 72 - 90)
@@ -330,7 +330,7 @@ def deco(idx):
     if idx == 20:   # bush
         parts = []
         for (cx, cy, r) in ((21, 46, 15), (43, 46, 15), (32, 36, 17), (14, 52, 9), (50, 52, 9)):
-            parts.append(Part(ellipse_d(cx, cy, r, r), "#5fbf45", "#3f9a3a", (cx - r * 0.3, cy - r * 0.7), 0.96, 0.84))
+            parts.append(Shape(ellipse_d(cx, cy, r, r), "#5fbf45", "#3f9a3a", (cx - r * 0.3, cy - r * 0.7), 0.96, 0.84))
         s = union(*parts)
         s += path(poly_d([(4, 62), (60, 62), (60, 64), (4, 64)]), "#3f9a3a")
         for (cx, cy) in ((26, 30), (40, 34), (16, 44)):
@@ -340,13 +340,13 @@ def deco(idx):
         return s
     if idx == 21:   # rock
         pts = [(12, 60.5, T), (10, 52), (18, 42), (32, 38), (46, 42), (54, 54), (53, 60.5, T)]
-        s = union(Part(smooth_d(pts), "#b9bfd0", "#8a8fa8", (24, 40), 0.94, 0.78))
+        s = union(Shape(smooth_d(pts), "#b9bfd0", "#8a8fa8", (24, 40), 0.94, 0.78))
         s += ellipse(24, 47, 6, 3, "#e4e8f2", extra=' transform="%s"' % t_about(24, 47, deg=-20))
         s += path("M38 50 l6 4 l-2 5", "none", "#7a7f98", 2)
         return s
     if idx == 22:   # mushroom
-        s = union(Part(smooth_d([(26, 60.5, T), (25, 46), (38, 46), (39, 60.5, T)]), "#fff1dc", "#e2c8a8", (28, 46), 0.9, 0.9))
-        s += union(Part(smooth_d([(10, 44, True), (14, 30), (32, 20), (50, 30), (54, 44, True)]), "#ff4f4f",
+        s = union(Shape(smooth_d([(26, 60.5, T), (25, 46), (38, 46), (39, 60.5, T)]), "#fff1dc", "#e2c8a8", (28, 46), 0.9, 0.9))
+        s += union(Shape(smooth_d([(10, 44, True), (14, 30), (32, 20), (50, 30), (54, 44, True)]), "#ff4f4f",
                         "#cf3048", (26, 22), 0.95, 0.84))
         for (x, y, r) in ((22, 33, 4), (36, 27, 3.2), (44, 37, 3.6), (31, 39, 2.6)):
             s += circle(x, y, r, "#ffffff")
@@ -359,30 +359,30 @@ def deco(idx):
         blades = [(18, -18, 26), (26, -6, 34), (32, 4, 40), (40, 12, 30), (46, 20, 22), (24, -26, 18)]
         for (x, lean, h) in blades:
             pts = [(x - 4, 64), (x + lean * 0.4, 64 - h * 0.6), (x + lean * 0.5, 64 - h, True), (x + 4, 64)]
-            s += union(Part(smooth_d([pts[0] + (True,), pts[1], pts[2], pts[3] + (True,)]), "#6cc948",
+            s += union(Shape(smooth_d([pts[0] + (True,), pts[1], pts[2], pts[3] + (True,)]), "#6cc948",
                             "#4ea53a", (x, 64 - h), 0.9, 0.9, ow=2.5))
         return s
     if idx == 25:   # tulips
         s = ""
         for (x, h, col) in ((20, 34, "#ff4f6a"), (36, 42, "#ffb23f"), (50, 30, "#b06cff")):
             s += union(Limb([(x, 58), (x, 64 - h)], 3.2, "#4ea53a"))
-            s += union(Part(smooth_d([(x - 1, 64), (x - 10, 52), (x - 4, 50)]), "#7fd34e", None, None, ow=2.5))
+            s += union(Shape(smooth_d([(x - 1, 64), (x - 10, 52), (x - 4, 50)]), "#7fd34e", None, None, ow=2.5))
             cup = [(x - 7, 64 - h - 6, True), (x - 3.5, 64 - h - 1), (x, 64 - h - 7, True), (x + 3.5, 64 - h - 1),
                    (x + 7, 64 - h - 6, True), (x + 6, 64 - h + 4), (x, 64 - h + 8), (x - 6, 64 - h + 4)]
-            s += union(Part(smooth_d(cup), col, shade(col), (x - 3, 64 - h - 4), 0.94, 0.84, ow=2.8))
+            s += union(Shape(smooth_d(cup), col, shade(col), (x - 3, 64 - h - 4), 0.94, 0.84, ow=2.8))
         return s
     if idx == 28:   # stump
-        s = union(Part(smooth_d([(10, 64, True), (14, 56), (16, 36), (48, 36), (50, 56), (54, 64, True)]),
+        s = union(Shape(smooth_d([(10, 64, True), (14, 56), (16, 36), (48, 36), (50, 56), (54, 64, True)]),
                        "#a86b3a", "#7d4a2a", (24, 38), 0.94, 0.9))
-        s += union(Part(ellipse_d(32, 36, 16, 6), "#e8c08a", None, None))
+        s += union(Shape(ellipse_d(32, 36, 16, 6), "#e8c08a", None, None))
         s += ellipse(32, 36, 9, 3, "none", "#b98a54", 1.8) + circle(32, 36, 1.6, "#b98a54")
         s += line((24, 46), (24, 58), "#7d4a2a", 2) + line((38, 44), (38, 56), "#7d4a2a", 2)
-        s += union(Part(smooth_d([(48, 46), (58, 38), (60, 44), (52, 50)]), "#7fd34e", None, None, ow=2.5))
+        s += union(Shape(smooth_d([(48, 46), (58, 38), (60, 44), (52, 50)]), "#7fd34e", None, None, ow=2.5))
         return s
     if idx == 29:   # signpost with an arrow
-        s = union(Part(rrect_d(28, 30, 8, 34, 2), "#a86b3a", "#7d4a2a", (29, 30), 0.9, 0.95))
+        s = union(Shape(rrect_d(28, 30, 8, 34, 2), "#a86b3a", "#7d4a2a", (29, 30), 0.9, 0.95))
         arrow = [(8, 12, True), (44, 12, True), (58, 23, True), (44, 34, True), (8, 34, True)]
-        s += union(Part(poly_d(arrow), "#e8b774", "#c48d4e", (14, 13), 0.96, 0.82))
+        s += union(Shape(poly_d(arrow), "#e8b774", "#c48d4e", (14, 13), 0.96, 0.82))
         s += line((14, 19), (40, 19), "#c48d4e", 2.4) + line((14, 27), (36, 27), "#c48d4e", 2.4)
         s += circle(13, 23, 1.8, OUTLINE) + circle(46, 23, 1.8, OUTLINE)
         return s
@@ -390,7 +390,7 @@ def deco(idx):
         s = ""
         for (x, y, rx, ry, col) in ((18, 59, 9, 6, "#b9bfd0"), (36, 60, 7, 5, "#d0c4b0"), (48, 58, 6, 5.5, "#a9b0c4"),
                                     (28, 54, 5, 4, "#c8ccd8")):
-            s += union(Part(ellipse_d(x, y, rx, ry), col, shade(col, 0.2), (x - 2, y - ry), 0.92, 0.8, ow=2.6))
+            s += union(Shape(ellipse_d(x, y, rx, ry), col, shade(col, 0.2), (x - 2, y - ry), 0.92, 0.8, ow=2.6))
         return s
     return ""
 
@@ -408,7 +408,7 @@ def fence(kind):
     posts = {"m": [32], "l": [16], "r": [48]}[kind]
     for x in posts:
         pts = [(x - 7, 64, True), (x - 7, 20), (x, 12, True), (x + 7, 20), (x + 7, 64, True)]
-        s += union(Part(poly_d([p[:2] for p in pts]), wood, wood_d, (x - 4, 16), 0.9, 0.94))
+        s += union(Shape(poly_d([p[:2] for p in pts]), wood, wood_d, (x - 4, 16), 0.9, 0.94))
         s += line((x - 2, 24), (x - 2, 58), light(wood, 0.4), 2)
         s += circle(x, 30, 1.6, OUTLINE) + circle(x, 46, 1.6, OUTLINE)
     return s
@@ -531,10 +531,10 @@ def backdrop_far_svg():
 
 
 def tree(x, ground_y, k, col, col_d, col_l):
-    s = union(Part(rrect_d(x - 9 * k, ground_y - 90 * k, 18 * k, 96 * k, 6 * k), "#a86b3a", "#7d4a2a",
+    s = union(Shape(rrect_d(x - 9 * k, ground_y - 90 * k, 18 * k, 96 * k, 6 * k), "#a86b3a", "#7d4a2a",
                    (x - 6 * k, ground_y - 90 * k), 0.8, 0.98))
     blobs = [(0, -150, 62), (-48, -118, 44), (48, -116, 46), (-20, -190, 40), (26, -182, 42)]
-    parts = [Part(ellipse_d(x + dx * k, ground_y + dy * k, r * k, r * k), col, col_d,
+    parts = [Shape(ellipse_d(x + dx * k, ground_y + dy * k, r * k, r * k), col, col_d,
                   (x + (dx - r * 0.4) * k, ground_y + (dy - r * 0.7) * k), 0.96, 0.86) for (dx, dy, r) in blobs]
     s += union(*parts)
     for (dx, dy) in ((-30, -170), (-58, -128), (6, -206)):

@@ -1,6 +1,6 @@
 """User interface art: touch buttons, pickups, icons, panel, menu button."""
 import math
-from svgkit import (OUTLINE, OW, Doc, Part, Limb, union, path, circle, ellipse, line, group, t_about,
+from svgkit import (OUTLINE, OW, Doc, Shape, Limb, union, path, circle, ellipse, line, group, t_about,
                     poly_d, smooth_d, ellipse_d, rrect_d, star_pts, mix, light, shade, n)
 
 GOLD, GOLD_D, GOLD_L = "#ffc83d", "#e8951f", "#fff0a0"
@@ -58,14 +58,14 @@ def coin_face(cx, cy, w):
     thick = 6.0
     s = ""
     if w < 0.12:
-        return union(Part(rrect_d(cx - thick / 2 - 1, cy - r, thick + 2, 2 * r, 4), GOLD_D, shade(GOLD_D),
+        return union(Shape(rrect_d(cx - thick / 2 - 1, cy - r, thick + 2, 2 * r, 4), GOLD_D, shade(GOLD_D),
                           (cx - 2, cy - r), 0.9, 0.95)) + line((cx - 1, cy - r + 6), (cx - 1, cy + r - 6),
                                                                 GOLD_L, 2)
     rx = r * w
     side = thick * (1 - w) + 1.5
     # edge band visible on the right, then the face
     body = ellipse_d(cx + side / 2, cy, rx + side / 2, r)
-    s += union(Part(body, GOLD_D, shade(GOLD_D, 0.2), None))
+    s += union(Shape(body, GOLD_D, shade(GOLD_D, 0.2), None))
     s += ellipse(cx, cy, rx, r, GOLD)
     s += ellipse(cx, cy, rx * 0.74, r * 0.74, "none", GOLD_D, 3)
     s += ellipse(cx + 1.2 * w, cy + 1.5, rx * 0.56, r * 0.56, shade(GOLD, 0.12))
@@ -137,9 +137,9 @@ def key_svg():
 def timer_svg():
     doc = Doc(64, 64)
     s = ""
-    s += union(Part(rrect_d(27, 4, 10, 8, 2), "#ff6b5a", shade("#ff6b5a"), (28, 4), 0.9, 0.8))
+    s += union(Shape(rrect_d(27, 4, 10, 8, 2), "#ff6b5a", shade("#ff6b5a"), (28, 4), 0.9, 0.8))
     s += union(Limb([(48, 12), (53, 17)], 6, "#ff6b5a"))
-    s += union(Part(ellipse_d(32, 36, 24, 24), "#ff6b5a", shade("#ff6b5a"), (24, 16), 0.96, 0.9))
+    s += union(Shape(ellipse_d(32, 36, 24, 24), "#ff6b5a", shade("#ff6b5a"), (24, 16), 0.96, 0.9))
     s += circle(32, 36, 18, "#ffffff")
     s += path("M16 30 A17 17 0 0 1 26 19", "none", "#ffd0c8", 3)
     for i in range(12):
@@ -159,7 +159,7 @@ def heart_svg():
     doc = Doc(64, 64)
     pts = [(32, 56, True), (10, 36), (8, 20), (18, 10), (32, 18, True), (46, 10), (56, 20), (54, 36)]
     d = smooth_d(pts)
-    doc.add(union(Part(d, "#ff4f6a", "#d12f58", (22, 14), 0.92, 0.86,
+    doc.add(union(Shape(d, "#ff4f6a", "#d12f58", (22, 14), 0.92, 0.86,
                        extra=ellipse(20, 22, 5, 7, "#ffb0bc", extra=' transform="%s"' % t_about(20, 22, deg=35)))))
     return doc
 
