@@ -338,16 +338,16 @@ def draw_tail(c, r, p):
     if kind == "cat":
         pts = [base]
         for i in range(1, 6):
-            a = -60 - i * 14 + w * 10 * math.sin(i * 0.8)
-            pts.append(add(pts[-1], mul(vdir(a + 180), 9)))
+            a = -88 - i * 17 + w * 10 * math.sin(i * 0.8)
+            pts.append(add(pts[-1], mul(vdir(a), 9)))
         s = union(Limb(pts, 9, col, light(col)))
         tip = pts[-1]
         s += union(Limb([lerp(pts[-2], tip, 0.3), tip], 9.5, c.get("tail_tip", "#fff3d6")))
         return s
     if kind == "dog":
-        a = 205 + w * 12
-        mid = add(base, mul(vdir(a), 11))
-        tip = add(mid, mul(vdir(a + 25), 10))
+        base = add(H, rot((-19, -14), p["lean"]))
+        mid = add(base, mul(vdir(-118 + w * 12), 13))
+        tip = add(mid, mul(vdir(-155 + w * 16), 10))
         return union(Limb([base, mid, tip], 9, col, light(col)))
     if kind == "dino":
         bend = w * 4
