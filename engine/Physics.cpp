@@ -53,6 +53,7 @@ void RigidBody2D::CreateBody() {}
 void RigidBody2D::ApplySettings() {}
 
 void Collider2D::Fields(FieldVisitor&) {}
+void Collider2D::SetEnabled(bool on) { enabled = on; }
 void Collider2D::SetTrigger(bool t) { isTrigger_ = t; }
 void Collider2D::SetOffset(Vec2 o) { offset_ = o; }
 RigidBody2D* Collider2D::attachedRigidbody() const { return nullptr; }

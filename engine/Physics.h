@@ -116,6 +116,8 @@ private:
 class Collider2D : public Component {
 public:
     void Fields(FieldVisitor& v) override;
+    // Turns the collider on or off in the simulation (use this, not `enabled`).
+    void SetEnabled(bool on);
     bool isTrigger() const { return isTrigger_; }
     void SetTrigger(bool trigger);
     Vec2 offset() const { return offset_; }
