@@ -33,6 +33,10 @@ constexpr int kMaxChainedSwitches = 16;
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+std::string AKind(ParameterKind kind) {
+    return (kind == ParameterKind::Int ? "an " : "a ") + std::string(ParameterKindName(kind));
+}
+
 }  // namespace
 
 void SetAnimationWarningSink(AnimationWarningSink sink) { Sink() = std::move(sink); }
@@ -102,9 +106,8 @@ AnimatorTransition& AnimatorTransition::Add(std::string_view parameter, Paramete
     }
     ParameterKind actual = owner_->parameters()[index].kind;
     if (actual != kind) {
-        owner_->ReportProblem(Describe(*owner_, from_, to_) + ": parameter " + Quoted(parameter) + " is a " +
-                              ParameterKindName(actual) + ", not a " + ParameterKindName(kind) +
-                              "; the transition never fires");
+        owner_->ReportProblem(Describe(*owner_, from_, to_) + ": parameter " + Quoted(parameter) + " is " +
+                              AKind(actual) + ", not " + AKind(kind) + "; the transition never fires");
         inert_ = true;
         return *this;
     }
@@ -159,7 +162,7 @@ void AnimatorController::ReportProblem(std::string message) const {
 }
 
 void AnimatorController::AddParameter(const std::string& name, ParameterKind kind, ParameterValue value) {
-    if (name.empty()) return ReportProblem(std::string("a ") + ParameterKindName(kind) + " parameter needs a name");
+    if (name.empty()) return ReportProblem(AKind(kind) + " parameter needs a name");
     if (name == "state")
         return ReportProblem("no parameter can be called \"state\": the inspector shows the current state there");
     if (FindParameter(name) >= 0)
@@ -218,7 +221,7 @@ AnimatorTransition& AnimatorController::AddTransition(const std::string& from, c
     if (f < 0 || t < 0) {
         ReportProblem("transition " + Quoted(from) + " -> " + Quoted(to) + ": no state " + Quoted(f < 0 ? from : to) +
                       "; the transition never fires");
-        transitions_.back().MakeInert();
+        transitions_.back().inert_ = true;
     }
     return transitions_.back();
 }
@@ -228,7 +231,7 @@ AnimatorTransition& AnimatorController::AddAnyStateTransition(const std::string&
     transitions_.emplace_back(*this, -1, t);
     if (t < 0) {
         ReportProblem("any-state transition to " + Quoted(to) + ": no such state; the transition never fires");
-        transitions_.back().MakeInert();
+        transitions_.back().inert_ = true;
     }
     return transitions_.back();
 }
@@ -286,7 +289,7 @@ int Animator::Lookup(std::string_view name, const char* wanted, bool (*fits)(Par
     }
     ParameterKind kind = controller_->parameters()[index].kind;
     if (!fits(kind)) {
-        Warn("parameter " + Quoted(name) + " is a " + ParameterKindName(kind) + "; the " + wanted + " is ignored");
+        Warn("parameter " + Quoted(name) + " is " + AKind(kind) + "; the " + wanted + " is ignored");
         return -1;
     }
     return index;
@@ -422,7 +425,8 @@ void Animator::Settle() {
             if (Gone()) break;
             Bind(std::move(next));
             pendingPlay_.reset();  // a state of the old machine means nothing to the new one
-            if (started_ && controller_ && controller_->defaultState() >= 0) pendingPlay_ = controller_->defaultState();
+            if (started_ && controller_ && controller_->defaultState() >= 0)
+                pendingPlay_ = controller_->defaultState();
             continue;
         }
         const int next = *pendingPlay_;

@@ -177,9 +177,9 @@ public:
     float exitTime() const { return exitTime_; }
     bool canTransitionToSelf() const { return canTransitionToSelf_; }
     bool inert() const { return inert_; }  // a fault in its description: never fires
-    void MakeInert() { inert_ = true; }
 
 private:
+    friend class AnimatorController;
     AnimatorTransition& Add(std::string_view parameter, ParameterKind kind, AnimatorCondition c);
     const AnimatorController* owner_;
     int from_, to_;
@@ -230,7 +230,7 @@ private:
 
     std::vector<AnimatorParameter> parameters_;
     std::deque<AnimatorState> states_;  // a deque keeps references from AddState valid
-    std::deque<AnimatorTransition> transitions_;
+    std::deque<AnimatorTransition> transitions_;  // a deque keeps references from AddTransition valid
     int defaultState_ = -1;
     mutable std::vector<std::string> problems_;
     std::deque<AnimatorState> scratch_;  // what a refused AddState hands back, never used

@@ -311,6 +311,7 @@ TEST_F(AnimatorTest, ExitTimeWaitsForThatManyPlaysOfTheState) {
         EXPECT_NEAR(a.normalizedTime(), k.exitTime, 1e-4) << k.name;
         Frames(1);
         EXPECT_TRUE(a.IsInState("B")) << k.name << ": did not leave";
+        EXPECT_NEAR(a.stateTime(), 1.0 / 60, 1e-4) << k.name << ": the new state's clock did not restart";
     }
 }
 
@@ -633,7 +634,8 @@ TEST_F(AnimatorTest, FaultsInTheControllerAreReportedAndTheRestWorks) {
     const std::vector<Case> cases = {
         {"parameter declared twice", [](auto& c) { c.AddFloat("Go"); }, "declared twice"},
         {"parameter called state", [](auto& c) { c.AddBool("state"); }, "\"state\""},
-        {"state declared twice", [](AnimatorController& c) { c.AddState("A").AddBehaviour<CountEnters>(); }, "declared twice"},
+        {"state declared twice",
+         [](AnimatorController& c) { c.AddState("A").AddBehaviour<CountEnters>(); }, "declared twice"},
         {"transition to an unknown state", [](auto& c) { c.AddTransition("A", "Nowhere").WhenBool("Go", true); },
          "\"Nowhere\""},
         {"transition from an unknown state", [](auto& c) { c.AddTransition("Nowhere", "B"); }, "\"Nowhere\""},
