@@ -1,0 +1,120 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+template <class T>
+T Number(const std::string& flag, const std::string& text) {
+    T value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw UsageError(flag + ": \"" + text + "\" is not a valid number");
+    return value;
+}
+
+double Decimal(const std::string& flag, const std::string& text) {
+    try {
+        size_t used = 0;
+        double v = std::stod(text, &used);
+        if (used != text.size()) throw std::invalid_argument(text);
+        return v;
+    } catch (const std::exception&) {
+        throw UsageError(flag + ": \"" + text + "\" is not a valid number");
+    }
+}
+
+std::pair<std::string, std::string> KeyValue(const std::string& flag, const std::string& text) {
+    auto eq = text.find('=');
+    if (eq == std::string::npos || eq == 0) throw UsageError(flag + ": expected KEY=VALUE, got \"" + text + "\"");
+    return {text.substr(0, eq), text.substr(eq + 1)};
+}
+
+std::vector<uint64_t> FrameList(const std::string& flag, const std::string& text) {
+    std::vector<uint64_t> frames;
+    std::stringstream ss(text);
+    std::string part;
+    while (std::getline(ss, part, ',')) frames.push_back(Number<uint64_t>(flag, part));
+    if (frames.empty()) throw UsageError(flag + ": expected frame numbers such as 0,60,120");
+    return frames;
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage:\n"
+           "  hopvault [--scene NAME] [--window WxH] [--fullscreen] [--record FILE] [options]\n"
+           "  hopvault --headless --scene NAME [--frames N] [--fps F] [--input FILE]\n"
+           "           [--snapshot FILE] [--snapshot-at F1,F2,...] [--screenshot FILE.png] [options]\n"
+           "  hopvault --check-level FILE...\n"
+           "  hopvault --list-scenes\n"
+           "options: [--data-dir DIR] [--content DIR] [--store-int KEY=N]... [--store-text KEY=TEXT]...\n";
+}
+
+Options ParseCommandLine(const std::vector<std::string>& args) {
+    Options o;
+    bool headless = false, check = false, list = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--headless") headless = true;
+        else if (a == "--scene") o.scene = value();
+        else if (a == "--frames") o.frames = Number<int>(a, value());
+        else if (a == "--fps") o.fps = Decimal(a, value());
+        else if (a == "--input") o.inputFile = value();
+        else if (a == "--snapshot") o.snapshotFile = value();
+        else if (a == "--snapshot-at") o.snapshotFrames = FrameList(a, value());
+        else if (a == "--screenshot") o.screenshotFile = value();
+        else if (a == "--data-dir") o.dataDir = value();
+        else if (a == "--content") o.contentDir = value();
+        else if (a == "--record") o.recordFile = value();
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--store-int") {
+            auto [k, v] = KeyValue(a, value());
+            o.storeInts.emplace_back(k, Number<int32_t>(a + " " + k, v));
+        } else if (a == "--store-text") {
+            o.storeTexts.push_back(KeyValue(a, value()));
+        } else if (a == "--window") {
+            const std::string& v = value();
+            auto x = v.find('x');
+            if (x == std::string::npos) throw UsageError("--window: expected WIDTHxHEIGHT, got \"" + v + "\"");
+            o.windowWidth = Number<int>(a, v.substr(0, x));
+            o.windowHeight = Number<int>(a, v.substr(x + 1));
+            if (o.windowWidth < 160 || o.windowHeight < 90 || o.windowWidth > 16384 || o.windowHeight > 16384)
+                throw UsageError("--window: " + v + " is not a usable window size");
+        } else if (a == "--check-level") {
+            check = true;
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.levelFiles.push_back(args[++i]);
+            if (o.levelFiles.empty()) throw UsageError("--check-level needs at least one level file");
+        } else if (a == "--list-scenes") list = true;
+        else if (a == "--help" || a == "-h") o.mode = Options::Mode::Help;
+        else throw UsageError("unknown argument \"" + a + "\" (see --help)");
+    }
+    if (o.mode == Options::Mode::Help) return o;
+    if (headless + check + list > 1) throw UsageError("choose one of --headless, --check-level and --list-scenes");
+    if (headless) {
+        o.mode = Options::Mode::Headless;
+        if (o.scene.empty()) throw UsageError("--headless needs --scene NAME (see --list-scenes)");
+        if (o.frames < 0) throw UsageError("--frames must be 0 or more");
+        if (!(o.fps >= 1 && o.fps <= 1000)) throw UsageError("--fps must be between 1 and 1000");
+        for (auto f : o.snapshotFrames)
+            if (f > static_cast<uint64_t>(o.frames))
+                throw UsageError("--snapshot-at: frame " + std::to_string(f) + " is after the last frame (" +
+                                 std::to_string(o.frames) + ")");
+    } else if (check) {
+        o.mode = Options::Mode::CheckLevels;
+    } else if (list) {
+        o.mode = Options::Mode::ListScenes;
+    } else if (!o.inputFile.empty() || !o.snapshotFile.empty() || !o.snapshotFrames.empty()) {
+        throw UsageError("--input, --snapshot and --snapshot-at need --headless");
+    }
+    return o;
+}
+
+}  // namespace app

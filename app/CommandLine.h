@@ -1,0 +1,41 @@
+// The command line of hopvault.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    enum class Mode { Window, Headless, CheckLevels, ListScenes, Help } mode = Mode::Window;
+    std::string scene;                      // empty: the game's first scene
+    int frames = 1;                         // headless
+    double fps = 60;                        // headless frame rate (fixed frame length)
+    std::string inputFile;                  // headless input script
+    std::string snapshotFile;               // headless
+    std::vector<uint64_t> snapshotFrames;   // empty: the last frame
+    std::string screenshotFile;             // headless: PNG of the last snapshot frame
+    std::string dataDir;                    // empty: the per-user folder
+    std::string contentDir;                 // empty: found next to the program
+    std::vector<std::pair<std::string, int32_t>> storeInts;
+    std::vector<std::pair<std::string, std::string>> storeTexts;
+    std::vector<std::string> levelFiles;    // --check-level
+    std::string recordFile;                 // window: write the session's input here
+    int windowWidth = 1280, windowHeight = 720;
+    bool fullscreen = false;
+};
+
+// Throws UsageError with one line naming the bad argument.
+Options ParseCommandLine(const std::vector<std::string>& args);
+const char* UsageText();
+
+}  // namespace app

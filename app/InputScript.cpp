@@ -1,0 +1,118 @@
+#include "app/InputScript.h"
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace app {
+
+using engine::Control;
+
+namespace {
+
+const char* KindName(InputEvent::Kind k) {
+    switch (k) {
+        case InputEvent::Kind::Down: return "down";
+        case InputEvent::Kind::Up: return "up";
+        case InputEvent::Kind::Press: return "press";
+        case InputEvent::Kind::Click: return "click";
+    }
+    return "?";
+}
+
+InputEvent ParseLine(const std::string& line, const std::string& where) {
+    std::istringstream words(line);
+    std::string frameText, verb, what, extra;
+    words >> frameText >> verb >> what;
+    if (frameText.empty() || verb.empty() || what.empty())
+        throw InputScriptError(where + ": expected \"FRAME down|up|press CONTROL\" or \"FRAME click NAME\"");
+    InputEvent e;
+    if (!std::all_of(frameText.begin(), frameText.end(), ::isdigit) || frameText.size() > 12)
+        throw InputScriptError(where + ": \"" + frameText + "\" is not a frame number");
+    e.frame = std::stoull(frameText);
+    if (e.frame == 0) throw InputScriptError(where + ": frames count from 1");
+    if (verb == "click") {
+        e.kind = InputEvent::Kind::Click;
+        std::string rest;
+        std::getline(words, rest);  // object names may hold spaces
+        e.target = what + rest;
+        while (!e.target.empty() && std::isspace(static_cast<unsigned char>(e.target.back()))) e.target.pop_back();
+        return e;
+    }
+    if (verb == "down") e.kind = InputEvent::Kind::Down;
+    else if (verb == "up") e.kind = InputEvent::Kind::Up;
+    else if (verb == "press") e.kind = InputEvent::Kind::Press;
+    else throw InputScriptError(where + ": unknown action \"" + verb + "\" (down, up, press or click)");
+    auto control = engine::ControlFromName(what);
+    if (!control)
+        throw InputScriptError(where + ": unknown control \"" + what +
+                               "\" (Left, Right, Jump, Fire1, Crouch or Pause)");
+    e.control = *control;
+    if (words >> extra) throw InputScriptError(where + ": unexpected \"" + extra + "\" at the end");
+    return e;
+}
+
+}  // namespace
+
+InputScript InputScript::Parse(std::istream& in, const std::string& sourceName) {
+    InputScript script;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        script.Add(ParseLine(line, sourceName + ":" + std::to_string(number)));
+    }
+    return script;
+}
+
+InputScript InputScript::Load(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) throw InputScriptError(file + ": cannot open the input file");
+    return Parse(in, file);
+}
+
+void InputScript::Add(InputEvent e) {
+    auto pos = std::upper_bound(events_.begin(), events_.end(), e.frame,
+                                [](uint64_t f, const InputEvent& x) { return f < x.frame; });
+    events_.insert(pos, std::move(e));
+}
+
+uint64_t InputScript::lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+
+std::string InputScript::Write() const {
+    std::ostringstream out;
+    for (const auto& e : events_) {
+        out << e.frame << ' ' << KindName(e.kind) << ' ';
+        out << (e.kind == InputEvent::Kind::Click ? e.target : engine::ControlName(e.control)) << '\n';
+    }
+    return out.str();
+}
+
+void InputScriptPlayer::Feed(uint64_t frame, engine::Input& input,
+                             const std::function<bool(const std::string&)>& click) {
+    using Source = engine::Input::Source;
+    for (Control c : releaseNext_) input.Set(Source::Script, c, false);
+    releaseNext_.clear();
+    const auto& events = script_.events();
+    while (next_ < events.size() && events[next_].frame <= frame) {
+        const InputEvent& e = events[next_++];
+        switch (e.kind) {
+            case InputEvent::Kind::Down: input.Set(Source::Script, e.control, true); break;
+            case InputEvent::Kind::Up: input.Set(Source::Script, e.control, false); break;
+            case InputEvent::Kind::Press:
+                input.Set(Source::Script, e.control, true);
+                releaseNext_.push_back(e.control);
+                break;
+            case InputEvent::Kind::Click:
+                if (!click || !click(e.target))
+                    warnings_.push_back("frame " + std::to_string(e.frame) + ": no usable button on \"" +
+                                        e.target + "\" to click");
+                break;
+        }
+    }
+}
+
+}  // namespace app

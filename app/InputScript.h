@@ -1,0 +1,68 @@
+// Input scripts: a recorded or hand-written session's input, one event a line:
+//
+//   # comment
+//   120 down Right      held from frame 120 ...
+//   180 up Right        ... until frame 180
+//   150 press Jump      down in frame 150 only
+//   300 click PauseButton   presses the UI button on the object of that name
+//
+// Frames count from 1 (the first frame of the run); an event of frame N is
+// read by the game in frame N. Controls: Left, Right, Jump, Fire1, Crouch, Pause.
+#pragma once
+
+#include "engine/Input.h"
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class InputScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct InputEvent {
+    enum class Kind { Down, Up, Press, Click };
+    uint64_t frame = 0;
+    Kind kind = Kind::Down;
+    engine::Control control = engine::Control::Left;
+    std::string target;  // click: object name
+};
+
+class InputScript {
+public:
+    // Throws InputScriptError naming the line number of a malformed line.
+    static InputScript Parse(std::istream& in, const std::string& sourceName);
+    static InputScript Load(const std::string& file);
+    std::string Write() const;  // the same format, one event a line
+
+    void Add(InputEvent e);
+    const std::vector<InputEvent>& events() const { return events_; }
+    uint64_t lastFrame() const;
+
+private:
+    std::vector<InputEvent> events_;  // in frame order, stable within a frame
+};
+
+// Plays a script into the game's input, frame by frame.
+class InputScriptPlayer {
+public:
+    explicit InputScriptPlayer(InputScript script) : script_(std::move(script)) {}
+    // Feeds the events of `frame` (and the release of the previous frame's
+    // presses); clicks go to `click`, which answers whether a button took it.
+    void Feed(uint64_t frame, engine::Input& input, const std::function<bool(const std::string&)>& click);
+    const std::vector<std::string>& warnings() const { return warnings_; }
+
+private:
+    InputScript script_;
+    size_t next_ = 0;
+    std::vector<engine::Control> releaseNext_;
+    std::vector<std::string> warnings_;
+};
+
+}  // namespace app

@@ -1,0 +1,88 @@
+#include "app/Inspector.h"
+
+#include "engine/FieldsIO.h"
+#include "engine/Game.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Object.h"
+#include "engine/Physics.h"
+#include "engine/Statics.h"
+#include "engine/Time.h"
+
+namespace app {
+
+using nlohmann::json;
+
+namespace {
+
+json Vec(engine::Vec3 v) { return {v.x, v.y, v.z}; }
+
+// A class may hold several components of one kind (colliders): number the rest.
+std::string UniqueKey(const json& behaviours, const std::string& name) {
+    if (!behaviours.contains(name)) return name;
+    for (int i = 2;; ++i) {
+        std::string k = name + "#" + std::to_string(i);
+        if (!behaviours.contains(k)) return k;
+    }
+}
+
+void AddShortcuts(json& out, const std::string& type, const json& fields) {
+    if (type == "Text") {
+        if (fields.contains("text")) out["text"] = fields["text"];
+        if (fields.contains("color")) out["color"] = fields["color"];
+    } else if (type == "Animator") {
+        json params = fields;
+        params.erase("state");
+        out["animator"] = {{"state", fields.value("state", "")}, {"parameters", params}};
+    } else if (type == "Rigidbody2D") {
+        out["body"] = {{"type", fields.value("bodyType", "")},
+                       {"velocity", fields.value("velocity", json::array())},
+                       {"angularVelocity", fields.value("angularVelocity", 0.0)}};
+    } else if (type == "BoxCollider2D" || type == "CircleCollider2D") {
+        out["colliders"].push_back(
+            {{"type", type}, {"enabled", fields.value("enabled", true)}, {"isTrigger", fields.value("isTrigger", false)}});
+    }
+}
+
+}  // namespace
+
+json DescribeObject(engine::Object& o) {
+    json out = {{"name", o.name()},
+                {"tag", o.tag()},
+                {"layer", engine::Layers::Name(o.layer())},
+                {"active", o.activeInHierarchy()},
+                {"activeSelf", o.activeSelf()},
+                {"parent", o.parent() ? json(o.parent()->name()) : json(nullptr)},
+                {"position", Vec(o.position())},
+                {"rotation", Vec(o.rotation())},
+                {"scale", Vec(o.localScale())}};
+    json behaviours = json::object();
+    for (auto& c : o.components()) {
+        json fields = engine::FieldsToJson(*c);
+        AddShortcuts(out, c->TypeName(), fields);
+        behaviours[UniqueKey(behaviours, c->TypeName())] = fields;
+    }
+    out["behaviours"] = behaviours;
+    return out;
+}
+
+json Snapshot(engine::Game& game, uint64_t frame) {
+    engine::Scene& scene = game.scene();
+    json objects = json::array();
+    for (auto* o : scene.objects()) objects.push_back(DescribeObject(*o));
+    json statics = json::object();
+    engine::Statics::VisitAll([&](const std::string& cls, const engine::Statics::Lister& list) {
+        engine::JsonFieldWriter w;
+        list(w);
+        statics[cls] = w.out;
+    });
+    return {{"frame", frame},
+            {"time", engine::Time::time()},
+            {"timeScale", engine::Time::timeScale()},
+            {"scene", scene.name()},
+            {"buildIndex", scene.buildIndex()},
+            {"objects", objects},
+            {"statics", statics},
+            {"store", engine::Store().ToJson()}};
+}
+
+}  // namespace app

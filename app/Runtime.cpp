@@ -1,0 +1,162 @@
+#include "app/Runtime.h"
+
+#include "app/InputScript.h"
+#include "app/Inspector.h"
+#include "engine/Game.h"
+#include "engine/KeyValueStore.h"
+#include "level/LevelScene.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <set>
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+std::string FindContentDir(const std::string& requested) {
+    if (!requested.empty()) return requested;
+    if (const char* env = std::getenv("HOPVAULT_CONTENT"); env && *env) return env;
+    if (char* base = SDL_GetBasePath()) {
+        fs::path installed = fs::path(base) / ".." / "share" / "hopvault";
+        SDL_free(base);
+        if (fs::exists(installed / "levels" / "scenes.json")) return installed.lexically_normal().string();
+    }
+    return HOPVAULT_SOURCE_DIR;
+}
+
+std::string FindDataDir(const std::string& requested) {
+    if (!requested.empty()) {
+        std::error_code ec;
+        fs::create_directories(requested, ec);
+        return requested;
+    }
+    char* pref = SDL_GetPrefPath("HopVault", "HopVault");
+    if (!pref) return (fs::temp_directory_path() / "hopvault").string();
+    std::string dir = pref;
+    SDL_free(pref);
+    return dir;
+}
+
+std::unique_ptr<engine::Game> CreateGame(const std::string& contentDir) {
+    fs::path list = fs::path(contentDir) / "levels" / "scenes.json";
+    auto game = std::make_unique<engine::Game>(engine::SceneList::FromFile(list.string()));
+    level::RegisterSceneKinds(*game, contentDir);
+    return game;
+}
+
+void ApplyStoreOverrides(const Options& o, engine::KeyValueStore& store) {
+    for (auto& [k, v] : o.storeInts) store.SetInt(k, v);
+    for (auto& [k, v] : o.storeTexts) store.SetString(k, v);
+}
+
+namespace {
+
+// Opens the player's store and says once if an unreadable one was set aside.
+std::unique_ptr<engine::KeyValueStore> OpenStore(const Options& o, std::ostream& err) {
+    fs::path file = fs::path(FindDataDir(o.dataDir)) / "progress.db";
+    auto store = std::make_unique<engine::KeyValueStore>(file);
+    if (!store->RecoveryNotice().empty()) err << "hopvault: " << store->RecoveryNotice() << "\n";
+    engine::SetStore(store.get());
+    ApplyStoreOverrides(o, *store);
+    return store;
+}
+
+class SnapshotWriter {
+public:
+    SnapshotWriter(const Options& o) : frames_(o.snapshotFrames.begin(), o.snapshotFrames.end()) {
+        if (frames_.empty()) frames_.insert(static_cast<uint64_t>(o.frames));
+        if (!o.snapshotFile.empty()) {
+            file_.open(o.snapshotFile);
+            if (!file_) throw UsageError("--snapshot: cannot write " + o.snapshotFile);
+        }
+    }
+    void At(uint64_t frame, engine::Game& game) {
+        if (file_.is_open() && frames_.count(frame)) file_ << Snapshot(game, frame).dump() << "\n";
+    }
+
+private:
+    std::set<uint64_t> frames_;
+    std::ofstream file_;
+};
+
+}  // namespace
+
+int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
+    std::optional<InputScriptPlayer> player;
+    try {
+        if (!o.inputFile.empty()) player.emplace(InputScript::Load(o.inputFile));
+    } catch (const InputScriptError& e) {
+        err << "hopvault: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    auto store = OpenStore(o, err);
+    std::unique_ptr<engine::Game> game;
+    try {
+        game = CreateGame(FindContentDir(o.contentDir));
+        game->LoadSceneNow(o.scene);
+    } catch (const engine::SceneLoadError& e) {
+        err << "hopvault: " << e.what() << "\n";
+        return kExitLoad;
+    }
+    SnapshotWriter snapshots(o);
+    uint64_t frame = 0;
+    if (player)
+        game->pollInput = [&](engine::Game& g) {
+            player->Feed(frame, g.input(), [&](const std::string& name) { return level::ClickButton(g, name); });
+        };
+    game->onLoadError = [&](const std::string& m) { err << "hopvault: " << m << "\n"; };
+    snapshots.At(0, *game);
+    const double frameLength = 1.0 / o.fps;
+    for (frame = 1; frame <= static_cast<uint64_t>(o.frames); ++frame) {
+        game->Frame(frameLength);
+        snapshots.At(frame, *game);
+    }
+    if (player)
+        for (auto& w : player->warnings()) err << "hopvault: " << w << "\n";
+    (void)out;
+    return kExitOk;
+}
+
+int CheckLevels(const Options& o, std::ostream& out, std::ostream& err) {
+    int bad = 0;
+    for (const auto& file : o.levelFiles) {
+        std::string problem = level::CheckLevelFile(file, FindContentDir(o.contentDir));
+        if (problem.empty()) {
+            out << file << ": ok\n";
+        } else {
+            err << problem << "\n";
+            ++bad;
+        }
+    }
+    return bad ? kExitLoad : kExitOk;
+}
+
+int ListScenes(const Options& o, std::ostream& out, std::ostream& err) {
+    try {
+        fs::path list = fs::path(FindContentDir(o.contentDir)) / "levels" / "scenes.json";
+        for (const auto& e : engine::SceneList::FromFile(list.string()).entries()) out << e.name << "\n";
+    } catch (const engine::SceneLoadError& e) {
+        err << "hopvault: " << e.what() << "\n";
+        return kExitLoad;
+    }
+    return kExitOk;
+}
+
+int Run(const Options& o, std::ostream& out, std::ostream& err) {
+    switch (o.mode) {
+        case Options::Mode::Help: out << UsageText(); return kExitOk;
+        case Options::Mode::Headless: return RunHeadless(o, out, err);
+        case Options::Mode::CheckLevels: return CheckLevels(o, out, err);
+        case Options::Mode::ListScenes: return ListScenes(o, out, err);
+        case Options::Mode::Window: return RunWindow(o, out, err);
+    }
+    return kExitOk;
+}
+
+}  // namespace app

@@ -1,0 +1,40 @@
+// Runs the game: in a window, headless, or as one of the tools
+// (level check, scene list). Shared by main() and the tests.
+#pragma once
+
+#include "app/CommandLine.h"
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Game;
+class KeyValueStore;
+}
+
+namespace app {
+
+// Exit codes.
+constexpr int kExitOk = 0;
+constexpr int kExitUsage = 2;
+constexpr int kExitLoad = 3;
+
+// The folder that holds levels/ and assets/.
+std::string FindContentDir(const std::string& requested);
+// The player's data folder (created if needed).
+std::string FindDataDir(const std::string& requested);
+
+// A game with every scene kind and template of Hop Vault registered.
+std::unique_ptr<engine::Game> CreateGame(const std::string& contentDir);
+
+// Writes the --store-int and --store-text values.
+void ApplyStoreOverrides(const Options& o, engine::KeyValueStore& store);
+
+int Run(const Options& o, std::ostream& out, std::ostream& err);
+int RunHeadless(const Options& o, std::ostream& out, std::ostream& err);
+int RunWindow(const Options& o, std::ostream& out, std::ostream& err);
+int CheckLevels(const Options& o, std::ostream& out, std::ostream& err);
+int ListScenes(const Options& o, std::ostream& out, std::ostream& err);
+
+}  // namespace app

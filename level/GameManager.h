@@ -1,0 +1,121 @@
+// The level session controller, on the object named "GameManager" of every
+// level: creates the chosen character, runs the countdown and the elapsed
+// clock, keeps the HUD counts current, and takes every frame the snapshots
+// from which a respawn restores the level. Its static counters are shared
+// with pickups, checkpoints, enemies, traps and menus, and outlive scene loads.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Template.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Animator;
+class Button;
+class TextLabel;
+}  // namespace engine
+
+namespace hazards {
+class HomingMissile;
+}
+namespace player {
+class PlayerMovement;
+}
+
+namespace level {
+
+class LevelChanger;
+class NextLevel;
+class SoundManager;
+
+class GameManager : public engine::Behaviour {
+public:
+    const char* TypeName() const override { return "GameManager"; }
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // Ends the attempt (countdown, falls, deadly contacts, missiles).
+    void GameOver();
+    // Completes the level (the exit).
+    void WinLevel();
+
+    // Text units typed per step of the typing effect, and its pace.
+    static constexpr double kTypingStep = 0.02;  // game seconds per character
+    // Shows `sentence` one character at a time in `label`, holds it, then
+    // hides it through the label's "Action" bool and clears it.
+    static engine::Routine TypeSentenceCor(engine::Ref<engine::TextLabel> label,
+                                           engine::Ref<engine::Animator> animator, std::string sentence,
+                                           double hold);
+    engine::Routine TypeSentence();
+    engine::Routine TypeSentence2();
+
+    // Looked up when the level starts.
+    engine::Ref<NextLevel> nextLevel;
+    engine::Ref<SoundManager> soundManager;
+    engine::Ref<LevelChanger> levelChanger;
+    engine::Ref<engine::Object> LevelCompletePanel;
+    engine::Ref<engine::Object> levelTypeSpring, levelTypeWinter, levelTypeDesert, levelTypeFactory,
+        levelTypeGraveyard;
+    std::vector<engine::Ref<engine::Object>> traps;
+    engine::Ref<player::PlayerMovement> playerMove;
+    engine::Ref<engine::TextLabel> coinsText, diamondsText, gameOverText, winLevelText, timerText, tipText,
+        levelNumberText;
+    engine::Ref<engine::Animator> textAnimator, textAnimator2;
+    engine::Ref<engine::Object> rightButton, leftButton, jumpButton, shootButton, pauseButton;
+    engine::Ref<engine::Object> vcam;
+
+    // Set by the level.
+    engine::Template CuteBoy, CuteGirl, Kitty, SmallDog, GreenDinosaur, CuteZombieMale, CuteZombieFemale,
+        AdventureGirl, JackoLantern, NinjaAdventure, Braveknight, NinjaGirl, TempleRun, UnbeatableRobot;
+    engine::Template coinsPrefab, keysPrefab;
+    engine::Template missileRedPrefab, missileOrangePrefab, missileGreenPrefab, missileBluePrefab;
+    engine::Template starsParticle;
+    std::string GameOverSentence = "GAME OVER";
+    std::string WinLevelSentence = "LEVEL COMPLETE!";
+    std::string tipSentence;
+    float timeLeft = 180;   // seconds of the countdown
+    bool playTimer = true;  // the countdown runs
+    bool playTimer2 = true; // the elapsed clock runs
+    // The name of the follow-camera object, which behaviours look up.
+    std::string followCameraName = "FollowCamera";
+
+    // Kept by the controller.
+    engine::Ref<engine::Object> PlayerCharacter;
+    std::vector<engine::Ref<engine::Object>> parentOfMissiles;  // objects with a homing missile
+    std::vector<engine::Vec2> missilesLocations;
+    std::vector<engine::Template> missilesTypes;
+    float levelTimer = 0;
+    std::string timerFormatted;
+    std::string LevelNumber;
+    int32_t gameoverCounter = 0;
+    std::vector<engine::Ref<engine::Object>> coinsToResetTag, keysToResetTag;
+    engine::Ref<engine::TextLabel> levelCompleteCoins, levelCompleteCoins2, levelCompleteTimer;
+    engine::Ref<engine::Animator> starOneAnimator, starTwoAnimator, starThreeAnimator;
+
+    // Session counters: one value for the whole running game.
+    static int32_t coinsCounter, oldCoinsCounter, keysCounter, oldKeysCounter, checkPointCounter;
+    static std::vector<engine::Ref<engine::Object>> coinsToInstantiate, keysToInstantiate, enemiesToInstantiate;
+    static void ResetStatics();  // as at the start of the game
+
+    // Helpers with the formats the HUD uses.
+    static std::string FormatCountdown(float seconds);     // "F0": whole seconds, halves away from zero
+    static std::string FormatElapsed(float seconds);       // "{0:D2}:{1:D2}:{2:D2}" minutes, seconds, ms
+    // The character template for a "CharacterName" value (CuteBoy for anything unknown).
+    const engine::Template& CharacterTemplate(const std::string& name) const;
+
+private:
+    std::vector<engine::Ref<engine::Object>> ActiveMissiles() const;
+    void RecordMissiles();
+    void UpdateHud();
+    void UpdateCountdown();
+    void UpdateClock();
+    void TakeSnapshots();
+    engine::TextLabel* LabelOf(const char* objectName) const;
+};
+
+}  // namespace level

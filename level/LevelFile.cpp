@@ -1,0 +1,212 @@
+#include "level/LevelFile.h"
+
+#include "engine/FieldsIO.h"
+#include "engine/Game.h"
+#include "engine/Object.h"
+#include "engine/Physics.h"
+#include "engine/Scene.h"
+#include "engine/Template.h"
+#include "level/TileDrawing.h"
+
+#include <map>
+
+namespace level {
+
+using engine::Object;
+using engine::Scene;
+using engine::SceneLoadError;
+using nlohmann::json;
+
+namespace {
+
+std::map<std::string, LevelObjectKind>& Kinds() {
+    static std::map<std::string, LevelObjectKind> kinds;
+    return kinds;
+}
+
+// Which component (if any) of `o` or its children takes one property.
+bool SetOneField(Object& o, const std::string& cls, const std::string& field, const json& value,
+                 std::string& error) {
+    json one = {{field, value}};
+    for (auto* c : o.GetComponentsInChildren<engine::Component>(true)) {
+        if (!cls.empty() && cls != c->TypeName()) continue;
+        engine::PropertyFieldSetter setter(one, &o.scene());
+        c->Fields(setter);
+        if (setter.used().empty()) continue;
+        if (!setter.errors().empty()) error = setter.errors().front();
+        return true;
+    }
+    return false;
+}
+
+struct Rect { int x, y, w, h; };
+
+// Greedy merge of solid cells into rectangles: runs along rows, grown down
+// while the run below is solid and free. Few colliders, no seams to snag on.
+std::vector<Rect> MergeCells(const std::vector<bool>& solid, int width, int height) {
+    std::vector<bool> used(solid.size(), false);
+    auto free = [&](int x, int y) { return solid[y * width + x] && !used[y * width + x]; };
+    std::vector<Rect> rects;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!free(x, y)) continue;
+            int w = 1;
+            while (x + w < width && free(x + w, y)) ++w;
+            int h = 1;
+            for (;; ++h) {
+                if (y + h >= height) break;
+                bool row = true;
+                for (int i = 0; i < w && row; ++i) row = free(x + i, y + h);
+                if (!row) break;
+            }
+            for (int j = 0; j < h; ++j)
+                for (int i = 0; i < w; ++i) used[(y + j) * width + x + i] = true;
+            rects.push_back({x, y, w, h});
+        }
+    }
+    return rects;
+}
+
+bool BoolProperty(const json& props, const char* name, bool fallback) {
+    auto it = props.find(name);
+    return it != props.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
+std::string TextProperty(const json& props, const char* name, const std::string& fallback) {
+    auto it = props.find(name);
+    return it != props.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+void SetTagAndLayer(Object& o, const json& props, const std::string& where, std::vector<std::string>& errors) {
+    if (auto it = props.find("tag"); it != props.end()) {
+        if (it->is_string()) o.SetTag(*it);
+        else errors.push_back(where + ": \"tag\" must be a text");
+    }
+    if (auto it = props.find("layer"); it != props.end()) {
+        int layer = it->is_string() ? engine::Layers::FromName(*it) : -1;
+        if (layer < 0) errors.push_back(where + ": unknown layer " + it->dump());
+        else o.SetLayer(layer);
+    }
+}
+
+}  // namespace
+
+void RegisterLevelObjectKind(const std::string& type, LevelObjectKind kind) { Kinds()[type] = std::move(kind); }
+
+bool HasLevelObjectKind(const std::string& type) { return Kinds().count(type) > 0; }
+
+void ApplyObjectProperties(Object& o, const json& props, const std::string& where, std::vector<std::string>& errors) {
+    SetTagAndLayer(o, props, where, errors);
+    for (auto& [key, value] : props.items()) {
+        if (key == "tag" || key == "layer" || key == "active") continue;
+        auto dot = key.find('.');
+        std::string cls = dot == std::string::npos ? "" : key.substr(0, dot);
+        std::string field = dot == std::string::npos ? key : key.substr(dot + 1);
+        std::string error;
+        if (!SetOneField(o, cls, field, value, error))
+            errors.push_back(where + ": no behaviour " + (cls.empty() ? "" : "\"" + cls + "\" ") +
+                             "has a field \"" + field + "\"");
+        else if (!error.empty())
+            errors.push_back(where + ": " + error);
+    }
+    if (auto it = props.find("active"); it != props.end()) {
+        if (it->is_boolean()) o.SetActive(*it);
+        else errors.push_back(where + ": \"active\" must be true or false");
+    }
+}
+
+LoadedMap ReadLevelMap(const std::string& file) {
+    LoadedMap loaded;
+    try {
+        loaded.map = engine::TiledMap::Load(file);
+    } catch (const engine::TiledError& e) {
+        throw SceneLoadError(e.what());
+    }
+    const auto& m = loaded.map;
+    loaded.frame.tileWidth = m.tileWidth;
+    loaded.frame.tileHeight = m.tileHeight;
+    loaded.frame.heightPixels = double(m.height) * m.tileHeight;
+    std::vector<std::string> errors;
+    for (auto& [key, value] : m.properties.items()) {
+        if (key == "originX" || key == "originY") {
+            if (!value.is_number()) errors.push_back(file + ": map property \"" + key + "\" must be a number");
+            else (key == "originX" ? loaded.frame.origin.x : loaded.frame.origin.y) = value.get<float>();
+        } else {
+            loaded.levelProperties[key] = value;
+        }
+    }
+    if (!errors.empty()) throw SceneLoadError(errors.front());
+    return loaded;
+}
+
+void BuildGround(Scene& scene, const LoadedMap& loaded, const std::string& assetsDir,
+                 std::vector<std::string>& errors) {
+    const auto& map = loaded.map;
+    int order = -10;  // tile layers draw behind the level's objects, in file order
+    for (const auto& layer : map.layers) {
+        if (layer.kind != engine::TiledLayer::Kind::Tiles) continue;
+        std::string where = map.file.string() + ", layer \"" + layer.name + "\"";
+        Object& o = scene.CreateObject(layer.name);
+        o.SetTag("Ground");
+        o.SetLayer(engine::Layers::Default);
+        SetTagAndLayer(o, layer.properties, where, errors);
+        int sorting = order++;
+        if (auto it = layer.properties.find("sortingOrder"); it != layer.properties.end() && it->is_number_integer())
+            sorting = *it;
+        if (layer.visible) AddTileDrawing(o, layer, map, loaded.frame, sorting, assetsDir, errors);
+        if (!BoolProperty(layer.properties, "solid", true)) continue;
+        std::vector<bool> solid(layer.gids.size());
+        for (size_t i = 0; i < solid.size(); ++i) solid[i] = layer.gids[i] != 0;
+        for (const Rect& r : MergeCells(solid, layer.width, layer.height)) {
+            auto& box = o.AddComponent<engine::BoxCollider2D>();
+            engine::Vec2 topLeft = loaded.frame.ToWorld(double(r.x) * map.tileWidth, double(r.y) * map.tileHeight);
+            box.SetSize({float(r.w), float(r.h)});
+            box.SetOffset(topLeft + engine::Vec2{r.w / 2.0f, -r.h / 2.0f});
+        }
+    }
+}
+
+void BuildObjects(Scene& scene, const LoadedMap& loaded, std::vector<std::string>& errors) {
+    const auto& map = loaded.map;
+    // Properties are applied once every object exists, so that a property may
+    // name any object of the level, wherever it is in the file.
+    struct Pending { engine::Ref<Object> object; const json* props; std::string where; };
+    std::vector<Pending> pending;
+    for (const auto& layer : map.layers) {
+        if (layer.kind != engine::TiledLayer::Kind::Objects) continue;
+        for (const auto& obj : layer.objects) {
+            std::string where = map.file.string() + ", layer \"" + layer.name + "\", " + obj.Describe();
+            if (obj.type.empty()) {
+                errors.push_back(where + ": the object has no type");
+                continue;
+            }
+            engine::Vec2 size = loaded.frame.SizeToWorld(obj.width, obj.height);
+            engine::Vec2 topLeft = loaded.frame.ToWorld(obj.x, obj.y);
+            engine::Vec2 center = topLeft + engine::Vec2{size.x / 2, -size.y / 2};
+            // Tile objects hang from their bottom-left corner.
+            if (obj.shape == engine::TiledObject::Shape::Tile) center = topLeft + engine::Vec2{size.x / 2, size.y / 2};
+            if (obj.shape == engine::TiledObject::Shape::Point) center = topLeft;
+            LevelObjectSpec spec{obj, center, size, loaded.frame, where};
+            Object* built = nullptr;
+            try {
+                if (auto it = Kinds().find(obj.type); it != Kinds().end()) {
+                    built = it->second(scene, spec);
+                } else if (auto t = engine::Templates::Get(obj.type); t.valid()) {
+                    built = scene.Instantiate(t, {center.x, center.y, 0}, {0, 0, float(-obj.rotation)});
+                    if (built && !obj.name.empty()) built->SetName(obj.name);
+                } else {
+                    errors.push_back(where + ": unknown type \"" + obj.type + "\"");
+                    continue;
+                }
+            } catch (const SceneLoadError& e) {
+                errors.push_back(e.what());
+                continue;
+            }
+            if (built) pending.push_back({engine::Ref<Object>(built), &obj.properties, where});
+        }
+    }
+    for (auto& p : pending)
+        if (p.object) ApplyObjectProperties(*p.object, *p.props, p.where, errors);
+}
+
+}  // namespace level

@@ -1,0 +1,139 @@
+#include "level/LevelScene.h"
+
+#include "engine/Game.h"
+#include "engine/Object.h"
+#include "engine/Physics.h"
+#include "engine/Scene.h"
+#include "level/GameManager.h"
+#include "level/LevelFile.h"
+#include "level/LevelObjects.h"
+#include "level/NextLevel.h"
+#include "level/StandardObjects.h"
+#include "menu/MenuScenes.h"
+#include "player/Characters.h"
+#include "engine/UI.h"
+#include "progress/ProgressKeys.h"
+
+#include <filesystem>
+#include <sstream>
+
+namespace level {
+
+using engine::Object;
+using engine::Scene;
+using engine::SceneLoadError;
+using nlohmann::json;
+
+namespace {
+
+std::string JoinErrors(const std::vector<std::string>& errors) {
+    std::ostringstream out;
+    for (size_t i = 0; i < errors.size(); ++i) out << (i ? "\n" : "") << errors[i];
+    return out.str();
+}
+
+// The world named by the level's "world" property, or "" for none.
+std::string WorldOf(const LoadedMap& loaded, std::vector<std::string>& errors) {
+    auto it = loaded.levelProperties.find("world");
+    if (it == loaded.levelProperties.end()) return "";
+    if (it->is_string())
+        for (const char* w : progress::kWorlds)
+            if (*it == w) return w;
+    errors.push_back(loaded.map.file.string() + ": map property \"world\" must be one of Spring, Winter, Desert, "
+                     "Graveyard, Factory, not " + it->dump());
+    return "";
+}
+
+// Level-wide values go to whichever controller has the field.
+void ApplyLevelProperties(Scene& scene, const LoadedMap& loaded, std::vector<std::string>& errors) {
+    json perClass = json::object();
+    for (auto& [key, value] : loaded.levelProperties.items()) {
+        if (key == "world") continue;
+        if (key.find('.') != std::string::npos) continue;  // class defaults, set before objects were made
+        std::string where = loaded.map.file.string() + ", map property \"" + key + "\"";
+        bool taken = false;
+        for (const char* holder : {"GameManager", "NextLevel"}) {
+            Object* o = scene.Find(holder);
+            if (!o) continue;
+            std::vector<std::string> local;
+            ApplyObjectProperties(*o, json{{key, value}}, where, local);
+            if (local.empty()) { taken = true; break; }
+            if (local.front().find("no behaviour") == std::string::npos) {  // a field took it but the value is bad
+                errors.push_back(local.front());
+                taken = true;
+                break;
+            }
+        }
+        if (!taken) errors.push_back(where + ": no level-wide field of that name");
+    }
+}
+
+void SetClassDefaultsFromMap(Scene& scene, const LoadedMap& loaded) {
+    std::map<std::string, json> byClass;
+    for (auto& [key, value] : loaded.levelProperties.items()) {
+        auto dot = key.find('.');
+        if (dot == std::string::npos) continue;
+        byClass[key.substr(0, dot)][key.substr(dot + 1)] = value;
+    }
+    for (auto& [cls, props] : byClass) scene.SetClassDefaults(cls, props);
+}
+
+// Exactly one GameManager object marks where the level's controller stands.
+engine::Vec2 FindGameManagerPoint(const LoadedMap& loaded, std::vector<std::string>& errors) {
+    std::vector<engine::Vec2> found;
+    for (const auto& layer : loaded.map.layers)
+        for (const auto& o : layer.objects)
+            if (o.type == "GameManager") {
+                engine::Vec2 size = loaded.frame.SizeToWorld(o.width, o.height);
+                found.push_back(loaded.frame.ToWorld(o.x, o.y) + engine::Vec2{size.x / 2, -size.y / 2});
+            }
+    if (found.size() != 1)
+        errors.push_back(loaded.map.file.string() + ": a level needs exactly one object of type GameManager (found " +
+                         std::to_string(found.size()) + ")");
+    return found.empty() ? engine::Vec2{} : found.front();
+}
+
+}  // namespace
+
+void BuildLevelScene(Scene& scene, const std::string& file, const std::string& contentDir) {
+    LoadedMap loaded = ReadLevelMap(file);
+    std::vector<std::string> errors;
+    std::string world = WorldOf(loaded, errors);
+    engine::Vec2 managerAt = FindGameManagerPoint(loaded, errors);
+    SetClassDefaultsFromMap(scene, loaded);
+    StandardObjects standard{scene, contentDir, world, managerAt, loaded};
+    standard.Build();
+    BuildGround(scene, loaded, (std::filesystem::path(contentDir) / "assets").string(), errors);
+    BuildObjects(scene, loaded, errors);
+    ApplyLevelProperties(scene, loaded, errors);
+    standard.Finish(errors);
+    if (!errors.empty()) throw SceneLoadError(JoinErrors(errors));
+}
+
+std::string CheckLevelFile(const std::string& file, const std::string& contentDir) {
+    try {
+        Scene scratch(nullptr, std::filesystem::path(file).stem().string(), -1);
+        BuildLevelScene(scratch, file, contentDir);
+        return "";
+    } catch (const SceneLoadError& e) {
+        return e.what();
+    }
+}
+
+bool ClickButton(engine::Game& game, const std::string& objectName) {
+    Object* o = game.scene().Find(objectName);
+    auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+    return button && button->Click();
+}
+
+void RegisterSceneKinds(engine::Game& game, const std::string& contentDir) {
+    RegisterLevelObjects();
+    player::RegisterCharacterTemplates();
+    game.RegisterBuilder("level", [contentDir](Scene& s, const engine::SceneEntry& e, const engine::SceneList& l) {
+        if (e.file.empty()) throw SceneLoadError("scene \"" + e.name + "\": a level scene needs a file");
+        BuildLevelScene(s, (std::filesystem::path(l.baseDir) / e.file).string(), contentDir);
+    });
+    menu::RegisterMenuScenes(game, contentDir);
+}
+
+}  // namespace level

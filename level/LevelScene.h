@@ -1,0 +1,30 @@
+// Level scenes: built from a level file plus the objects every level has
+// (the controllers that behaviours look up by name, the HUD, the touch
+// buttons, the cameras), so that a level file holds only level design.
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Game;
+class Scene;
+struct SceneEntry;
+class SceneList;
+}  // namespace engine
+
+namespace level {
+
+// Registers the scene kinds of the game ("level", "menu", "intro") and
+// every template; `contentDir` holds levels/ and assets/.
+void RegisterSceneKinds(engine::Game& game, const std::string& contentDir);
+
+// Builds a level scene from its file (throws engine::SceneLoadError).
+void BuildLevelScene(engine::Scene& scene, const std::string& file, const std::string& contentDir);
+
+// "" when the file is a playable level, else every fault, one a line.
+std::string CheckLevelFile(const std::string& file, const std::string& contentDir);
+
+// Presses the UI button on the active object of that name; false if there is none usable.
+bool ClickButton(engine::Game& game, const std::string& objectName);
+
+}  // namespace level

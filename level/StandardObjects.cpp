@@ -1,0 +1,197 @@
+#include "level/StandardObjects.h"
+
+#include "engine/Animator.h"
+#include "engine/Camera.h"
+#include "engine/FollowCamera.h"
+#include "engine/Object.h"
+#include "engine/Physics.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Template.h"
+#include "engine/Text.h"
+#include "engine/UI.h"
+#include "level/GameManager.h"
+#include "level/HudAnimations.h"
+#include "level/LevelChanger.h"
+#include "level/LevelFile.h"
+#include "level/NextLevel.h"
+#include "level/SoundManager.h"
+#include "player/CameraController.h"
+#include "progress/ProgressKeys.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace level {
+
+using engine::Object;
+using engine::Vec2;
+
+namespace {
+
+engine::Sprite Picture(const std::string& image) {
+    engine::Sprite s;
+    s.image = image;
+    return s;
+}
+
+Object& UiObject(engine::Scene& s, const std::string& name, Object& parent, Vec2 anchor, Vec2 at, Vec2 size,
+                 Vec2 pivot = {0.5f, 0.5f}) {
+    Object& o = s.CreateObject(name, &parent);
+    auto& rect = o.AddComponent<engine::UIRect>();
+    rect.SetAnchor(anchor);
+    rect.pivot = pivot;
+    rect.size = size;
+    o.SetLocalPosition({at.x, at.y, 0});
+    return o;
+}
+
+engine::TextLabel& Label(Object& o, float size, engine::TextAlign align = engine::TextAlign::Center) {
+    auto& label = o.AddComponent<engine::TextLabel>();
+    label.fontSize = size;
+    label.alignment = align;
+    label.bold = true;
+    return label;
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+}  // namespace
+
+void StandardObjects::Build() {
+    BuildControllers();
+    BuildWorldMarker();
+    BuildCameras();
+    BuildHud();
+    BuildFadeOverlay();
+}
+
+void StandardObjects::BuildControllers() {
+    Object& manager = scene.CreateObject("GameManager");
+    manager.SetPosition({managerAt.x, managerAt.y, 0});
+    auto& gm = manager.AddComponent<GameManager>();
+    engine::Template* characters[] = {&gm.CuteBoy, &gm.CuteGirl, &gm.Kitty, &gm.SmallDog, &gm.GreenDinosaur,
+                                      &gm.CuteZombieMale, &gm.CuteZombieFemale, &gm.AdventureGirl, &gm.JackoLantern,
+                                      &gm.NinjaAdventure, &gm.Braveknight, &gm.NinjaGirl, &gm.TempleRun,
+                                      &gm.UnbeatableRobot};
+    for (size_t i = 0; i < progress::kCharacterIds.size(); ++i)
+        *characters[i] = engine::Templates::Get(progress::kCharacterIds[i]);
+    gm.coinsPrefab = engine::Templates::Get("Coin");
+    gm.keysPrefab = engine::Templates::Get("Key");
+    gm.followCameraName = kFollowCamera;
+    scene.CreateObject("SoundManager").AddComponent<SoundManager>();
+    scene.CreateObject("NextLevel").AddComponent<NextLevel>();
+    scene.CreateObject("Traps");
+}
+
+void StandardObjects::BuildWorldMarker() {
+    if (world.empty()) return;
+    // The marker carries the world's backdrop; the camera takes it along.
+    Object& marker = scene.CreateObject("LevelType" + world);
+    const std::string dir = "worlds/" + Lower(world) + "/";
+    struct Layer { const char* file; int order; };
+    for (Layer layer : {Layer{"backdrop_far.svg", -100}, Layer{"backdrop_near.svg", -90}}) {
+        Object& o = scene.CreateObject(std::string("Backdrop ") + layer.file, &marker);
+        auto& sprite = o.AddComponent<engine::SpriteRenderer>();
+        sprite.sprite = Picture(dir + layer.file);
+        sprite.sprite.size = {19.2f * 1.25f, 10.8f * 1.25f};
+        sprite.sortingOrder = layer.order;
+        sprite.tiledSize = {19.2f * 1.25f * 3, 10.8f * 1.25f};
+    }
+}
+
+void StandardObjects::BuildCameras() {
+    Object& main = scene.CreateObject(kMainCamera);
+    main.SetTag("MainCamera");
+    main.SetPosition({managerAt.x, managerAt.y, -10});
+    main.AddComponent<engine::Camera>();
+    main.AddComponent<player::CameraController2>();
+    if (Object* marker = world.empty() ? nullptr : scene.Find("LevelType" + world))
+        marker->SetPosition({managerAt.x, managerAt.y, 0});
+
+    Object& follow = scene.CreateObject(kFollowCamera);
+    follow.SetPosition({managerAt.x, managerAt.y, 0});
+    follow.AddComponent<engine::FollowCamera>();
+    follow.AddComponent<player::CameraController>();
+}
+
+void StandardObjects::BuildHud() {
+    Object& canvas = scene.CreateObject("HUD");
+    canvas.AddComponent<engine::Canvas>().sortingOrder = 10;
+    auto icon = [&](const char* name, const char* image, Vec2 anchor, Vec2 at) {
+        UiObject(scene, name, canvas, anchor, at, {84, 84}).AddComponent<engine::Image>().sprite = Picture(image);
+    };
+    icon("IconCoin", "ui/coin.svg", {0, 1}, {80, -70});
+    Label(UiObject(scene, "TextCoin", canvas, {0, 1}, {135, -70}, {260, 80}, {0, 0.5f}), 56, engine::TextAlign::Left);
+    icon("IconDiamond", "ui/diamond.svg", {0, 1}, {80, -160});
+    Label(UiObject(scene, "TextDiamond", canvas, {0, 1}, {135, -160}, {260, 80}, {0, 0.5f}), 56,
+          engine::TextAlign::Left);
+    icon("IconTimer", "ui/timer.svg", {0.5f, 1}, {-70, -70});
+    Label(UiObject(scene, "TextTimer", canvas, {0.5f, 1}, {-15, -70}, {220, 80}, {0, 0.5f}), 60,
+          engine::TextAlign::Left);
+
+    Label(UiObject(scene, "TextGameOver", canvas, {0.5f, 0.5f}, {0, 80}, {1600, 180}), 120);
+    Label(UiObject(scene, "TextWinLevel", canvas, {0.5f, 0.5f}, {0, 80}, {1600, 180}), 120);
+    auto& levelNumber = UiObject(scene, "TextLevelNumber", canvas, {0.5f, 0.5f}, {0, 220}, {1200, 140});
+    Label(levelNumber, 96);
+    levelNumber.AddComponent<engine::Animator>(ShowHideAnimations());
+    auto& tips = UiObject(scene, "TextTips", canvas, {0.5f, 0.5f}, {0, 330}, {1600, 110});
+    Label(tips, 52);
+    tips.AddComponent<engine::Animator>(ShowHideAnimations());
+    auto& checkpoint = UiObject(scene, "TextCheckPoint", canvas, {0.5f, 0.5f}, {0, -120}, {1600, 110});
+    Label(checkpoint, 48);
+    checkpoint.AddComponent<engine::Animator>(ShowHideAnimations());
+    BuildTouchButtons(canvas);
+}
+
+void StandardObjects::BuildTouchButtons(Object& canvas) {
+    struct Spec { const char* name; const char* image; Vec2 anchor, at; float size; engine::Control control; };
+    const Spec specs[] = {
+        {"LeftButton", "ui/button_left.svg", {0, 0}, {170, 170}, 220, engine::Control::Left},
+        {"RightButton", "ui/button_right.svg", {0, 0}, {420, 170}, 220, engine::Control::Right},
+        {"JumpButton", "ui/button_jump.svg", {1, 0}, {-180, 190}, 240, engine::Control::Jump},
+        {"ShootButton", "ui/button_shoot.svg", {1, 0}, {-440, 150}, 190, engine::Control::Fire1},
+        {"PauseButton", "ui/button_pause.svg", {1, 1}, {-90, -90}, 130, engine::Control::Pause},
+    };
+    for (const Spec& s : specs) {
+        Object& o = UiObject(scene, s.name, canvas, s.anchor, s.at, {s.size, s.size});
+        o.AddComponent<engine::Image>().sprite = Picture(s.image);
+        o.AddComponent<engine::Button>();
+        if (s.control != engine::Control::Pause) o.AddComponent<engine::TouchButton>().control = s.control;
+    }
+}
+
+void StandardObjects::BuildFadeOverlay() {
+    Object& canvas = scene.CreateObject("FadeCanvas");
+    canvas.AddComponent<engine::Canvas>().sortingOrder = 100;
+    Object& overlay = scene.CreateObject("LevelChanger", &canvas);
+    auto& rect = overlay.AddComponent<engine::UIRect>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.size = {0, 0};
+    auto& image = overlay.AddComponent<engine::Image>();
+    image.color = {0.05f, 0.04f, 0.09f, 1};
+    image.raycastTarget = false;  // the overlay never swallows a touch
+    auto& animator = overlay.AddComponent<engine::Animator>(FadeOverlayAnimations());
+    overlay.AddComponent<LevelChanger>().animator.Reset(&animator);
+}
+
+void StandardObjects::Finish(std::vector<std::string>& errors) {
+    if (!scene.Find("Boundary Box for Camera")) {
+        // No boundary drawn: the view may show the whole map, no more.
+        const auto& m = loaded.map;
+        Vec2 size = loaded.frame.SizeToWorld(double(m.width) * m.tileWidth, double(m.height) * m.tileHeight);
+        Object& o = scene.CreateObject("Boundary Box for Camera");
+        o.SetLayer(engine::Layers::FromName("Ignore Raycast"));
+        o.SetPosition({loaded.frame.origin.x + size.x / 2, loaded.frame.origin.y + size.y / 2, 0});
+        auto& box = o.AddComponent<engine::BoxCollider2D>();
+        box.SetTrigger(true);
+        box.SetSize(size);
+    }
+    (void)errors;
+}
+
+}  // namespace level

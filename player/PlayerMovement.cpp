@@ -1,0 +1,197 @@
+#include "player/PlayerMovement.h"
+
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/CharacterMotor.h"
+#include "engine/Game.h"
+#include "engine/Object.h"
+#include "engine/Physics.h"
+#include "engine/Scene.h"
+#include "engine/Text.h"
+#include "engine/Time.h"
+#include "level/GameManager.h"
+#include "level/LevelChanger.h"
+#include "level/SoundManager.h"
+
+#include <cmath>
+
+namespace player {
+
+using engine::Object;
+using engine::Ref;
+
+void PlayerMovement::Fields(engine::FieldVisitor& v) {
+    v.Shown("soundManager", soundManager.get());
+    v.Field("firePoint", firePoint);
+    v.Shown("textOverHead", textOverHead.get());
+    v.Shown("tipText", tipText.get());
+    v.Shown("levelChanger", levelChanger.get());
+    v.Shown("gameManager", gameManager.get());
+    v.Shown("controller", controller.get());
+    v.Shown("animator", animator.get());
+    v.Shown("animatorText", animatorText.get());
+    v.Shown("rb", rb.get());
+    v.Field("vcam", vcam);
+    v.Field("textObject", textObject);
+    v.Field("bulletPrefab", bulletPrefab);
+    v.Field("traps", traps);
+    v.Field("TimerForGreenPotion", TimerForGreenPotion);
+    v.Field("potionRedTakeParticle", potionRedTakeParticle);
+    v.Field("potionRedLossParticle", potionRedLossParticle);
+    v.Field("potionYellowTakeParticle", potionYellowTakeParticle);
+    v.Field("potionBlueTakeParticle", potionBlueTakeParticle);
+    v.Field("potionGreenTakeParticle", potionGreenTakeParticle);
+    v.Field("potionGreenTakeParticleTemp", potionGreenTakeParticleTemp);
+    v.Field("jump", jump);
+    v.Field("crouch", crouch);
+    v.Field("canControl", canControl);
+    v.Field("redPotionPicked", redPotionPicked);
+    v.Field("bluePotionPicked", bluePotionPicked);
+    v.Field("affectedByTraps", affectedByTraps);
+    v.Field("PlayerIsFalling", PlayerIsFalling);
+    v.Field("PlayerIsJumping", PlayerIsJumping);
+    v.Field("isWallSliding", isWallSliding);
+    v.Field("runTimer", runTimer);
+    v.Field("CurrentFallTime", CurrentFallTime);
+    v.Field("MaxFallTime", MaxFallTime);
+    v.Field("timeLeft", timeLeft);
+    v.Field("runSpeed", runSpeed);
+    v.Field("wallSlideSpeed", wallSlideSpeed);
+    v.Field("horizontalMove", horizontalMove);
+    v.Field("CurrentJumpTime", CurrentJumpTime);
+    v.Field("MaxJumpTime", MaxJumpTime);
+    v.Field("collisionCounterYellow", collisionCounterYellow);
+    v.Field("warningCounter", warningCounter);
+    v.Field("tipSentence", tipSentence);
+    v.Field("followCameraName", followCameraName);
+}
+
+void PlayerMovement::Start() {
+    CurrentJumpTime = MaxJumpTime;
+    rb.Reset(object().GetComponent<engine::RigidBody2D>());
+    if (!controller) controller.Reset(object().GetComponent<engine::CharacterMotor2D>());
+    if (!animator) animator.Reset(object().GetComponent<engine::Animator>());
+    engine::Scene& s = scene();
+    traps.clear();
+    for (auto* t : s.FindGameObjectsWithTag("Traps")) traps.emplace_back(t);
+    if (Object* o = s.Find("GameManager")) gameManager.Reset(o->GetComponent<level::GameManager>());
+    if (Object* o = s.Find("LevelChanger")) levelChanger.Reset(o->GetComponent<level::LevelChanger>());
+    if (Object* o = s.Find("SoundManager")) soundManager.Reset(o->GetComponent<level::SoundManager>());
+    if (Object* o = s.Find("TextTips")) {
+        tipText.Reset(o->GetComponent<engine::TextLabel>());
+        animatorText.Reset(o->GetComponent<engine::Animator>());
+    }
+    vcam.Reset(s.Find(followCameraName));
+}
+
+engine::AudioSource* PlayerMovement::Sound(Ref<engine::AudioSource> level::SoundManager::*source) const {
+    return soundManager ? ((*soundManager).*source).get() : nullptr;
+}
+
+engine::Input& GameInput() { return engine::Game::Current()->input(); }
+
+void PlayerMovement::Update() {
+    ReadMovementInput();
+    HandleJumpInput();
+    RunJumpCooldown();
+    HandleFireInput();
+    HandleCrouchInput();
+    RunFallTimer();
+    RunGreenPotionCountdown();
+    CheckIfWallSliding();
+}
+
+void PlayerMovement::ReadMovementInput() {
+    if (!canControl) return;  // horizontalMove keeps its value
+    horizontalMove = GameInput().GetAxisRaw("Horizontal") * runSpeed;
+    if (auto* run = Sound(&level::SoundManager::runSound)) {
+        if (horizontalMove == 0 || !controller->grounded) run->Stop();
+        else if (!run->isPlaying()) run->Play();
+    }
+    if (animator) animator->SetFloat("Speed", std::fabs(horizontalMove));
+}
+
+void PlayerMovement::HandleJumpInput() {
+    // PlayerIsJumping still holds last frame's cooldown state here, so a jump
+    // can start one frame after the cooldown ran out at the earliest.
+    if (!GameInput().GetButtonDown("Jump") || !canControl || !controller) return;
+    if (!(controller->grounded || controller->touchingWall) || !PlayerIsJumping) return;
+    if (auto* s = Sound(&level::SoundManager::jumpSound)) s->Play();
+    jump = true;
+    if (animator) animator->SetBool("IsJumping", true);
+    CurrentJumpTime = MaxJumpTime;
+}
+
+void PlayerMovement::RunJumpCooldown() {
+    if (CurrentJumpTime <= 0) {
+        PlayerIsJumping = true;
+    } else {
+        PlayerIsJumping = false;
+        CurrentJumpTime -= engine::Time::deltaTime();
+    }
+}
+
+void PlayerMovement::HandleFireInput() {
+    if (!GameInput().GetButtonDown("Fire1") || !canControl || !bluePotionPicked) return;
+    if (auto* s = Sound(&level::SoundManager::shootSound)) s->Play();
+    Shoot();
+}
+
+void PlayerMovement::Shoot() {
+    if (!bulletPrefab.valid()) return;
+    Object* at = firePoint ? firePoint.get() : &object();
+    scene().Instantiate(bulletPrefab, at->position(), at->rotation());
+}
+
+void PlayerMovement::HandleCrouchInput() {
+    if (!canControl) return;  // a release while out of control leaves crouch set
+    if (GameInput().GetButtonDown("Crouch")) crouch = true;
+    else if (GameInput().GetButtonUp("Crouch")) crouch = false;
+}
+
+void PlayerMovement::RunFallTimer() {
+    if (controller && controller->grounded) {
+        PlayerIsFalling = false;
+        CurrentFallTime = 0;
+    } else {
+        PlayerIsFalling = !isWallSliding;
+        if (isWallSliding) CurrentFallTime = 0;
+        else CurrentFallTime += engine::Time::deltaTime();
+    }
+    if (CurrentFallTime >= MaxFallTime) {
+        canControl = false;
+        if (gameManager) gameManager->GameOver();
+    }
+}
+
+void PlayerMovement::RunGreenPotionCountdown() {
+    // The green potion's countdown arrives with the potions.
+}
+
+void PlayerMovement::CheckIfWallSliding() {
+    bool sliding = controller && controller->touchingWall && !controller->grounded && rb && rb->velocity().y < 0;
+    isWallSliding = sliding;
+    if (animator) {
+        if (sliding) animator->SetBool("IsJumping", false);
+        animator->SetBool("IsWallSliding", sliding);
+    }
+}
+
+void PlayerMovement::FixedUpdate() {
+    if (controller) controller->Move(horizontalMove * engine::Time::fixedDeltaTime(), crouch, jump);
+    jump = false;
+    if (isWallSliding && rb && rb->velocity().y < -wallSlideSpeed) rb->SetVelocity({rb->velocity().x, -wallSlideSpeed});
+    KeepLabelReadable();
+}
+
+void PlayerMovement::KeepLabelReadable() {
+    Object* label = textObject.get();
+    if (!label) return;
+    float turn = object().rotation().y;
+    engine::Vec3 r = label->rotation();
+    bool facingLeft = turn >= 180;
+    label->SetLocalScale({facingLeft ? -1.0f : 1.0f, 1, 1});
+    label->SetRotation({r.x, facingLeft ? 180.0f : 0.0f, r.z});
+}
+
+}  // namespace player
