@@ -88,3 +88,13 @@ void PhysicsWorld::DispatchContacts() {}
 b2World& PhysicsWorld::world() { return impl_->world; }
 
 }  // namespace engine
+namespace engine {
+RigidBody2D::~RigidBody2D() = default;
+Collider2D::~Collider2D() = default;
+size_t PhysicsWorld::OverlapCircleAll(Vec2, float, std::vector<Collider2D*>& r, Layers::Mask, bool) { r.clear(); return 0; }
+b2Fixture* Collider2D::CreateFixture(b2Body&, const b2Shape&) { return nullptr; }
+namespace Layers {
+Mask CollisionMask(int) { return All; }
+uint32_t CollisionsVersion() { return 0; }
+}
+}

@@ -16,6 +16,7 @@
 #include "engine/Math.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,28 +25,48 @@
 class b2World;
 class b2Body;
 class b2Fixture;
+class b2Shape;
 
 namespace engine {
 
 class Scene;
 class Collider2D;
 class RigidBody2D;
+class PhysicsWorld;
 
 // Named layers. Fixed list, so level files and code agree on the numbers.
+// An object's layer (Object::layer(), 0..31) decides what its colliders
+// touch and which queries see them.
 namespace Layers {
 constexpr int Default = 0;
+constexpr int TransparentFX = 1;
+constexpr int IgnoreRaycast = 2;
+constexpr int Water = 4;
+constexpr int UI = 5;
 constexpr int Player = 8;
 constexpr int Crate = 9;
+constexpr int Enemies = 10;
+constexpr int Traps = 11;
+constexpr int Ground = 12;
+constexpr int Bullet = 13;
+constexpr int Pickups = 14;
+constexpr int kCount = 32;
 int FromName(const std::string& name);      // -1 when unknown
 std::string Name(int layer);                // "" when unnamed
-std::vector<std::string> Names();           // all named layers
+std::vector<std::string> Names();           // all named layers, by number
 using Mask = uint32_t;
 constexpr Mask All = 0xFFFFFFFFu;
+constexpr Mask Bit(int layer) { return layer >= 0 && layer < kCount ? 1u << layer : 0u; }
+// Unknown names are reported on stderr and left out.
 Mask MaskOf(std::initializer_list<const char*> names);
-// Which layers touch each other (all pairs by default).
+// Which layers touch each other (all pairs by default). Symmetric; a change
+// reaches existing colliders at the next physics step.
 void SetCollision(int a, int b, bool collide);
 bool Collide(int a, int b);
 void ResetCollisions();
+// The layers that `layer` touches, and a counter bumped by every change.
+Mask CollisionMask(int layer);
+uint32_t CollisionsVersion();
 }  // namespace Layers
 
 enum class BodyType { Dynamic, Kinematic, Static };
@@ -57,14 +78,27 @@ struct Constraints {
     bool freezeRotation = false;
 };
 
+// A simulated body. Its b2Body is made when the component wakes, at the
+// object's world position and in-plane turn (the z angle; negated for an
+// object mirrored by a 180° turn about y), disabled while the object is
+// inactive and destroyed with the component. Bodies never sleep, so that
+// moving level pieces by code always wakes what rests on them.
+//
+// Fields: "bodyType" ("Dynamic", "Kinematic", "Static"), "mass",
+// "gravityScale", "drag", "angularDrag", "velocity", "angularVelocity",
+// "freezeRotation", "freezePositionX", "freezePositionY". Setting them
+// through a FieldVisitor applies them like the setters.
 class RigidBody2D : public Component {
 public:
+    ~RigidBody2D() override;
     const char* TypeName() const override { return "Rigidbody2D"; }
     void Fields(FieldVisitor& v) override;
 
-    // Settings (may be changed at any time).
+    // Settings (may be changed at any time; before the body exists they are
+    // kept and applied when it is made).
     BodyType bodyType() const { return type_; }
     void SetBodyType(BodyType t);
+    // Exactly this mass whatever the colliders' sizes (> 0; others are refused).
     float mass() const { return mass_; }
     void SetMass(float kg);
     float gravityScale() const { return gravityScale_; }
@@ -73,6 +107,8 @@ public:
     void SetDrag(float d);
     float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float d);
+    // Frozen axes keep the position they had when the step began (so a body
+    // frozen in x still falls); a frozen rotation keeps the angle.
     Constraints constraints() const { return constraints_; }
     void SetConstraints(Constraints c);
 
@@ -82,15 +118,19 @@ public:
     float angularVelocity() const;                // degrees per second
     void SetAngularVelocity(float degPerSec);
     Vec2 position() const;                        // of the body, world units
-    void AddForce(Vec2 force);                    // newtons, applied over the next step
-    void AddImpulse(Vec2 impulse);                // changes velocity at once
-    void AddTorque(float torque);
-    // Moves the body at once (teleport); the object follows.
+    // Newtons, applied over the next physics step: F on mass m changes the
+    // velocity by F/m * 0.02 s. Dynamic bodies only.
+    void AddForce(Vec2 force);
+    void AddImpulse(Vec2 impulse);                // newton-seconds; changes velocity at once
+    void AddTorque(float torque);                 // newton-metres, over the next step
+    // Moves the body at once (teleport); the object follows. Moving the
+    // object by code (Object::SetPosition) does the same at the next step.
     void MovePosition(Vec2 p);
 
-    // Where to draw the body: between the last two physics steps.
+    // Where to draw the body: between the last two physics steps
+    // (alpha = Game::interpolation()).
     Vec2 InterpolatedPosition(float alpha) const;
-    float InterpolatedAngle(float alpha) const;   // degrees
+    float InterpolatedAngle(float alpha) const;   // degrees, in-plane turn
 
     // Used by the physics world.
     b2Body* body() const { return body_; }
@@ -101,22 +141,41 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class Collider2D;
     void CreateBody();
+    void DestroyBody();
     void ApplySettings();
+    void ApplyMass();
+    void SyncFromObject();     // before a step: follow an object moved by code
+    void SyncToObject();       // after a step: carry the object along
+    void RecordPose();
+    void Forget();             // the world went away; the body with it
     BodyType type_ = BodyType::Dynamic;
     float mass_ = 1, gravityScale_ = 1, drag_ = 0, angularDrag_ = 0.05f;
     Constraints constraints_{};
     b2Body* body_ = nullptr;
+    PhysicsWorld* world_ = nullptr;
+    std::vector<Collider2D*> colliders_;  // whose fixtures are on body_
     Vec2 previousPosition_{}, currentPosition_{};
-    float previousAngle_ = 0, currentAngle_ = 0;
+    float previousAngle_ = 0, currentAngle_ = 0;  // radians
+    Vec2 syncedPosition_{};
+    float syncedAngle_ = 0;
+    uint32_t syncedVersion_ = 0;
+    Vec2 frozenPosition_{};
     Vec2 pendingVelocity_{};
-    bool hasPendingVelocity_ = false;
+    float pendingAngularVelocity_ = 0;    // radians per second
 };
 
+// A shape in the world. Its size and offset are in the object's local
+// units: the object's scale (absolute values) and mirroring apply. It is a
+// fixture on the nearest RigidBody2D's body, or on a static body of its own.
+// Fields: "enabled", "isTrigger", "offset" (and "size" / "radius").
 class Collider2D : public Component {
 public:
+    ~Collider2D() override;
     void Fields(FieldVisitor& v) override;
-    // Turns the collider on or off in the simulation (use this, not `enabled`).
+    // Turns the collider on or off in the simulation. Writing `enabled`
+    // directly also works, but only from the next physics step on.
     void SetEnabled(bool on);
     bool isTrigger() const { return isTrigger_; }
     void SetTrigger(bool trigger);
@@ -132,17 +191,43 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void Rebuild();  // re-creates the fixture after a change of shape or body
+    // Re-creates the fixture after a change of shape or body. Changes of the
+    // transform of the collider's object relative to its body are picked up
+    // at each step by themselves.
+    void Rebuild();
 
 protected:
+    // Where the shape goes on the body: the offset in body coordinates, the
+    // turn of the object's x axis relative to the body (radians) and the
+    // object's absolute world scale.
+    struct Placement {
+        Vec2 center;
+        float angle = 0;
+        Vec2 scale{1, 1};
+    };
     virtual void AddShape(b2Body& body) = 0;
+    b2Fixture* CreateFixture(b2Body& body, const b2Shape& shape);
+    const Placement& placement() const { return placed_; }
     void RemoveShape();
     friend class PhysicsWorld;
     friend class RigidBody2D;
+    RigidBody2D* FindBody() const;
+    Placement ComputePlacement(const Object& bodyObject) const;
+    bool live() const { return live_; }
+    void RefreshFilter();
+    void CheckForChanges();  // before a step: flags, layer, transform
+    void Forget();           // the world went away; the fixture with it
     bool isTrigger_ = false;
     Vec2 offset_{};
     b2Fixture* fixture_ = nullptr;
     b2Body* ownBody_ = nullptr;  // the static body of a collider without a rigid body
+    RigidBody2D* attachedBody_ = nullptr;
+    PhysicsWorld* world_ = nullptr;
+    bool live_ = false;          // awake, and the object active
+    int filterLayer_ = -1;
+    uint32_t filterVersion_ = 0;
+    uint32_t placedVersion_ = 0;
+    Placement placed_{};
 };
 
 class BoxCollider2D : public Collider2D {
@@ -170,17 +255,19 @@ protected:
 };
 
 struct ContactPoint2D {
-    Vec2 point;
+    Vec2 point;   // world units
     Vec2 normal;  // from the other collider towards this one
 };
 
-// Given to OnCollisionEnter2D of the components of each object involved.
+// Given to OnCollisionEnter2D of the components of each object involved:
+// the collider's object and, if different, its rigid body's object. Valid
+// during the call only.
 struct Collision2D {
     Collider2D* collider = nullptr;       // the other object's collider
     Collider2D* otherCollider = nullptr;  // this object's collider
-    Object* gameObject = nullptr;         // the other object
+    Object* gameObject = nullptr;         // the other body's object (or the other collider's)
     RigidBody2D* rigidbody = nullptr;     // the other body (may be null)
-    Vec2 relativeVelocity;
+    Vec2 relativeVelocity;                // the other's velocity minus ours, when they met
     std::vector<ContactPoint2D> contacts;
 };
 
@@ -192,18 +279,33 @@ struct RaycastHit2D {
     explicit operator bool() const { return collider != nullptr; }
 };
 
+// The Box2D world of a scene (8 velocity and 3 position iterations a step).
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    Vec2 gravity{0, -9.81f};
+    Vec2 gravity{0, -9.81f};  // units/s², read at every step
 
-    // Queries against a layer mask; triggers are included unless asked not to.
+    // Queries against a layer mask (of the colliders' objects' layers);
+    // triggers are included unless asked not to. They see the world as the
+    // last step left it, plus what code has added or moved since.
+    //
+    // The first collider the ray meets within `distance` units from
+    // `origin` along `direction` (any length but zero). A ray starting
+    // inside a shape does not hit that shape.
     RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, Layers::Mask mask = Layers::All,
                          bool includeTriggers = true);
+    // Colliders whose shape overlaps the circle, in no particular order.
     std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, Layers::Mask mask = Layers::All,
                                               bool includeTriggers = true);
+    // The same into a caller's vector (cleared first; its storage is reused,
+    // so calling this every step allocates nothing). Returns the count.
+    size_t OverlapCircleAll(Vec2 center, float radius, std::vector<Collider2D*>& results,
+                            Layers::Mask mask = Layers::All, bool includeTriggers = true);
+    // One overlapping collider, or null.
     Collider2D* OverlapCircle(Vec2 center, float radius, Layers::Mask mask = Layers::All,
                               bool includeTriggers = true);
 
@@ -217,6 +319,13 @@ public:
     Scene& scene() { return scene_; }
 
 private:
+    friend class RigidBody2D;
+    friend class Collider2D;
+    void Track(RigidBody2D& b);
+    void Untrack(RigidBody2D& b);
+    void Track(Collider2D& c);
+    void Untrack(Collider2D& c);
+    void AdoptOrphans();
     struct Impl;
     Scene& scene_;
     std::unique_ptr<Impl> impl_;
