@@ -188,7 +188,7 @@ struct CountEnters : StateBehaviour {
     }
 };
 
-struct EnterCounts : AnimatorTest {
+struct AnimatorEnterCounts : AnimatorTest {
     std::map<const Animator*, int> enters;
     void SetUp() override {
         AnimatorTest::SetUp();
@@ -202,7 +202,7 @@ struct EnterCounts : AnimatorTest {
 
 }  // namespace
 
-TEST_F(EnterCounts, AnyStateTransitionDoesNotRestartTheStateItLeadsToUnlessAllowed) {
+TEST_F(AnimatorEnterCounts, AnyStateTransitionDoesNotRestartTheStateItLeadsToUnlessAllowed) {
     for (bool allow : {false, true}) {
         auto c = std::make_shared<AnimatorController>();
         c->AddBool("IsDead");
@@ -468,7 +468,7 @@ struct DestroysOnEnter : StateBehaviour {
     void OnStateEnter(Animator& a) override { a.scene().Destroy(&a.object()); }
 };
 
-struct Logged : AnimatorTest {
+struct AnimatorLog : AnimatorTest {
     std::vector<std::string> log;
     void SetUp() override {
         AnimatorTest::SetUp();
@@ -485,7 +485,7 @@ using Lines = std::vector<std::string>;
 
 }  // namespace
 
-TEST_F(Logged, BehavioursHearEnterOnStartThenUpdateEachFrameAndExitBeforeTheNextEnter) {
+TEST_F(AnimatorLog, BehavioursHearEnterOnStartThenUpdateEachFrameAndExitBeforeTheNextEnter) {
     auto c = std::make_shared<AnimatorController>();
     c->AddTrigger("Attack");
     c->AddState("Idle").AddBehaviour<Logs>("idle");
@@ -504,7 +504,7 @@ TEST_F(Logged, BehavioursHearEnterOnStartThenUpdateEachFrameAndExitBeforeTheNext
     EXPECT_EQ(Take(), (Lines{"attack1.exit", "attack2.exit", "idle.enter"})) << "Play switches at once";
 }
 
-TEST_F(EnterCounts, EachAnimatorHasItsOwnBehaviourInstances) {
+TEST_F(AnimatorEnterCounts, EachAnimatorHasItsOwnBehaviourInstances) {
     auto c = std::make_shared<AnimatorController>();
     c->AddState("Attack").AddBehaviour<CountEnters>();
     c->AddState("Rest");
@@ -520,7 +520,7 @@ TEST_F(EnterCounts, EachAnimatorHasItsOwnBehaviourInstances) {
     EXPECT_EQ(enters[&second], 1) << "instances are shared between animators";
 }
 
-TEST_F(Logged, PlayFromAnEnterCallbackSwitchesRightAfterThatSwitch) {
+TEST_F(AnimatorLog, PlayFromAnEnterCallbackSwitchesRightAfterThatSwitch) {
     auto c = std::make_shared<AnimatorController>();
     c->AddState("Spawn").AddBehaviour<JumpsOnEnter>("Idle").AddBehaviour<Logs>("spawn");
     c->AddState("Idle").AddBehaviour<Logs>("idle");
@@ -541,7 +541,7 @@ TEST_F(AnimatorTest, BehavioursThatSwitchForeverAreStoppedWithAWarning) {
     EXPECT_NE(warnings.front().find("switches in a row"), std::string::npos) << warnings.front();
 }
 
-TEST_F(Logged, DestroyingTheObjectFromABehaviourEndsTheAnimatorsWork) {
+TEST_F(AnimatorLog, DestroyingTheObjectFromABehaviourEndsTheAnimatorsWork) {
     auto c = std::make_shared<AnimatorController>();
     c->AddTrigger("Die");
     c->AddState("Alive");
@@ -703,7 +703,7 @@ TEST_F(AnimatorTest, LevelPropertiesSetParameterDefaultsAndTheStartingState) {
 
 // ---- controller changes ----
 
-TEST_F(Logged, SetControllerLeavesTheOldMachineAndEntersTheNewDefault) {
+TEST_F(AnimatorLog, SetControllerLeavesTheOldMachineAndEntersTheNewDefault) {
     auto first = std::make_shared<AnimatorController>();
     first->AddBool("Old", true);
     first->AddState("Walk").AddBehaviour<Logs>("walk");
