@@ -1,0 +1,60 @@
+// The orthographic camera and the mapping between the world and the screen.
+//
+// Units: world units (y up) and screen pixels (origin at the window's
+// top-left corner, y down). `orthographicSize` is half the height of the
+// view in world units, so the number of world units across depends on the
+// window's shape, never the height. The view is centred on the camera
+// object's world position; its rotation is ignored.
+//
+// The main camera is the first active object tagged "MainCamera" that has a
+// Camera. A camera that follows a body should follow
+// RigidBody2D::InterpolatedPosition(game.interpolation()), as the renderer
+// draws bodies there; following the body's object instead makes it shake.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Scene;
+
+struct WorldRect {
+    Vec2 min, max;  // world units; min is the bottom-left corner
+    float width() const { return max.x - min.x; }
+    float height() const { return max.y - min.y; }
+    bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+    bool Overlaps(const WorldRect& o) const {
+        return o.min.x <= max.x && o.max.x >= min.x && o.min.y <= max.y && o.max.y >= min.y;
+    }
+};
+
+// What one camera sees in a window of a given size: the maths of drawing.
+struct CameraView {
+    Vec2 center{0, 0};             // world point at the middle of the window
+    float orthographicSize = 5.4f; // half the view height, world units
+    int screenWidth = 1920, screenHeight = 1080;  // pixels
+
+    float PixelsPerUnit() const;
+    Vec2 WorldToScreen(Vec2 world) const;
+    Vec2 ScreenToWorld(Vec2 screen) const;
+    WorldRect VisibleRect() const;
+};
+
+class Camera : public Component {
+public:
+    const char* TypeName() const override { return "Camera"; }
+    void Fields(FieldVisitor& v) override;
+
+    float orthographicSize = 5.4f;  // half the view height, world units (> 0)
+    Color backgroundColor = Color::FromRgb255(49, 77, 121);
+
+    // The view in a window of this size, centred on `center` (by default
+    // the object's world position).
+    CameraView View(int screenWidth, int screenHeight) const;
+    CameraView View(int screenWidth, int screenHeight, Vec2 center) const;
+
+    static Camera* Main(const Scene& scene);
+};
+
+}  // namespace engine

@@ -1,0 +1,354 @@
+#include "engine/Renderer.h"
+
+#include "engine/Game.h"
+#include "engine/Physics.h"
+#include "engine/Scene.h"
+#include "engine/Screenshot.h"
+#include "engine/Sprite.h"
+#include "engine/Tilemap.h"
+#include "engine/UI.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+SDL_Color ToSdl(Color c) {
+    auto byte = [](float v) { return Uint8(std::clamp(std::lround(v * 255.0f), 0L, 255L)); };
+    return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+// The in-plane part of an object's world matrix: where its local x and y
+// axes point on the screen plane.
+struct PlaneAxes {
+    Vec2 x, y;
+};
+PlaneAxes AxesOf(const Object& o) {
+    Mat3 m = o.WorldLinear();
+    return {{m(0, 0), m(1, 0)}, {m(0, 1), m(1, 1)}};
+}
+
+// How far the drawing of an object is moved to show its body between
+// physics steps: from the nearest rigid body at or above it.
+Vec2 InterpolationOffset(const Object& o, float alpha) {
+    for (const Object* at = &o; at; at = at->parent()) {
+        auto* body = at->GetComponent<RigidBody2D>();
+        if (!body || !body->enabled) continue;
+        if (body->bodyType() == BodyType::Static) return {};
+        return body->InterpolatedPosition(alpha) - at->position().xy();
+    }
+    return {};
+}
+
+bool UnderCanvas(const Object& o) { return CanvasOf(o) != nullptr; }
+
+// Texture pixels wanted on the longer side for a picture whose part
+// (fraction `part` of the file on each axis) shows `screen` pixels big.
+float WantedPixels(Vec2 fileSize, Vec2 part, Vec2 screen) {
+    if (fileSize.x <= 0 || fileSize.y <= 0) return 0;
+    float longer = std::max(fileSize.x, fileSize.y);
+    float forX = part.x > 0 ? screen.x / part.x * longer / fileSize.x : 0;
+    float forY = part.y > 0 ? screen.y / part.y * longer / fileSize.y : 0;
+    return std::max(forX, forY);
+}
+
+struct UvRect {
+    float u0, v0, u1, v1;  // v0 at the top of the picture
+};
+
+UvRect UvOf(const Sprite& s, Vec2 fileSize, const Texture& t) {
+    if (s.regionW <= 0 || s.regionH <= 0 || fileSize.x <= 0) return {0, 0, 1, 1};
+    // Half a texel in keeps filtering from bleeding in the neighbouring tile.
+    float insetU = 0.5f / float(std::max(t.width, 1)), insetV = 0.5f / float(std::max(t.height, 1));
+    return {s.regionX / fileSize.x + insetU, s.regionY / fileSize.y + insetV,
+            (s.regionX + s.regionW) / fileSize.x - insetU, (s.regionY + s.regionH) / fileSize.y - insetV};
+}
+
+Vec2 PartOf(const Sprite& s, Vec2 fileSize) {
+    if (s.regionW <= 0 || s.regionH <= 0 || fileSize.x <= 0) return {1, 1};
+    return {s.regionW / fileSize.x, s.regionH / fileSize.y};
+}
+
+struct DrawItem {
+    int order;
+    size_t creation;
+    const Component* component;
+    int kind;  // 0 sprite, 1 tilemap, 2 label
+};
+
+}  // namespace
+
+Renderer::Renderer(SDL_Window* window, bool vsync) {
+    Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer_ = SDL_CreateRenderer(window, -1, flags);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) throw RenderError(std::string("cannot draw in the window: ") + SDL_GetError());
+    Init();
+}
+
+Renderer::Renderer(int width, int height) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) throw RenderError(std::string("cannot make a drawing surface: ") + SDL_GetError());
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        SDL_FreeSurface(surface_);
+        throw RenderError(std::string("cannot make a software renderer: ") + SDL_GetError());
+    }
+    Init();
+}
+
+void Renderer::Init() {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    textures_ = std::make_unique<TextureCache>(renderer_);
+    text_ = std::make_unique<TextRenderer>(renderer_);
+    RefreshSize();
+}
+
+Renderer::~Renderer() {
+    text_.reset();
+    textures_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+void Renderer::RefreshSize() {
+    if (surface_) {
+        width_ = surface_->w;
+        height_ = surface_->h;
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    }
+}
+
+void Renderer::Draw(Game& game) {
+    if (!game.hasScene()) return;
+    DrawScene(game.scene(), game.interpolation());
+}
+
+void Renderer::DrawScene(const Scene& scene, float interpolation) {
+    RefreshSize();
+    stats_ = {};
+    Camera* camera = Camera::Main(scene);
+    Color background = camera ? camera->backgroundColor : Color::Black();
+    if (camera) {
+        Vec2 center = camera->object().position().xy() + InterpolationOffset(camera->object(), interpolation);
+        view_ = camera->View(width_, height_, center);
+    } else {
+        view_ = CameraView{{0, 0}, 5.4f, width_, height_};
+    }
+    SDL_Color bg = ToSdl(background);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_);
+    if (camera) DrawWorld(scene, interpolation);
+    DrawCanvases(*this, scene);
+    Flush();
+    EndFrame();
+}
+
+void Renderer::EndFrame() {
+    textures_->EndFrame();
+    text_->EndFrame();
+}
+
+void Renderer::Present() {
+    Flush();
+    SDL_RenderPresent(renderer_);
+}
+
+bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
+    Flush();
+    return engine::SaveScreenshot(renderer_, path, error);
+}
+
+void Renderer::DrawWorld(const Scene& scene, float interpolation) {
+    std::vector<DrawItem> items;
+    const auto& objects = scene.objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const Object* o = objects[i];
+        if (!o->activeInHierarchy()) continue;
+        for (const auto& c : o->components()) {
+            if (!c->enabled) continue;
+            if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get()))
+                items.push_back({s->sortingOrder, i, s, 0});
+            else if (auto* m = dynamic_cast<const Tilemap*>(c.get()))
+                items.push_back({m->sortingOrder, i, m, 1});
+            else if (auto* l = dynamic_cast<const TextLabel*>(c.get()); l && !UnderCanvas(*o))
+                items.push_back({l->sortingOrder, i, l, 2});
+        }
+    }
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.order != b.order ? a.order < b.order : a.creation < b.creation;
+    });
+    for (const DrawItem& item : items) {
+        Vec2 offset = InterpolationOffset(item.component->object(), interpolation);
+        if (item.kind == 0) DrawSprite(*static_cast<const SpriteRenderer*>(item.component), offset);
+        else if (item.kind == 1) DrawTilemap(*static_cast<const Tilemap*>(item.component), offset);
+        else DrawWorldLabel(*static_cast<const TextLabel*>(item.component), offset);
+    }
+}
+
+void Renderer::DrawSprite(const SpriteRenderer& r, Vec2 offset) {
+    const Sprite& s = r.sprite;
+    if (s.empty() || s.size.x == 0 || s.size.y == 0) return;
+    const Object& o = r.object();
+    PlaneAxes axes = AxesOf(o);
+    Vec2 origin = o.position().xy() + offset;
+    bool tiled = r.tiledSize.x > 0 && r.tiledSize.y > 0;
+    Vec2 area = tiled ? r.tiledSize : s.size;
+    Vec2 lo{-s.pivot.x * area.x, -s.pivot.y * area.y};
+    float ppu = view_.PixelsPerUnit();
+    auto toScreen = [&](float x, float y) { return view_.WorldToScreen(origin + axes.x * x + axes.y * y); };
+
+    // The whole area, on screen: skip it when it is off screen.
+    Vec2 box[4] = {toScreen(lo.x, lo.y), toScreen(lo.x + area.x, lo.y), toScreen(lo.x + area.x, lo.y + area.y),
+                   toScreen(lo.x, lo.y + area.y)};
+    float minX = box[0].x, maxX = box[0].x, minY = box[0].y, maxY = box[0].y;
+    for (Vec2 p : box) {
+        minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+    }
+    if (maxX < 0 || minX > width_ || maxY < 0 || minY > height_) return;
+
+    Vec2 fileSize = textures_->FileSize(s.image);
+    Vec2 tileOnScreen{s.size.x * axes.x.Length() * ppu, s.size.y * axes.y.Length() * ppu};
+    Texture t = textures_->Get(s.image, WantedPixels(fileSize, PartOf(s, fileSize), tileOnScreen));
+    if (!t) return;
+    UvRect uv = UvOf(s, fileSize, t);
+    if (r.flipX) std::swap(uv.u0, uv.u1);
+    if (r.flipY) std::swap(uv.v0, uv.v1);
+
+    // Tiles of one sprite size across the area; only those on screen.
+    int firstI = 0, lastI = 0, firstJ = 0, lastJ = 0;
+    if (tiled) {
+        lastI = int(std::ceil(area.x / s.size.x)) - 1;
+        lastJ = int(std::ceil(area.y / s.size.y)) - 1;
+        float det = axes.x.x * axes.y.y - axes.y.x * axes.x.y;
+        if (std::fabs(det) > 1e-12f) {
+            WorldRect visible = view_.VisibleRect();
+            Vec2 corners[4] = {visible.min, {visible.max.x, visible.min.y}, visible.max, {visible.min.x, visible.max.y}};
+            float ilo = 1e30f, ihi = -1e30f, jlo = 1e30f, jhi = -1e30f;
+            for (Vec2 c : corners) {
+                Vec2 d = c - origin;  // back into the sprite's local space
+                float lx = (d.x * axes.y.y - d.y * axes.y.x) / det, ly = (axes.x.x * d.y - axes.x.y * d.x) / det;
+                ilo = std::min(ilo, (lx - lo.x) / s.size.x); ihi = std::max(ihi, (lx - lo.x) / s.size.x);
+                jlo = std::min(jlo, (ly - lo.y) / s.size.y); jhi = std::max(jhi, (ly - lo.y) / s.size.y);
+            }
+            firstI = std::max(firstI, int(std::floor(ilo))); lastI = std::min(lastI, int(std::floor(ihi)));
+            firstJ = std::max(firstJ, int(std::floor(jlo))); lastJ = std::min(lastJ, int(std::floor(jhi)));
+        }
+    }
+    SDL_Texture* texture = t.texture;
+    Color color = r.color;
+    for (int j = firstJ; j <= lastJ; ++j) {
+        for (int i = firstI; i <= lastI; ++i) {
+            float x0 = lo.x + i * s.size.x, y0 = lo.y + j * s.size.y;
+            float x1 = std::min(x0 + s.size.x, lo.x + area.x), y1 = std::min(y0 + s.size.y, lo.y + area.y);
+            float fx = (x1 - x0) / s.size.x, fy = (y1 - y0) / s.size.y;  // part of a tile at the far edges
+            float u1 = uv.u0 + (uv.u1 - uv.u0) * fx, vTop = uv.v1 + (uv.v0 - uv.v1) * fy;
+            Vec2 corners[4] = {toScreen(x0, y1), toScreen(x1, y1), toScreen(x1, y0), toScreen(x0, y0)};
+            Vec2 uvs[4] = {{uv.u0, vTop}, {u1, vTop}, {u1, uv.v1}, {uv.u0, uv.v1}};
+            Quad(texture, corners, uvs, color);
+            ++stats_.sprites;
+        }
+    }
+}
+
+void Renderer::DrawTilemap(const Tilemap& map, Vec2 offset) {
+    if (map.tileset.empty() || map.columns() == 0 || map.rows() == 0) return;
+    CellRange range = map.CellsIn(view_.VisibleRect());
+    if (range.empty()) return;
+    const Object& o = map.object();
+    PlaneAxes axes = AxesOf(o);
+    Vec2 origin = o.position().xy() + offset;
+    float ppu = view_.PixelsPerUnit();
+    Vec2 fileSize = textures_->FileSize(map.tileset);
+    Vec2 part{map.tileWidth / std::max(fileSize.x, 1.0f), map.tileHeight / std::max(fileSize.y, 1.0f)};
+    Vec2 cellOnScreen{map.cellSize.x * axes.x.Length() * ppu, map.cellSize.y * axes.y.Length() * ppu};
+    Texture t = textures_->Get(map.tileset, WantedPixels(fileSize, part, cellOnScreen));
+    if (!t || fileSize.x <= 0) return;
+    float insetU = 0.5f / float(t.width), insetV = 0.5f / float(t.height);
+    Vec2 stepX = axes.x * map.cellSize.x, stepY = axes.y * -map.cellSize.y;  // rows go down
+    for (int r = range.firstRow; r <= range.lastRow; ++r) {
+        for (int c = range.firstColumn; c <= range.lastColumn; ++c) {
+            int tile = map.At(c, r);
+            if (tile < 0) continue;
+            int x, y, w, h;
+            map.TileRegion(tile, x, y, w, h);
+            float u0 = x / fileSize.x + insetU, v0 = y / fileSize.y + insetV;
+            float u1 = (x + w) / fileSize.x - insetU, v1 = (y + h) / fileSize.y - insetV;
+            Vec2 topLeft = origin + stepX * float(c) + stepY * float(r);
+            Vec2 corners[4] = {view_.WorldToScreen(topLeft), view_.WorldToScreen(topLeft + stepX),
+                               view_.WorldToScreen(topLeft + stepX + stepY), view_.WorldToScreen(topLeft + stepY)};
+            Vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+            Quad(t.texture, corners, uvs, map.color);
+            ++stats_.tiles;
+        }
+    }
+}
+
+void Renderer::DrawWorldLabel(const TextLabel& label, Vec2 offset) {
+    if (label.text.empty()) return;
+    const Object& o = label.object();
+    Vec3 scale = o.lossyScale();
+    float ppu = view_.PixelsPerUnit();
+    float pixelsPerSize = ppu / 100.0f * std::fabs(scale.y);
+    if (pixelsPerSize <= 0) return;
+    TextRenderer::Layout layout = text_->Lay(label.Runs(), pixelsPerSize, label.alignment);
+    Vec2 at = view_.WorldToScreen(o.position().xy() + offset);
+    float fraction = label.alignment == TextAlign::Left ? 0 : label.alignment == TextAlign::Center ? 0.5f : 1;
+    Vec2 topLeft{at.x - layout.size.x * fraction, at.y - layout.size.y * 0.5f};
+    if (topLeft.x > width_ || topLeft.y > height_ || topLeft.x + layout.size.x < 0 || topLeft.y + layout.size.y < 0)
+        return;
+    DrawLayout(layout, topLeft, {1, 1}, 1);
+    ++stats_.labels;
+}
+
+void Renderer::Quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color) {
+    if (texture != batchTexture_) Flush();
+    batchTexture_ = texture;
+    SDL_Color c = ToSdl(color);
+    int base = int(vertices_.size());
+    for (int k = 0; k < 4; ++k)
+        vertices_.push_back(SDL_Vertex{{corners[k].x, corners[k].y}, c, {uvs[k].x, uvs[k].y}});
+    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+    ++stats_.quads;
+}
+
+void Renderer::Flush() {
+    if (vertices_.empty()) return;
+    SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
+                       int(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+    ++stats_.batches;
+}
+
+void Renderer::FillRect(float x, float y, float w, float h, Color color) {
+    Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    Quad(nullptr, corners, uvs, color);
+}
+
+void Renderer::DrawLayout(const TextRenderer::Layout& layout, Vec2 topLeft, Vec2 scale, float alpha) {
+    for (const auto& p : layout.pieces) {
+        Vec2 a = topLeft + Vec2{p.position.x * scale.x, p.position.y * scale.y};
+        Vec2 b = a + Vec2{p.size.x * scale.x, p.size.y * scale.y};
+        Vec2 corners[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
+        Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        Color c = p.color;
+        c.a *= alpha;
+        Quad(p.texture, corners, uvs, c);
+    }
+}
+
+Vec2 Renderer::DrawText(std::string_view text, Vec2 topLeft, float pixels, Color color, bool bold) {
+    TextRenderer::Layout layout = text_->Lay(ParseRichText(text, {color, pixels, bold}), 1.0f, TextAlign::Left);
+    DrawLayout(layout, topLeft, {1, 1}, 1);
+    return layout.size;
+}
+
+}  // namespace engine

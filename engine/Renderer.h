@@ -1,0 +1,125 @@
+// Draws a scene: sprites, tilemaps and world labels seen by the main camera
+// (Camera.h), then the UI of every canvas (UI.h) on top.
+//
+// World drawing order: by sortingOrder, then by creation order of the
+// objects (later on top). A sprite is drawn at its object's world transform
+// (position, in-plane turn, scale; a 180° turn about y or a negative x scale
+// mirrors it). An object with a rigid body, or under one, is drawn where the
+// body is between its last two physics steps (the game's interpolation), so
+// motion is smooth at any refresh rate.
+//
+// Work per frame is kept small for software GL: off-screen sprites and
+// cells are skipped, and consecutive quads of one texture go to the GPU as
+// one batch.
+//
+// Screen coordinates are pixels of the output, origin top-left, y down.
+#pragma once
+
+#include "engine/Camera.h"
+#include "engine/Math.h"
+#include "engine/Text.h"
+#include "engine/TextureCache.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+struct SDL_Vertex;
+
+namespace engine {
+
+class Game;
+class Scene;
+class SpriteRenderer;
+class Tilemap;
+
+class RenderError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Renderer {
+public:
+    // The folder image files are relative to (see TextureCache.h).
+    static void SetAssetsDir(std::string dir) { engine::SetAssetsDir(std::move(dir)); }
+
+    // Accelerated with vsync in a window, falling back to software when no
+    // accelerated renderer works. Throws RenderError.
+    explicit Renderer(SDL_Window* window, bool vsync = true);
+    // Headless: software drawing into a surface of this size (for tests and
+    // screenshots of runs without a display). Throws RenderError.
+    Renderer(int width, int height);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    SDL_Renderer* sdl() const { return renderer_; }
+    SDL_Surface* surface() const { return surface_; }  // headless target, else null
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    // A whole frame, not yet presented: the game's scene at its current
+    // interpolation. Overlays may draw after this, then Present().
+    void Draw(Game& game);
+    void DrawScene(const Scene& scene, float interpolation = 1.0f);
+    void Present();
+    // The frame drawn so far, as PNG (call before Present).
+    bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
+
+    // The view of the main camera in the current frame (a default view when
+    // the scene has none).
+    const CameraView& view() const { return view_; }
+
+    // Primitives, for the UI and overlays. Corners go clockwise from the
+    // top-left of the picture: top-left, top-right, bottom-right,
+    // bottom-left; uvs likewise, 0..1 across the texture.
+    void Quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color);
+    void FillRect(float x, float y, float w, float h, Color color);
+    // Text (tags honoured) with its top-left corner at a point; `pixels` is
+    // the font size. Returns the block's size in pixels.
+    Vec2 DrawText(std::string_view text, Vec2 topLeft, float pixels, Color color, bool bold = false);
+    void DrawLayout(const TextRenderer::Layout& layout, Vec2 topLeft, Vec2 scale, float alpha);
+    void Flush();
+
+    TextureCache& textures() { return *textures_; }
+    TextRenderer& text() { return *text_; }
+
+    struct FrameStats {
+        int sprites = 0;     // sprites (and tiles of tiled sprites) drawn
+        int tiles = 0;       // tilemap cells drawn
+        int labels = 0;      // world and UI labels drawn
+        int uiElements = 0;  // UI images drawn
+        int quads = 0;
+        int batches = 0;     // draw calls sent
+    };
+    const FrameStats& stats() const { return stats_; }
+    FrameStats& mutableStats() { return stats_; }
+
+private:
+    void Init();
+    void RefreshSize();
+    void DrawWorld(const Scene& scene, float interpolation);
+    void DrawSprite(const SpriteRenderer& sprite, Vec2 offset);
+    void DrawTilemap(const Tilemap& map, Vec2 offset);
+    void DrawWorldLabel(const TextLabel& label, Vec2 offset);
+    void EndFrame();
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    int width_ = 0, height_ = 0;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<TextRenderer> text_;
+    CameraView view_;
+    FrameStats stats_;
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+};
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#include "engine/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+
+namespace {
+
+std::string& assetsDir() {
+    static std::string dir = "assets";
+    return dir;
+}
+
+constexpr std::array<int, 15> kSteps = {16, 32, 64, 96, 128, 192, 256, 384, 512, 768, 1024, 1536, 2048, 3072, 4096};
+
+bool EndsWithSvg(const std::string& file) {
+    if (file.size() < 4) return false;
+    std::string ext = file.substr(file.size() - 4);
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".svg";
+}
+
+// The value of attribute `name` in the tag text, or "" (a whole-word match,
+// so "width" does not match "stroke-width").
+std::string Attribute(const std::string& tag, const std::string& name) {
+    size_t at = 0;
+    while ((at = tag.find(name + "=", at)) != std::string::npos) {
+        bool wordStart = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+        size_t quote = at + name.size() + 1;
+        if (wordStart && quote < tag.size() && (tag[quote] == '"' || tag[quote] == '\'')) {
+            size_t end = tag.find(tag[quote], quote + 1);
+            if (end != std::string::npos) return tag.substr(quote + 1, end - quote - 1);
+        }
+        at += name.size();
+    }
+    return "";
+}
+
+// Reads the root element's width and height (or its viewBox). Percentages
+// and unknown units give nothing; the caller then asks the loader.
+Vec2 DeclaredSvgSize(const std::vector<char>& bytes) {
+    std::string text(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 4096));
+    size_t open = text.find("<svg");
+    if (open == std::string::npos) return {};
+    size_t close = text.find('>', open);
+    std::string tag = text.substr(open, close == std::string::npos ? std::string::npos : close - open);
+    auto number = [](const std::string& s) {
+        char* end = nullptr;
+        float v = std::strtof(s.c_str(), &end);
+        bool plain = end && (*end == '\0' || std::string(end) == "px");
+        return plain && v > 0 ? v : 0.0f;
+    };
+    Vec2 size{number(Attribute(tag, "width")), number(Attribute(tag, "height"))};
+    if (size.x > 0 && size.y > 0) return size;
+    float box[4] = {0, 0, 0, 0};
+    std::string viewBox = Attribute(tag, "viewBox");
+    if (std::sscanf(viewBox.c_str(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &box[0], &box[1], &box[2], &box[3]) == 4 &&
+        box[2] > 0 && box[3] > 0)
+        return {box[2], box[3]};
+    return {};
+}
+
+Texture MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, Vec2 fileSize) {
+    Texture t;
+    if (!surface) return t;
+    t.texture = SDL_CreateTextureFromSurface(renderer, surface);
+    t.width = surface->w;
+    t.height = surface->h;
+    t.fileSize = fileSize;
+    SDL_FreeSurface(surface);
+    if (t.texture) {
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    }
+    return t;
+}
+
+}  // namespace
+
+void SetAssetsDir(std::string dir) { assetsDir() = std::move(dir); }
+const std::string& AssetsDir() { return assetsDir(); }
+
+std::string AssetPath(const std::string& file) {
+    std::filesystem::path p(file);
+    if (p.is_absolute() || assetsDir().empty()) return file;
+    return (std::filesystem::path(assetsDir()) / p).string();
+}
+
+TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
+        maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
+}
+
+TextureCache::~TextureCache() { Clear(); }
+
+int TextureCache::SizeStep(float wanted) {
+    for (int step : kSteps)
+        if (float(step) >= wanted) return step;
+    return kSteps.back();
+}
+
+void TextureCache::Fail(const std::string& file, Entry& e, const std::string& why) {
+    e.missing = true;
+    std::fprintf(stderr, "image %s: %s (drawn as nothing)\n", file.c_str(), why.c_str());
+}
+
+TextureCache::Entry& TextureCache::Load(const std::string& file) {
+    auto found = entries_.find(file);
+    if (found != entries_.end()) return found->second;
+    Entry& e = entries_[file];
+    std::string path = AssetPath(file);
+    e.svg = EndsWithSvg(file);
+    if (e.svg) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            Fail(file, e, "cannot open " + path);
+            return e;
+        }
+        e.svgBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        e.fileSize = DeclaredSvgSize(e.svgBytes);
+        if (e.fileSize.x <= 0) {
+            SDL_RWops* rw = SDL_RWFromConstMem(e.svgBytes.data(), int(e.svgBytes.size()));
+            SDL_Surface* s = IMG_LoadSVG_RW(rw);
+            SDL_RWclose(rw);
+            if (!s) {
+                Fail(file, e, std::string("not a readable SVG: ") + IMG_GetError());
+                return e;
+            }
+            e.fileSize = {float(s->w), float(s->h)};
+            SDL_FreeSurface(s);
+        }
+        return e;
+    }
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) {
+        Fail(file, e, std::string("cannot load ") + path + ": " + IMG_GetError());
+        return e;
+    }
+    e.fileSize = {float(surface->w), float(surface->h)};
+    Texture t = MakeTexture(renderer_, surface, e.fileSize);
+    if (!t) {
+        Fail(file, e, std::string("cannot make a texture: ") + SDL_GetError());
+        return e;
+    }
+    e.sizes.push_back({0, t, frame_});
+    return e;
+}
+
+Texture TextureCache::Rasterise(const std::string& file, Entry& e, int step) {
+    int side = std::min(step, maxTextureSize_);
+    float aspect = e.fileSize.y / e.fileSize.x;
+    int w = aspect <= 1 ? side : std::max(1, int(std::lround(side / aspect)));
+    int h = aspect <= 1 ? std::max(1, int(std::lround(side * aspect))) : side;
+    SDL_RWops* rw = SDL_RWFromConstMem(e.svgBytes.data(), int(e.svgBytes.size()));
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    ++rasterisations_;
+    Texture t = MakeTexture(renderer_, surface, e.fileSize);
+    if (!t) Fail(file, e, std::string("cannot rasterise: ") + IMG_GetError());
+    return t;
+}
+
+Texture TextureCache::Get(const std::string& file, float wanted) {
+    if (file.empty()) return {};
+    Entry& e = Load(file);
+    if (e.missing) return {};
+    if (!e.svg) {
+        e.sizes.front().lastUsed = frame_;
+        return e.sizes.front().texture;
+    }
+    int step = SizeStep(wanted);
+    Sized* best = nullptr;
+    for (auto& s : e.sizes)
+        if (s.step >= step && s.step <= 2 * step && (!best || s.step < best->step)) best = &s;
+    if (!best) {
+        Texture t = Rasterise(file, e, step);
+        if (!t) return {};
+        e.sizes.push_back({step, t, frame_});
+        best = &e.sizes.back();
+    }
+    best->lastUsed = frame_;
+    return best->texture;
+}
+
+Vec2 TextureCache::FileSize(const std::string& file) {
+    if (file.empty()) return {};
+    Entry& e = Load(file);
+    return e.missing ? Vec2{} : e.fileSize;
+}
+
+void TextureCache::EndFrame() {
+    ++frame_;
+    for (auto& [file, e] : entries_) {
+        if (!e.svg) continue;  // a PNG is loaded once and kept
+        auto idle = [&](const Sized& s) { return frame_ - s.lastUsed > uint64_t(kIdleFrames); };
+        for (auto& s : e.sizes)
+            if (idle(s)) SDL_DestroyTexture(s.texture.texture);
+        e.sizes.erase(std::remove_if(e.sizes.begin(), e.sizes.end(), idle), e.sizes.end());
+    }
+}
+
+void TextureCache::Clear() {
+    for (auto& [file, e] : entries_)
+        for (auto& s : e.sizes) SDL_DestroyTexture(s.texture.texture);
+    entries_.clear();
+}
+
+size_t TextureCache::textureCount() const {
+    size_t n = 0;
+    for (auto& [file, e] : entries_) n += e.sizes.size();
+    return n;
+}
+
+}  // namespace engine

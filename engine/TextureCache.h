@@ -1,0 +1,87 @@
+// Images loaded as textures, keyed by file and pixel size.
+//
+// File names are relative to the assets folder (absolute paths are taken as
+// they are). A PNG is loaded once at its own size. An SVG is rasterised at
+// the size it is drawn on screen, rounded up to one of a few steps (see
+// SizeStep) so that a sprite that grows a little or a resized window does
+// not rasterise again and again; a larger texture already made (up to twice
+// the step) is reused. A file that cannot be read logs one line, once, and
+// then yields no texture.
+//
+// Textures not used for `kIdleFrames` frames are freed at EndFrame.
+#pragma once
+
+#include "engine/Math.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+// The folder that image (and other asset) file names are relative to.
+void SetAssetsDir(std::string dir);
+const std::string& AssetsDir();
+std::string AssetPath(const std::string& file);  // absolute paths unchanged
+
+struct Texture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;  // pixels of the texture
+    Vec2 fileSize{0, 0};        // pixels of the file (an SVG's declared size)
+    explicit operator bool() const { return texture != nullptr; }
+};
+
+class TextureCache {
+public:
+    static constexpr int kIdleFrames = 600;
+
+    explicit TextureCache(SDL_Renderer* renderer);
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The image with at least `longerSidePixels` on its longer side where
+    // that matters (SVG). Null texture when the file cannot be used.
+    Texture Get(const std::string& file, float longerSidePixels);
+    // The file's own size in pixels; {0, 0} when it cannot be read.
+    Vec2 FileSize(const std::string& file);
+
+    void EndFrame();  // frees textures idle for kIdleFrames frames
+    void Clear();
+
+    // The size step an SVG is rasterised at for a wanted size (longer side).
+    static int SizeStep(float longerSidePixels);
+    // Counters, for tests and benchmarks.
+    int rasterisations() const { return rasterisations_; }
+    size_t textureCount() const;
+
+private:
+    struct Sized {
+        int step = 0;
+        Texture texture;
+        uint64_t lastUsed = 0;
+    };
+    struct Entry {
+        bool missing = false;
+        bool svg = false;
+        Vec2 fileSize{0, 0};
+        std::vector<char> svgBytes;
+        std::vector<Sized> sizes;  // a PNG has one, step 0
+    };
+    Entry& Load(const std::string& file);
+    Texture Rasterise(const std::string& file, Entry& e, int step);
+    void Fail(const std::string& file, Entry& e, const std::string& why);
+
+    SDL_Renderer* renderer_;
+    int maxTextureSize_ = 4096;
+    uint64_t frame_ = 0;
+    int rasterisations_ = 0;
+    std::unordered_map<std::string, Entry> entries_;
+};
+
+}  // namespace engine

@@ -1,0 +1,285 @@
+#include "engine/Sprite.h"
+#include "engine/Text.h"
+#include "tests/engine/RenderTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace render_test;
+using engine::Object;
+using engine::SpriteRenderer;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+SpriteRenderer& AddSprite(engine::Scene& scene, const std::string& name, const std::string& image, Vec3 at,
+                          int order = 0, Vec2 size = {2, 2}) {
+    Object& o = scene.CreateObject(name);
+    o.SetPosition(at);
+    auto& r = o.AddComponent<SpriteRenderer>();
+    r.sprite.image = image;
+    r.sprite.size = size;
+    r.sortingOrder = order;
+    return r;
+}
+
+class SpriteDrawing : public ::testing::Test {
+protected:
+    SpriteDrawing() {
+        assets.WriteSquareSvg("red.svg", "#ff0000");
+        assets.WriteSquareSvg("blue.svg", "#0000ff");
+        assets.WriteHalvesSvg("halves.svg", "#ff0000", "#0000ff");
+    }
+    Assets assets;
+    DrawingScene d;
+};
+
+TEST_F(SpriteDrawing, DrawsAtTheObjectsPlaceAndSize) {
+    AddSprite(d.scene(), "Red", "red.svg", {2, 1, 0}, 0, {2, 2});
+    d.Draw();
+    EXPECT_EQ(d.At({2, 1}), kRed);
+    EXPECT_EQ(d.At({1.2f, 0.2f}), kRed);
+    EXPECT_EQ(d.At({0.7f, 1}), kBlack);  // just left of it
+    EXPECT_EQ(d.At({2, 2.3f}), kBlack);  // just above
+    EXPECT_EQ(d.renderer.stats().sprites, 1);
+}
+
+TEST_F(SpriteDrawing, PivotSetsWhichPointSitsOnThePosition) {
+    auto& r = AddSprite(d.scene(), "Red", "red.svg", {0, 0, 0}, 0, {2, 2});
+    r.sprite.pivot = {0, 0};  // bottom-left corner on the position
+    d.Draw();
+    EXPECT_EQ(d.At({1, 1}), kRed);
+    EXPECT_EQ(d.At({-0.5f, -0.5f}), kBlack);
+}
+
+struct OrderCase {
+    const char* name;
+    int firstOrder, secondOrder;
+    Rgb onTop;  // first is red, second is blue
+};
+
+class SpriteOrder : public SpriteDrawing, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(SpriteOrder, HigherOrderThenLaterCreationIsOnTop) {
+    const OrderCase& c = GetParam();
+    AddSprite(d.scene(), "First", "red.svg", {0, 0, 0}, c.firstOrder);
+    AddSprite(d.scene(), "Second", "blue.svg", {0.5f, 0, 0}, c.secondOrder);
+    d.Draw();
+    EXPECT_EQ(d.At({0.25f, 0}), c.onTop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpriteOrder,
+                         ::testing::Values(OrderCase{"SameOrderLaterWins", 0, 0, kBlue},
+                                           OrderCase{"HigherFirstWins", 5, 0, kRed},
+                                           OrderCase{"HigherSecondWins", -1, 3, kBlue},
+                                           OrderCase{"NegativeBelowZero", 0, -2, kRed}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(SpriteDrawing, ZAndDepthDoNotChangeTheOrder) {
+    AddSprite(d.scene(), "Near", "red.svg", {0, 0, -5});
+    AddSprite(d.scene(), "Far", "blue.svg", {0, 0, 5});
+    d.Draw();
+    EXPECT_EQ(d.At({0, 0}), kBlue);
+}
+
+struct MirrorCase {
+    const char* name;
+    Vec3 rotation;
+    Vec3 scale;
+    bool flipX;
+    bool underTurnedParent;
+    Rgb left;  // colour seen left of the centre (unmirrored: red)
+};
+
+class SpriteMirror : public SpriteDrawing, public ::testing::WithParamInterface<MirrorCase> {};
+
+TEST_P(SpriteMirror, LeftSideShows) {
+    const MirrorCase& c = GetParam();
+    auto& r = AddSprite(d.scene(), "Halves", "halves.svg", {0, 0, 0});
+    Object& o = r.object();
+    if (c.underTurnedParent) {
+        Object& parent = d.scene().CreateObject("Parent");
+        parent.SetRotation({0, 180, 0});
+        o.SetParent(&parent, false);
+    }
+    o.SetLocalRotation(c.rotation);
+    o.SetLocalScale(c.scale);
+    r.flipX = c.flipX;
+    d.Draw();
+    Rgb right = c.left == kRed ? kBlue : kRed;
+    EXPECT_EQ(d.At({-0.5f, 0.2f}), c.left);
+    EXPECT_EQ(d.At({0.5f, 0.2f}), right);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpriteMirror,
+    ::testing::Values(MirrorCase{"Plain", {0, 0, 0}, {1, 1, 1}, false, false, kRed},
+                      MirrorCase{"TurnedAboutY", {0, 180, 0}, {1, 1, 1}, false, false, kBlue},
+                      MirrorCase{"NegativeScaleX", {0, 0, 0}, {-1, 1, 1}, false, false, kBlue},
+                      MirrorCase{"FlipX", {0, 0, 0}, {1, 1, 1}, true, false, kBlue},
+                      MirrorCase{"TurnedAndFlipped", {0, 180, 0}, {1, 1, 1}, true, false, kRed},
+                      MirrorCase{"TurnedTwice", {0, -180, 0}, {-1, 1, 1}, false, false, kRed},
+                      MirrorCase{"ParentTurned", {0, 0, 0}, {1, 1, 1}, false, true, kBlue},
+                      MirrorCase{"HalfTurnInPlane", {0, 0, 180}, {1, 1, 1}, false, false, kBlue},
+                      MirrorCase{"NegativeScaleY", {0, 0, 0}, {1, -1, 1}, false, false, kRed}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SpriteDrawing, QuarterTurnInPlaneRotatesThePicture) {
+    auto& r = AddSprite(d.scene(), "Halves", "halves.svg", {0, 0, 0});
+    r.object().SetRotation({0, 0, 90});  // anticlockwise: the left half goes to the bottom
+    d.Draw();
+    EXPECT_EQ(d.At({0.2f, -0.5f}), kRed);
+    EXPECT_EQ(d.At({0.2f, 0.5f}), kBlue);
+}
+
+TEST_F(SpriteDrawing, ScaleOfParentsApplies) {
+    Object& parent = d.scene().CreateObject("Parent");
+    parent.SetLocalScale({2, 2, 1});
+    auto& r = AddSprite(d.scene(), "Red", "red.svg", {0, 0, 0}, 0, {1, 1});
+    r.object().SetParent(&parent, false);
+    d.Draw();
+    EXPECT_EQ(d.At({0.8f, 0.8f}), kRed);  // 2 × 2 units big
+    EXPECT_EQ(d.At({1.2f, 0}), kBlack);
+}
+
+TEST_F(SpriteDrawing, InactiveAndDisabledAreNotDrawn) {
+    auto& hidden = AddSprite(d.scene(), "Hidden", "red.svg", {-2, 0, 0});
+    hidden.object().SetActive(false);
+    auto& off = AddSprite(d.scene(), "Off", "blue.svg", {2, 0, 0});
+    off.enabled = false;
+    Object& parent = d.scene().CreateObject("Parent");
+    auto& child = AddSprite(d.scene(), "Child", "red.svg", {0, 2, 0});
+    child.object().SetParent(&parent);
+    parent.SetActive(false);
+    d.Draw();
+    EXPECT_EQ(d.At({-2, 0}), kBlack);
+    EXPECT_EQ(d.At({2, 0}), kBlack);
+    EXPECT_EQ(d.At({0, 2}), kBlack);
+    EXPECT_EQ(d.renderer.stats().sprites, 0);
+}
+
+TEST_F(SpriteDrawing, ColourTintsThePicture) {
+    auto& r = AddSprite(d.scene(), "Tinted", "halves.svg", {0, 0, 0});
+    r.color = {1, 1, 1, 0};  // invisible
+    auto& g = AddSprite(d.scene(), "Dark", "red.svg", {3, 0, 0});
+    g.color = {0.5f, 1, 1, 1};
+    d.Draw();
+    EXPECT_EQ(d.At({-0.5f, 0}), kBlack);
+    Rgb dark = d.At({3, 0});
+    EXPECT_NEAR(dark.r, 128, 2);
+    EXPECT_EQ(dark.g, 0);
+}
+
+TEST_F(SpriteDrawing, TiledSizeRepeatsThePictureOnlyOverItsArea) {
+    auto& r = AddSprite(d.scene(), "Backdrop", "halves.svg", {0, 0, 0}, 0, {1, 1});
+    r.sprite.pivot = {0, 0};
+    r.tiledSize = {2.5f, 1};  // two whole copies and half a copy
+    d.Draw();
+    for (float x : {0.25f, 1.25f, 2.25f}) EXPECT_EQ(d.At({x, 0.5f}), kRed) << "x " << x;
+    for (float x : {0.75f, 1.75f}) EXPECT_EQ(d.At({x, 0.5f}), kBlue) << "x " << x;
+    EXPECT_EQ(d.At({2.75f, 0.5f}), kBlack);  // the last copy is cut at its middle
+    EXPECT_EQ(d.At({1.25f, 1.3f}), kBlack);
+    EXPECT_EQ(d.renderer.stats().sprites, 3);
+}
+
+TEST_F(SpriteDrawing, TiledSizeDrawsOnlyCopiesOnScreen) {
+    auto& r = AddSprite(d.scene(), "Backdrop", "red.svg", {0, 0, 0}, 0, {1, 1});
+    r.tiledSize = {10000, 1};  // ten thousand copies, about ten on screen
+    d.Draw();
+    EXPECT_EQ(d.At({0, 0}), kRed);
+    EXPECT_LE(d.renderer.stats().sprites, 12);
+    EXPECT_GE(d.renderer.stats().sprites, 10);
+}
+
+TEST_F(SpriteDrawing, OffScreenSpritesAreSkipped) {
+    for (int i = 0; i < 50; ++i) AddSprite(d.scene(), "Far", "red.svg", {100.0f + i, 0, 0});
+    AddSprite(d.scene(), "Near", "red.svg", {0, 0, 0});
+    d.Draw();
+    EXPECT_EQ(d.renderer.stats().sprites, 1);
+}
+
+TEST_F(SpriteDrawing, SpritesOfOneTextureShareADrawCall) {
+    for (int i = 0; i < 20; ++i) AddSprite(d.scene(), "Same", "red.svg", {-4.0f + i * 0.4f, 0, 0});
+    d.Draw();
+    EXPECT_EQ(d.renderer.stats().sprites, 20);
+    EXPECT_EQ(d.renderer.stats().batches, 1);
+}
+
+TEST_F(SpriteDrawing, MissingPictureDrawsNothingAndSaysSoOnce) {
+    AddSprite(d.scene(), "Missing", "nowhere/ghost.svg", {0, 0, 0});
+    AddSprite(d.scene(), "Missing too", "nowhere/ghost.svg", {2, 0, 0});
+    AddSprite(d.scene(), "Broken", "broken.png", {-2, 0, 0});
+    assets.WriteText("broken.png", "not a png");
+    AddSprite(d.scene(), "Fine", "red.svg", {0, 2, 0});
+    ::testing::internal::CaptureStderr();
+    d.Draw();
+    d.Draw();
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(d.At({0, 2}), kRed);
+    EXPECT_EQ(d.At({0, 0}), kBlack);
+    size_t lines = 0;
+    const std::string said = "image nowhere/ghost.svg:";
+    for (size_t at = log.find(said); at != std::string::npos; at = log.find(said, at + 1)) ++lines;
+    EXPECT_EQ(lines, 1u) << log;
+    EXPECT_NE(log.find("broken.png"), std::string::npos) << log;
+}
+
+TEST_F(SpriteDrawing, BackgroundIsTheCamerasColour) {
+    d.camera->backgroundColor = engine::Color::FromRgb255(10, 200, 30);
+    d.Draw();
+    EXPECT_EQ(d.Pixel(1, 1), (Rgb{10, 200, 30}));
+}
+
+TEST_F(SpriteDrawing, FollowsTheMainCamera) {
+    AddSprite(d.scene(), "Red", "red.svg", {20, 10, 0});
+    d.camera->object().SetPosition({20, 10, -10});
+    d.Draw();
+    EXPECT_EQ(d.Pixel(40, 32), kRed);  // the middle of the output
+}
+
+TEST_F(SpriteDrawing, WorldLabelIsDrawnAtItsObject) {
+    Object& o = d.scene().CreateObject("Label");
+    o.SetPosition({0, 0, 0});
+    auto& label = o.AddComponent<engine::TextLabel>();
+    label.text = "<b>MMM</b>";
+    label.fontSize = 200;  // two world units tall
+    label.color = engine::Color::FromRgb255(0, 255, 0);
+    d.Draw();
+    int green = 0;
+    for (int x = 0; x < 80; ++x)
+        for (int y = 0; y < 64; ++y) {
+            Rgb p = d.Pixel(x, y);
+            if (p.g > 200 && p.r < 50) {
+                ++green;
+                EXPECT_GT(x, 16);  // centred on the origin (pixel 40, 32), never far from it
+                EXPECT_LT(x, 64);
+                EXPECT_GT(y, 16);
+                EXPECT_LT(y, 48);
+            }
+        }
+    EXPECT_GT(green, 20);
+    EXPECT_EQ(d.renderer.stats().labels, 1);
+}
+
+TEST(Screenshot, WritesTheFrameAsPng) {
+    Assets assets;
+    assets.WriteSquareSvg("red.svg", "#ff0000");
+    DrawingScene d;
+    AddSprite(d.scene(), "Red", "red.svg", {0, 0, 0}, 0, {2, 2});
+    d.renderer.DrawScene(d.scene());
+    std::string file = (assets.dir() / "shot.png").string(), error;
+    ASSERT_TRUE(d.renderer.SaveScreenshot(file, &error)) << error;
+    SDL_Surface* png = IMG_Load(file.c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, 80);
+    EXPECT_EQ(png->h, 64);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+    const auto* p = static_cast<const Uint8*>(rgba->pixels) + 32 * rgba->pitch + 40 * 4;
+    EXPECT_EQ((Rgb{p[0], p[1], p[2]}), kRed);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(png);
+    EXPECT_FALSE(d.renderer.SaveScreenshot((assets.dir() / "no/such/folder/shot.png").string(), &error));
+    EXPECT_NE(error.find("shot.png"), std::string::npos) << error;
+}
+
+}  // namespace
