@@ -144,7 +144,6 @@ private:
     friend class Collider2D;
     void CreateBody();
     void DestroyBody();
-    void ApplySettings();
     void ApplyMass();
     void SyncFromObject();     // before a step: follow an object moved by code
     void SyncToObject();       // after a step: carry the object along
@@ -326,6 +325,7 @@ private:
     void Track(Collider2D& c);
     void Untrack(Collider2D& c);
     void AdoptOrphans();
+    static bool LayersMeet(const Collider2D& a, const Collider2D& b);
     struct Impl;
     Scene& scene_;
     std::unique_ptr<Impl> impl_;
