@@ -51,10 +51,10 @@ void Input::Latch() {
 
 float Input::GetAxisRaw(std::string_view axis) const {
     if (axis != "Horizontal") return 0;
-    float digital = (Held(Control::Right) ? 1.0f : 0.0f) - (Held(Control::Left) ? 1.0f : 0.0f);
     // A press that came and went within the frame still moves for that frame.
-    if (digital == 0 && Down(Control::Right) && !Down(Control::Left)) digital = 1;
-    if (digital == 0 && Down(Control::Left) && !Down(Control::Right)) digital = -1;
+    bool right = Held(Control::Right) || Down(Control::Right);
+    bool left = Held(Control::Left) || Down(Control::Left);
+    float digital = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
     return digital != 0 ? digital : latchedAnalog_;
 }
 

@@ -1,0 +1,136 @@
+#include "app/CommandLine.h"
+#include "app/InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using app::InputEvent;
+using app::Options;
+using app::ParseCommandLine;
+
+TEST(CommandLine, HeadlessRunWithEveryOption) {
+    Options o = ParseCommandLine({"--headless", "--scene", "TestFlat", "--frames", "120", "--fps", "30", "--input",
+                                  "in.txt", "--snapshot", "out.json", "--snapshot-at", "0,60,120", "--data-dir",
+                                  "/tmp/d", "--store-int", "Coins=7", "--store-text", "CharacterName=Kitty",
+                                  "--store-text", "Note=a=b"});
+    EXPECT_EQ(o.mode, Options::Mode::Headless);
+    EXPECT_EQ(o.scene, "TestFlat");
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.fps, 30);
+    EXPECT_EQ(o.snapshotFrames, (std::vector<uint64_t>{0, 60, 120}));
+    ASSERT_EQ(o.storeInts.size(), 1u);
+    EXPECT_EQ(o.storeInts[0], (std::pair<std::string, int32_t>{"Coins", 7}));
+    ASSERT_EQ(o.storeTexts.size(), 2u);
+    EXPECT_EQ(o.storeTexts[1].second, "a=b");  // only the first '=' splits
+}
+
+TEST(CommandLine, BadArgumentsAreRefusedWithTheirName) {
+    struct Case { std::vector<std::string> args; const char* mentions; };
+    const Case cases[] = {
+        {{"--headless"}, "--scene"},
+        {{"--headless", "--scene", "X", "--frames", "ten"}, "ten"},
+        {{"--headless", "--scene", "X", "--frames", "-1"}, "--frames"},
+        {{"--headless", "--scene", "X", "--fps", "0"}, "--fps"},
+        {{"--headless", "--scene", "X", "--frames", "10", "--snapshot-at", "11"}, "11"},
+        {{"--headless", "--scene", "X", "--store-int", "Coins=lots"}, "Coins"},
+        {{"--headless", "--scene", "X", "--store-int", "Coins=99999999999"}, "Coins"},
+        {{"--headless", "--scene", "X", "--store-text", "=x"}, "KEY=VALUE"},
+        {{"--window", "wide"}, "WIDTHxHEIGHT"},
+        {{"--window", "10x10"}, "usable"},
+        {{"--snapshot", "x.json"}, "--headless"},
+        {{"--check-level"}, "level file"},
+        {{"--bogus"}, "--bogus"},
+        {{"--scene"}, "needs a value"},
+        {{"--headless", "--scene", "X", "--list-scenes"}, "choose one"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseCommandLine(c.args);
+            ADD_FAILURE() << "accepted: " << c.args.back();
+        } catch (const app::UsageError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(CommandLine, CheckLevelTakesEveryFileUntilTheNextOption) {
+    Options o = ParseCommandLine({"--check-level", "a.tmj", "b.tmj", "--content", "dir"});
+    EXPECT_EQ(o.mode, Options::Mode::CheckLevels);
+    EXPECT_EQ(o.levelFiles, (std::vector<std::string>{"a.tmj", "b.tmj"}));
+    EXPECT_EQ(o.contentDir, "dir");
+}
+
+TEST(InputScriptFile, ParsesEventsCommentsAndClicksInFrameOrder) {
+    std::istringstream in(
+        "# a run to the right\n"
+        "30 down Right\n"
+        "\n"
+        "10 press Jump   # early jump\n"
+        "60 up Right\n"
+        "90 click Pause Button\n");
+    auto script = app::InputScript::Parse(in, "run.txt");
+    const auto& e = script.events();
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_EQ(e[0].frame, 10u);
+    EXPECT_EQ(e[0].kind, InputEvent::Kind::Press);
+    EXPECT_EQ(e[3].kind, InputEvent::Kind::Click);
+    EXPECT_EQ(e[3].target, "Pause Button");
+    EXPECT_EQ(script.lastFrame(), 90u);
+    std::istringstream again(script.Write());
+    EXPECT_EQ(app::InputScript::Parse(again, "copy").Write(), script.Write());
+}
+
+TEST(InputScriptFile, MalformedLinesAreRefusedWithTheirNumber) {
+    const char* bad[] = {"x down Left", "10 hold Left", "10 down Up", "10 down", "0 down Left",
+                         "10 down Left now", "10"};
+    for (const char* line : bad) {
+        std::istringstream in(std::string("5 down Left\n") + line + "\n");
+        try {
+            app::InputScript::Parse(in, "f.txt");
+            ADD_FAILURE() << "accepted: " << line;
+        } catch (const app::InputScriptError& e) {
+            EXPECT_NE(std::string(e.what()).find("f.txt:2"), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(InputScriptFile, PlayerHoldsAndReleasesAndPressesForOneFrame) {
+    std::istringstream in("1 down Right\n3 up Right\n2 press Jump\n4 click Nothing\n");
+    app::InputScriptPlayer player(app::InputScript::Parse(in, "t"));
+    engine::Input input;
+    std::vector<std::string> clicked;
+    auto click = [&](const std::string& n) { clicked.push_back(n); return false; };
+    struct Expect { bool right; bool jumpDown; bool jumpHeld; };
+    const Expect frames[] = {{true, false, false}, {true, true, true}, {false, false, false}, {false, false, false}};
+    for (uint64_t f = 1; f <= 4; ++f) {
+        player.Feed(f, input, click);
+        input.Latch();
+        const auto& x = frames[f - 1];
+        EXPECT_EQ(input.GetAxisRaw("Horizontal") > 0, x.right) << "frame " << f;
+        EXPECT_EQ(input.GetButtonDown("Jump"), x.jumpDown) << "frame " << f;
+        EXPECT_EQ(input.Held(engine::Control::Jump), x.jumpHeld) << "frame " << f;
+    }
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Nothing"}));
+    ASSERT_EQ(player.warnings().size(), 1u);  // nothing took the click
+}
+
+TEST(VirtualInput, APressAndReleaseBetweenFramesStillCounts) {
+    engine::Input input;
+    input.Set(engine::Input::Source::Touch, engine::Control::Jump, true);
+    input.Set(engine::Input::Source::Touch, engine::Control::Jump, false);
+    input.Set(engine::Input::Source::Keyboard, engine::Control::Right, true);
+    input.Set(engine::Input::Source::Touch, engine::Control::Right, true);
+    input.Set(engine::Input::Source::Keyboard, engine::Control::Right, false);  // the finger still holds it
+    input.Latch();
+    EXPECT_TRUE(input.GetButtonDown("Jump"));
+    EXPECT_TRUE(input.GetButtonUp("Jump"));
+    EXPECT_EQ(input.GetAxisRaw("Horizontal"), 1.0f);
+    input.Latch();
+    EXPECT_FALSE(input.GetButtonDown("Jump"));
+    EXPECT_FALSE(input.GetButtonDown("Crouch"));
+    input.Set(engine::Input::Source::Keyboard, engine::Control::Left, true);
+    input.Latch();
+    EXPECT_EQ(input.GetAxisRaw("Horizontal"), 0.0f);  // both ways held
+    EXPECT_EQ(input.GetAxisRaw("Vertical"), 0.0f);
+}

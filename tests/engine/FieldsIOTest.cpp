@@ -1,0 +1,96 @@
+#include "engine/FieldsIO.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/Template.h"
+#include "support/TestGame.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+class Tunable : public Component {
+public:
+    const char* TypeName() const override { return "Tunable"; }
+    void Fields(FieldVisitor& v) override {
+        v.Field("speed", speed);
+        v.Field("count", count);
+        v.Field("on", on);
+        v.Field("tip", tip);
+        v.Field("offset", offset);
+        v.Field("tint", tint);
+        v.Field("target", target);
+        v.Field("prefab", prefab);
+    }
+    float speed = 40;
+    int32_t count = 3;
+    bool on = false;
+    std::string tip;
+    Vec2 offset;
+    Color tint;
+    Ref<Object> target;
+    Template prefab;
+};
+
+}  // namespace
+
+TEST(FieldsIO, PropertiesSetEveryKindOfFieldAndTheWriterShowsThem) {
+    testing_support::TestGame g;
+    Object& o = g.scene().CreateObject("A");
+    g.scene().CreateObject("Target");
+    Templates::Register("ThingForFieldsTest", [](Scene& s) -> Object& { return s.CreateObject("Thing"); });
+    auto& t = o.AddComponent<Tunable>();
+    json props = {{"speed", 55.5},   {"count", 9},      {"on", true},          {"tip", "Jump!"},
+                  {"offset", "1,2"}, {"tint", "#FF6253"}, {"target", "Target"}, {"prefab", "ThingForFieldsTest"}};
+    PropertyFieldSetter setter(props, &g.scene());
+    t.Fields(setter);
+    EXPECT_TRUE(setter.errors().empty()) << setter.errors().front();
+    EXPECT_EQ(setter.used().size(), props.size());
+    json out = FieldsToJson(t);
+    EXPECT_EQ(out["speed"], 55.5);
+    EXPECT_EQ(out["count"], 9);
+    EXPECT_EQ(out["on"], true);
+    EXPECT_EQ(out["offset"], json({1.0, 2.0}));
+    EXPECT_NEAR(out["tint"][1].get<double>(), 98 / 255.0, 1e-6);
+    EXPECT_EQ(out["target"], "Target");
+    EXPECT_EQ(out["prefab"], "ThingForFieldsTest");
+}
+
+TEST(FieldsIO, WrongValuesAreReportedAndLeaveTheFieldAlone) {
+    testing_support::TestGame g;
+    auto& t = g.scene().CreateObject("A").AddComponent<Tunable>();
+    struct Case { json props; const char* mentions; };
+    const Case cases[] = {
+        {{{"speed", "fast"}}, "speed"},       {{{"count", 2.5}}, "whole number"},
+        {{{"count", 5000000000LL}}, "count"}, {{{"on", 1}}, "true or false"},
+        {{{"offset", "1;2"}}, "x,y"},         {{{"tint", "red"}}, "colour"},
+        {{{"target", "Nobody"}}, "Nobody"},   {{{"prefab", "NoSuchTemplate"}}, "NoSuchTemplate"},
+    };
+    for (const auto& c : cases) {
+        PropertyFieldSetter setter(c.props, &g.scene());
+        t.Fields(setter);
+        ASSERT_EQ(setter.errors().size(), 1u) << c.props.dump();
+        EXPECT_NE(setter.errors()[0].find(c.mentions), std::string::npos) << setter.errors()[0];
+    }
+    EXPECT_EQ(t.speed, 40);
+    EXPECT_EQ(t.count, 3);
+    EXPECT_FALSE(t.on);
+}
+
+TEST(FieldsIO, ClassDefaultsOfASceneReachCopiesBeforeTheyWake) {
+    testing_support::TestGame g;
+    struct Probe : Tunable {
+        float speedAtAwake = 0;
+        void Awake() override { speedAtAwake = speed; }
+    };
+    Templates::Register("ProbeForFieldsTest", [](Scene& s) -> Object& {
+        Object& o = s.CreateObject("Probe");
+        o.AddComponent<Probe>();
+        return o;
+    });
+    g.scene().SetClassDefaults("Tunable", {{"speed", 12.0}});
+    Object* copy = g.scene().Instantiate(Templates::Get("ProbeForFieldsTest"), {});
+    EXPECT_EQ(copy->GetComponent<Probe>()->speedAtAwake, 12.0f);
+}
