@@ -235,8 +235,12 @@ TiledMap TiledMap::Parse(const json& j, const fs::path& file) {
         int firstGid = Int(ts, "firstgid", where);
         if (ts.contains("source")) {
             fs::path source = (baseDir / ts["source"].get<std::string>()).lexically_normal();
-            json tj = ReadJson(source);
-            map.tilesets.push_back(ParseTileset(tj, firstGid, source.parent_path(), source.string()));
+            try {
+                json tj = ReadJson(source);
+                map.tilesets.push_back(ParseTileset(tj, firstGid, source.parent_path(), source.string()));
+            } catch (const TiledError& e) {
+                throw TiledError(where + ": tileset " + e.what());
+            }
         } else {
             map.tilesets.push_back(ParseTileset(ts, firstGid, baseDir, where));
         }

@@ -4,6 +4,8 @@
 #include "engine/Object.h"
 #include "engine/Physics.h"
 #include "engine/Scene.h"
+#include "engine/Statics.h"
+#include "hazards/HomingMissile.h"
 #include "level/GameManager.h"
 #include "level/LevelFile.h"
 #include "level/LevelObjects.h"
@@ -95,7 +97,24 @@ engine::Vec2 FindGameManagerPoint(const LoadedMap& loaded, std::vector<std::stri
 
 }  // namespace
 
+// Every class with static fields, for the inspector.
+void RegisterStatics() {
+    engine::Statics::Register("GameManager", GameManager::ListStatics);
+    engine::Statics::Register("HomingMissile", hazards::HomingMissile::ListStatics);
+}
+
+// Kinds and templates a level file may name, registered once.
+void RegisterContent() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterStatics();
+    RegisterLevelObjects();
+    player::RegisterCharacterTemplates();
+}
+
 void BuildLevelScene(Scene& scene, const std::string& file, const std::string& contentDir) {
+    RegisterContent();
     LoadedMap loaded = ReadLevelMap(file);
     std::vector<std::string> errors;
     std::string world = WorldOf(loaded, errors);
@@ -127,8 +146,7 @@ bool ClickButton(engine::Game& game, const std::string& objectName) {
 }
 
 void RegisterSceneKinds(engine::Game& game, const std::string& contentDir) {
-    RegisterLevelObjects();
-    player::RegisterCharacterTemplates();
+    RegisterContent();
     game.RegisterBuilder("level", [contentDir](Scene& s, const engine::SceneEntry& e, const engine::SceneList& l) {
         if (e.file.empty()) throw SceneLoadError("scene \"" + e.name + "\": a level scene needs a file");
         BuildLevelScene(s, (std::filesystem::path(l.baseDir) / e.file).string(), contentDir);
