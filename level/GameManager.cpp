@@ -4,7 +4,6 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
-#include "engine/Statics.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
@@ -34,17 +33,6 @@ std::vector<Ref<Object>> GameManager::enemiesToInstantiate;
 
 namespace {
 
-engine::StaticsRegistration statics("GameManager", [](engine::FieldVisitor& v) {
-    v.Field("coinsCounter", GameManager::coinsCounter);
-    v.Field("oldCoinsCounter", GameManager::oldCoinsCounter);
-    v.Field("keysCounter", GameManager::keysCounter);
-    v.Field("oldKeysCounter", GameManager::oldKeysCounter);
-    v.Field("checkPointCounter", GameManager::checkPointCounter);
-    v.Field("coinsToInstantiate", GameManager::coinsToInstantiate);
-    v.Field("keysToInstantiate", GameManager::keysToInstantiate);
-    v.Field("enemiesToInstantiate", GameManager::enemiesToInstantiate);
-});
-
 Ref<Object> Named(engine::Scene& s, const std::string& name) { return Ref<Object>(s.Find(name)); }
 
 template <class T>
@@ -54,6 +42,17 @@ Ref<T> ComponentOf(engine::Scene& s, const std::string& name) {
 }
 
 }  // namespace
+
+void GameManager::ListStatics(engine::FieldVisitor& v) {
+    v.Field("coinsCounter", coinsCounter);
+    v.Field("oldCoinsCounter", oldCoinsCounter);
+    v.Field("keysCounter", keysCounter);
+    v.Field("oldKeysCounter", oldKeysCounter);
+    v.Field("checkPointCounter", checkPointCounter);
+    v.Field("coinsToInstantiate", coinsToInstantiate);
+    v.Field("keysToInstantiate", keysToInstantiate);
+    v.Field("enemiesToInstantiate", enemiesToInstantiate);
+}
 
 void GameManager::ResetStatics() {
     coinsCounter = oldCoinsCounter = keysCounter = oldKeysCounter = checkPointCounter = 0;

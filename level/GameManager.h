@@ -101,6 +101,7 @@ public:
     static int32_t coinsCounter, oldCoinsCounter, keysCounter, oldKeysCounter, checkPointCounter;
     static std::vector<engine::Ref<engine::Object>> coinsToInstantiate, keysToInstantiate, enemiesToInstantiate;
     static void ResetStatics();  // as at the start of the game
+    static void ListStatics(engine::FieldVisitor& v);
 
     // Helpers with the formats the HUD uses.
     static std::string FormatCountdown(float seconds);     // "F0": whole seconds, halves away from zero

@@ -161,7 +161,7 @@ void BuildGround(Scene& scene, const LoadedMap& loaded, const std::string& asset
             auto& box = o.AddComponent<engine::BoxCollider2D>();
             engine::Vec2 topLeft = loaded.frame.ToWorld(double(r.x) * map.tileWidth, double(r.y) * map.tileHeight);
             box.SetSize({float(r.w), float(r.h)});
-            box.SetOffset(topLeft + engine::Vec2{r.w / 2.0f, -r.h / 2.0f});
+            box.SetOffset(topLeft + engine::Vec2{r.w / 2.0f, -r.h / 2.0f} - o.position().xy());
         }
     }
 }

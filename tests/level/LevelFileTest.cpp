@@ -20,7 +20,7 @@ json GoodMap() {
     json ground = json::array();
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x) ground.push_back(y == 3 || (y == 1 && x == 4) ? 2 : 0);
-    json tileset = {{"firstgid", 1},  {"name", "t"},         {"image", "tiles.png"}, {"imagewidth", 512},
+    json tileset = {{"firstgid", 1},  {"name", "t"},         {"image", HOPVAULT_SOURCE_DIR "/assets/worlds/spring/tiles.png"}, {"imagewidth", 512},
                     {"imageheight", 256}, {"tilewidth", 64}, {"tileheight", 64},     {"columns", 8},
                     {"tilecount", 32}};
     return {{"type", "map"},
@@ -112,9 +112,10 @@ TEST_F(LevelFiles, GroundTilesMergeIntoFewCollidersInWorldUnits) {
     auto boxes = ground->GetComponents<engine::BoxCollider2D>();
     ASSERT_EQ(boxes.size(), 2u);  // the bottom row in one piece, and the lone block
     EXPECT_EQ(boxes[0]->size(), (engine::Vec2{1, 1}));   // row 1 comes first (top down)
-    EXPECT_EQ(boxes[0]->offset(), (engine::Vec2{1.5f, 2.5f}));
+    engine::Vec2 at = ground->position().xy();
+    EXPECT_EQ(at + boxes[0]->offset(), (engine::Vec2{1.5f, 2.5f}));
     EXPECT_EQ(boxes[1]->size(), (engine::Vec2{6, 1}));
-    EXPECT_EQ(boxes[1]->offset(), (engine::Vec2{0, 0.5f}));
+    EXPECT_EQ(at + boxes[1]->offset(), (engine::Vec2{0, 0.5f}));
     engine::Object* manager = scene.Find("GameManager");
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->position(), (engine::Vec3{-1, 1, 0}));  // 2 tiles in, on the ground
