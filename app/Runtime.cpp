@@ -3,7 +3,9 @@
 #include "app/InputScript.h"
 #include "app/Inspector.h"
 #include "engine/Game.h"
+#include "engine/FollowCamera.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Renderer.h"
 #include "level/LevelScene.h"
 
 #include <SDL.h>
@@ -87,6 +89,34 @@ private:
 
 }  // namespace
 
+void FitViewsToScreen(engine::Game& game, int width, int height) {
+    if (!game.hasScene() || width <= 0 || height <= 0) return;
+    for (auto* rig : game.scene().FindComponents<engine::FollowCamera>())
+        rig->aspect = static_cast<float>(width) / static_cast<float>(height);
+}
+
+namespace {
+
+// Draws the last frame of a headless run into a PNG.
+bool SaveHeadlessScreenshot(engine::Game& game, const Options& o, std::ostream& err) {
+    try {
+        engine::Renderer renderer(o.windowWidth, o.windowHeight);
+        FitViewsToScreen(game, o.windowWidth, o.windowHeight);
+        renderer.Draw(game);
+        std::string error;
+        if (!renderer.SaveScreenshot(o.screenshotFile, &error)) {
+            err << "hopvault: --screenshot: " << error << "\n";
+            return false;
+        }
+        return true;
+    } catch (const engine::RenderError& e) {
+        err << "hopvault: --screenshot: " << e.what() << "\n";
+        return false;
+    }
+}
+
+}  // namespace
+
 int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
     std::optional<InputScriptPlayer> player;
     try {
@@ -97,8 +127,10 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
     }
     auto store = OpenStore(o, err);
     std::unique_ptr<engine::Game> game;
+    std::string content = FindContentDir(o.contentDir);
+    engine::Renderer::SetAssetsDir(content + "/assets");
     try {
-        game = CreateGame(FindContentDir(o.contentDir));
+        game = CreateGame(content);
         game->LoadSceneNow(o.scene);
     } catch (const engine::SceneLoadError& e) {
         err << "hopvault: " << e.what() << "\n";
@@ -120,6 +152,7 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
     if (player)
         for (auto& w : player->warnings()) err << "hopvault: " << w << "\n";
     (void)out;
+    if (!o.screenshotFile.empty() && !SaveHeadlessScreenshot(*game, o, err)) return kExitUsage;
     return kExitOk;
 }
 

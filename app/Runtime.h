@@ -28,6 +28,9 @@ std::string FindDataDir(const std::string& requested);
 // A game with every scene kind and template of Hop Vault registered.
 std::unique_ptr<engine::Game> CreateGame(const std::string& contentDir);
 
+// Gives the follow cameras the shape of the screen they are drawn on.
+void FitViewsToScreen(engine::Game& game, int width, int height);
+
 // Writes the --store-int and --store-text values.
 void ApplyStoreOverrides(const Options& o, engine::KeyValueStore& store);
 
