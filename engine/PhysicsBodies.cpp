@@ -168,6 +168,7 @@ float RigidBody2D::angularVelocity() const {
 }
 
 void RigidBody2D::SetAngularVelocity(float degPerSec) {
+    if (constraints_.freezeRotation) degPerSec = 0;  // Box2D would still turn a fixed-rotation body
     if (body_)
         body_->SetAngularVelocity(degPerSec * kDegToRad);
     else
@@ -310,6 +311,7 @@ void RigidBody2D::SyncFromObject() {
         }
     }
     frozenPosition_ = FromB2(body_->GetPosition());
+    if (constraints_.freezeRotation) body_->SetAngularVelocity(0);
     if (constraints_.freezePositionX || constraints_.freezePositionY) {
         b2Vec2 v = body_->GetLinearVelocity();
         if (constraints_.freezePositionX) v.x = 0;
