@@ -50,7 +50,7 @@ std::string WorldOf(const LoadedMap& loaded, std::vector<std::string>& errors) {
 void ApplyLevelProperties(Scene& scene, const LoadedMap& loaded, std::vector<std::string>& errors) {
     json perClass = json::object();
     for (auto& [key, value] : loaded.levelProperties.items()) {
-        if (key == "world") continue;
+        if (key == "world" || key == "notes") continue;  // notes: the designer's, not the game's
         if (key.find('.') != std::string::npos) continue;  // class defaults, set before objects were made
         std::string where = loaded.map.file.string() + ", map property \"" + key + "\"";
         bool taken = false;
