@@ -1,0 +1,227 @@
+#include "engine/Devices.h"
+
+#include "engine/Game.h"
+#include "engine/UI.h"
+#include "engine/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+
+namespace {
+constexpr size_t kControls = size_t(Control::Count);
+}
+
+std::optional<Control> ControlForKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT: case SDLK_a: return Control::Left;
+        case SDLK_RIGHT: case SDLK_d: return Control::Right;
+        case SDLK_SPACE: case SDLK_UP: case SDLK_w: return Control::Jump;
+        case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_j: return Control::Fire1;
+        case SDLK_DOWN: case SDLK_s: return Control::Crouch;
+        case SDLK_ESCAPE: case SDLK_p: return Control::Pause;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<Control> ControlForControllerButton(SDL_GameControllerButton button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Control::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Control::Right;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Control::Crouch;
+        case SDL_CONTROLLER_BUTTON_A: return Control::Jump;
+        case SDL_CONTROLLER_BUTTON_X: case SDL_CONTROLLER_BUTTON_B: return Control::Fire1;
+        case SDL_CONTROLLER_BUTTON_START: return Control::Pause;
+        default: return std::nullopt;
+    }
+}
+
+float StickWithDeadZone(int16_t raw) {
+    float v = std::clamp(float(raw) / 32767.0f, -1.0f, 1.0f);
+    float size = std::fabs(v);
+    if (size <= kStickDeadZone) return 0;
+    return std::copysign((size - kStickDeadZone) / (1 - kStickDeadZone), v);
+}
+
+Devices::~Devices() {
+    for (auto& [id, pad] : controllers_)
+        if (pad.controller) SDL_GameControllerClose(pad.controller);
+}
+
+bool Devices::PollEvents(Game& game) {
+    RefreshScreenSize();
+    if (ui) ui->Refresh(game);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e, game);
+    return !quit_;
+}
+
+void Devices::Handle(const SDL_Event& e, Game& game) {
+    switch (e.type) {
+        case SDL_QUIT: quit_ = true; break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: Key(e.key, game); break;
+        case SDL_TEXTINPUT:
+            if (ui) ui->TextInput(e.text.text);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: Mouse(e, game); break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: Finger(e.tfinger, game); break;
+        case SDL_CONTROLLERDEVICEADDED: AddController(e.cdevice.which, game); break;
+        case SDL_CONTROLLERDEVICEREMOVED: RemoveController(e.cdevice.which, game); break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            Pad& pad = controllers_[e.cbutton.which];
+            if (e.type == SDL_CONTROLLERBUTTONDOWN) pad.buttons.insert(e.cbutton.button);
+            else pad.buttons.erase(e.cbutton.button);
+            ApplyPads(game);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                controllers_[e.caxis.which].stick = StickWithDeadZone(e.caxis.value);
+                ApplyPads(game);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                RefreshScreenSize();
+                if (onResize) onResize(ui ? ui->screenWidth() : e.window.data1, ui ? ui->screenHeight() : e.window.data2);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                ReleaseKeys(game);  // their releases would go to another window
+                if (ui) ui->CancelAll(game);
+            }
+            break;
+        default: break;
+    }
+}
+
+void Devices::Key(const SDL_KeyboardEvent& k, Game& game) {
+    SDL_Keycode key = k.keysym.sym;
+    if (k.type == SDL_KEYUP) {
+        if (keys_.erase(key)) ApplyKeys(game);
+        return;
+    }
+    bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    if (key == SDLK_F11 || (enter && (k.keysym.mod & KMOD_ALT))) {
+        if (!k.repeat && window) window->ToggleFullscreen();
+        return;
+    }
+    if (key == SDLK_F3) {
+        if (!k.repeat && onToggleInspector) onToggleInspector();
+        return;
+    }
+    if (ui && ui->HasTextFocus()) {
+        if (key == SDLK_ESCAPE) ui->Focus(nullptr);
+        else ui->EditKey(key == SDLK_BACKSPACE, enter && !k.repeat);
+        return;
+    }
+    if (k.repeat || !ControlForKey(key)) return;
+    keys_.insert(key);
+    ApplyKeys(game);
+}
+
+void Devices::ApplyKeys(Game& game) {
+    std::array<bool, kControls> held{};
+    for (SDL_Keycode key : keys_)
+        if (auto c = ControlForKey(key)) held[size_t(*c)] = true;
+    for (size_t c = 0; c < kControls; ++c) game.input().Set(Input::Source::Keyboard, Control(c), held[c]);
+}
+
+void Devices::ReleaseKeys(Game& game) {
+    keys_.clear();
+    ApplyKeys(game);
+}
+
+void Devices::ApplyPads(Game& game) {
+    std::array<bool, kControls> held{};
+    float analog = 0;
+    for (auto& [id, pad] : controllers_) {
+        for (int b : pad.buttons)
+            if (auto c = ControlForControllerButton(SDL_GameControllerButton(b))) held[size_t(*c)] = true;
+        if (std::fabs(pad.stick) > std::fabs(analog)) analog = pad.stick;
+    }
+    for (size_t c = 0; c < kControls; ++c) game.input().Set(Input::Source::Controller, Control(c), held[c]);
+    game.input().SetAnalog(analog);
+}
+
+void Devices::AddController(int deviceIndex, Game& game) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
+    if (!gc) {
+        std::fprintf(stderr, "controller %d: cannot open it: %s\n", deviceIndex, SDL_GetError());
+        return;
+    }
+    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc));
+    Pad& pad = controllers_[id];
+    if (pad.controller) {
+        SDL_GameControllerClose(gc);  // already open: SDL counts opens
+        return;
+    }
+    pad.controller = gc;
+    ApplyPads(game);
+}
+
+void Devices::RemoveController(SDL_JoystickID id, Game& game) {
+    auto it = controllers_.find(id);
+    if (it == controllers_.end()) return;
+    if (it->second.controller) SDL_GameControllerClose(it->second.controller);
+    controllers_.erase(it);
+    ApplyPads(game);  // what it held is let go
+}
+
+void Devices::RefreshScreenSize() {
+    if (!window || !ui) return;
+    int w = 0, h = 0;
+    if (SDL_Renderer* r = SDL_GetRenderer(window->sdl()); !r || SDL_GetRendererOutputSize(r, &w, &h) != 0)
+        SDL_GetWindowSize(window->sdl(), &w, &h);
+    ui->SetScreenSize(w, h);
+}
+
+void Devices::Mouse(const SDL_Event& e, Game& game) {
+    if (!ui) return;
+    bool motion = e.type == SDL_MOUSEMOTION;
+    if ((motion ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID) return;  // made from a finger
+    if (!motion && e.button.button != SDL_BUTTON_LEFT) return;
+    // Window coordinates to drawing pixels (they differ on high-density displays).
+    float sx = 1, sy = 1;
+    if (window && window->width() > 0 && window->height() > 0) {
+        sx = float(ui->screenWidth()) / float(window->width());
+        sy = float(ui->screenHeight()) / float(window->height());
+    }
+    Vec2 at = motion ? Vec2{e.motion.x * sx, e.motion.y * sy} : Vec2{e.button.x * sx, e.button.y * sy};
+    if (motion) ui->PointerMove(game, UISystem::kMouse, at);
+    else if (e.type == SDL_MOUSEBUTTONDOWN) ui->PointerDown(game, UISystem::kMouse, at);
+    else ui->PointerUp(game, UISystem::kMouse, at);
+}
+
+int Devices::FingerId(SDL_FingerID finger) {
+    auto it = fingers_.find(finger);
+    if (it != fingers_.end()) return it->second;
+    nextFinger_ = nextFinger_ == INT32_MAX ? 0 : nextFinger_ + 1;
+    return fingers_[finger] = nextFinger_;
+}
+
+void Devices::Finger(const SDL_TouchFingerEvent& f, Game& game) {
+    if (!ui) return;
+    Vec2 at{f.x * float(ui->screenWidth()), f.y * float(ui->screenHeight())};
+    int id = FingerId(f.fingerId);
+    if (f.type == SDL_FINGERDOWN) {
+        ui->PointerDown(game, id, at);
+    } else if (f.type == SDL_FINGERMOTION) {
+        ui->PointerMove(game, id, at);
+    } else {
+        ui->PointerUp(game, id, at);
+        fingers_.erase(f.fingerId);
+    }
+}
+
+}  // namespace engine

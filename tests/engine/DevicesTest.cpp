@@ -1,0 +1,284 @@
+#include "engine/Devices.h"
+#include "engine/Window.h"
+#include "tests/engine/UITestSupport.h"
+
+#include <gtest/gtest.h>
+
+using engine::Control;
+using engine::ControlForControllerButton;
+using engine::ControlForKey;
+using engine::Devices;
+using engine::Object;
+using engine::Vec2;
+
+namespace {
+
+TEST(KeyboardMapping, KeysToControls) {
+    struct Case { SDL_Keycode key; std::optional<Control> control; };
+    const Case cases[] = {
+        {SDLK_LEFT, Control::Left},    {SDLK_a, Control::Left},       {SDLK_RIGHT, Control::Right},
+        {SDLK_d, Control::Right},      {SDLK_SPACE, Control::Jump},   {SDLK_UP, Control::Jump},
+        {SDLK_w, Control::Jump},       {SDLK_LCTRL, Control::Fire1},  {SDLK_RCTRL, Control::Fire1},
+        {SDLK_j, Control::Fire1},      {SDLK_DOWN, Control::Crouch},  {SDLK_s, Control::Crouch},
+        {SDLK_ESCAPE, Control::Pause}, {SDLK_p, Control::Pause},      {SDLK_q, std::nullopt},
+        {SDLK_RETURN, std::nullopt},   {SDLK_F3, std::nullopt},       {SDLK_LSHIFT, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ControlForKey(c.key), c.control) << SDL_GetKeyName(c.key);
+}
+
+TEST(ControllerMapping, ButtonsToControls) {
+    struct Case { SDL_GameControllerButton button; std::optional<Control> control; };
+    const Case cases[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Control::Left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Control::Right},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Control::Crouch}, {SDL_CONTROLLER_BUTTON_A, Control::Jump},
+        {SDL_CONTROLLER_BUTTON_X, Control::Fire1},        {SDL_CONTROLLER_BUTTON_B, Control::Fire1},
+        {SDL_CONTROLLER_BUTTON_START, Control::Pause},    {SDL_CONTROLLER_BUTTON_DPAD_UP, std::nullopt},
+        {SDL_CONTROLLER_BUTTON_Y, std::nullopt},          {SDL_CONTROLLER_BUTTON_BACK, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ControlForControllerButton(c.button), c.control) << SDL_GameControllerGetStringForButton(c.button);
+}
+
+TEST(ControllerStick, DeadZoneThenEvenRise) {
+    struct Case { int16_t raw; float value; };
+    for (Case c : {Case{0, 0}, Case{6000, 0}, Case{-8000, 0}, Case{8191, 0}, Case{32767, 1}, Case{-32768, -1},
+                   Case{20479, 0.5f}, Case{-20479, -0.5f}})
+        EXPECT_NEAR(engine::StickWithDeadZone(c.raw), c.value, 2e-3) << c.raw;
+    EXPECT_GT(engine::StickWithDeadZone(8300), 0);  // just past a quarter
+}
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE, bool repeat = false) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.type = type;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event PadButton(Uint32 type, SDL_JoystickID pad, SDL_GameControllerButton b) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.type = type;
+    e.cbutton.which = pad;
+    e.cbutton.button = Uint8(b);
+    return e;
+}
+
+SDL_Event PadAxis(SDL_JoystickID pad, SDL_GameControllerAxis axis, int16_t value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = pad;
+    e.caxis.axis = Uint8(axis);
+    e.caxis.value = value;
+    return e;
+}
+
+class DeviceEvents : public ::testing::Test {
+protected:
+    DeviceEvents() { devices.ui = &s.ui; }
+    void Send(const SDL_Event& e) { devices.Handle(e, s.g()); }
+    engine::Input& Latched() { return s.Latched(); }
+    ui_test::UIScene s;
+    Devices devices;
+};
+
+TEST_F(DeviceEvents, KeysHoldUntilTheLastKeyOfAControlIsUp) {
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_LEFT));
+    auto& in = Latched();
+    EXPECT_TRUE(in.Down(Control::Left));
+    EXPECT_EQ(in.GetAxisRaw("Horizontal"), -1);
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_a));  // a second key for the same control
+    Send(KeyEvent(SDL_KEYUP, SDLK_LEFT));
+    Latched();
+    EXPECT_TRUE(in.Held(Control::Left));
+    EXPECT_FALSE(in.Up(Control::Left));
+    Send(KeyEvent(SDL_KEYUP, SDLK_a));
+    Latched();
+    EXPECT_TRUE(in.Up(Control::Left));
+    EXPECT_FALSE(in.Held(Control::Left));
+}
+
+TEST_F(DeviceEvents, AQuickTapReachesTheNextFrame) {
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_SPACE));
+    Send(KeyEvent(SDL_KEYUP, SDLK_SPACE));
+    auto& in = Latched();
+    EXPECT_TRUE(in.GetButtonDown("Jump"));
+}
+
+TEST_F(DeviceEvents, KeyRepeatsAreNotNewPresses) {
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_SPACE));
+    Latched();
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_SPACE, KMOD_NONE, true));
+    auto& in = Latched();
+    EXPECT_FALSE(in.Down(Control::Jump));
+    EXPECT_TRUE(in.Held(Control::Jump));
+}
+
+TEST_F(DeviceEvents, LosingFocusLetsGoOfKeysAndPointers) {
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_RIGHT));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Send(focus);
+    auto& in = Latched();
+    EXPECT_FALSE(in.Held(Control::Right));
+    Send(KeyEvent(SDL_KEYUP, SDLK_RIGHT));  // the late release changes nothing
+    Latched();
+    EXPECT_FALSE(in.Up(Control::Right));
+}
+
+TEST_F(DeviceEvents, FunctionKeysAndQuit) {
+    int inspector = 0;
+    devices.onToggleInspector = [&] { ++inspector; };
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_F3));
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_F3, KMOD_NONE, true));  // held: once
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_F11));                  // no window: nothing to do, no crash
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT));
+    EXPECT_EQ(inspector, 1);
+    EXPECT_FALSE(devices.quitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Send(quit);
+    EXPECT_TRUE(devices.quitRequested());
+}
+
+TEST_F(DeviceEvents, TypingGoesToTheFocusedFieldNotTheControls) {
+    Object& o = s.Element("Name", {0, 0}, {600, 80}, {960, 700});
+    o.AddComponent<engine::Image>();
+    auto& field = o.AddComponent<engine::InputField>();
+    s.Tap({960, 700});
+    ASSERT_TRUE(field.focused());
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_a));
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "ab", sizeof text.text.text);
+    Send(text);
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_BACKSPACE));
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_BACKSPACE, KMOD_NONE, true));  // held backspace repeats
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_p));
+    auto& in = Latched();
+    EXPECT_EQ(field.text(), "");
+    EXPECT_FALSE(in.Held(Control::Left));
+    EXPECT_FALSE(in.Down(Control::Pause));
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE));  // leaves the field
+    EXPECT_FALSE(field.focused());
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_p));
+    Latched();
+    EXPECT_TRUE(in.Down(Control::Pause));
+}
+
+TEST_F(DeviceEvents, ControllerButtonsStickAndUnplugging) {
+    Send(PadButton(SDL_CONTROLLERBUTTONDOWN, 3, SDL_CONTROLLER_BUTTON_A));
+    Send(PadButton(SDL_CONTROLLERBUTTONDOWN, 3, SDL_CONTROLLER_BUTTON_X));
+    Send(PadButton(SDL_CONTROLLERBUTTONDOWN, 4, SDL_CONTROLLER_BUTTON_B));  // a second pad
+    Send(PadAxis(3, SDL_CONTROLLER_AXIS_LEFTX, 32767));
+    auto& in = Latched();
+    EXPECT_TRUE(in.Down(Control::Jump));
+    EXPECT_TRUE(in.Held(Control::Fire1));
+    EXPECT_FLOAT_EQ(in.GetAxisRaw("Horizontal"), 1);
+    Send(PadButton(SDL_CONTROLLERBUTTONUP, 3, SDL_CONTROLLER_BUTTON_X));
+    Latched();
+    EXPECT_TRUE(in.Held(Control::Fire1));  // pad 4 still holds B
+    Send(PadAxis(3, SDL_CONTROLLER_AXIS_LEFTX, 5000));  // back inside the dead zone
+    Latched();
+    EXPECT_EQ(in.GetAxisRaw("Horizontal"), 0);
+    Send(PadAxis(3, SDL_CONTROLLER_AXIS_LEFTX, -32768));
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 3;
+    Send(removed);  // pulled out while holding A and the stick
+    Latched();
+    EXPECT_FALSE(in.Held(Control::Jump));
+    EXPECT_TRUE(in.Up(Control::Jump));
+    EXPECT_EQ(in.GetAxisRaw("Horizontal"), 0);
+    EXPECT_TRUE(in.Held(Control::Fire1));
+    EXPECT_EQ(devices.controllerCount(), 1u);
+}
+
+TEST_F(DeviceEvents, KeyboardAndControllerHoldTheSameControlApart) {
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_RIGHT));
+    Send(PadButton(SDL_CONTROLLERBUTTONDOWN, 1, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+    Send(KeyEvent(SDL_KEYUP, SDLK_RIGHT));
+    auto& in = Latched();
+    EXPECT_TRUE(in.Held(Control::Right));
+    Send(PadButton(SDL_CONTROLLERBUTTONUP, 1, SDL_CONTROLLER_BUTTON_DPAD_RIGHT));
+    Latched();
+    EXPECT_FALSE(in.Held(Control::Right));
+}
+
+SDL_Event FingerEvent(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.type = type;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.which = which;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+TEST_F(DeviceEvents, FingersInNormalisedCoordinatesPressTouchButtons) {
+    auto pad = [&](const char* name, Control c, Vec2 at) {
+        Object& o = s.Element(name, {0, 0}, {200, 200}, at);
+        o.AddComponent<engine::Image>();
+        o.AddComponent<engine::TouchButton>().control = c;
+    };
+    pad("Right", Control::Right, {400, 150});
+    pad("Jump", Control::Jump, {1770, 150});
+    // (400, 150) in reference pixels is (400/1920, 930/1080) of the window.
+    Send(FingerEvent(SDL_FINGERDOWN, 1001, 400 / 1920.0f, 930 / 1080.0f));
+    Send(FingerEvent(SDL_FINGERDOWN, 1002, 1770 / 1920.0f, 930 / 1080.0f));
+    auto& in = Latched();
+    EXPECT_TRUE(in.Held(Control::Right));
+    EXPECT_TRUE(in.Down(Control::Jump));
+    Send(FingerEvent(SDL_FINGERUP, 1002, 1770 / 1920.0f, 930 / 1080.0f));
+    Send(FingerEvent(SDL_FINGERMOTION, 1001, 0.5f, 0.5f));  // slid off
+    Latched();
+    EXPECT_FALSE(in.Held(Control::Right));
+    EXPECT_FALSE(in.Held(Control::Jump));
+}
+
+TEST_F(DeviceEvents, MouseClicksButtonsButMouseEventsMadeFromTouchAreIgnored) {
+    int clicks = 0;
+    s.AddButton("Play", {960, 540}, {200, 100}, &clicks);
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 960, 540));
+    Send(MouseButton(SDL_MOUSEBUTTONUP, 965, 545));
+    EXPECT_EQ(clicks, 1);
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 960, 540, SDL_TOUCH_MOUSEID));
+    Send(MouseButton(SDL_MOUSEBUTTONUP, 960, 540, SDL_TOUCH_MOUSEID));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(WindowSize, Parsing) {
+    struct Case { const char* text; bool ok; int w, h; };
+    for (Case c : {Case{"1280x720", true, 1280, 720}, Case{"800X600", true, 800, 600}, Case{"1x1", true, 1, 1},
+                   Case{"", false}, Case{"1280", false}, Case{"1280x", false}, Case{"x720", false},
+                   Case{"0x720", false}, Case{"-5x720", false}, Case{"1280x720x3", false},
+                   Case{"99999x720", false}, Case{"12a0x720", false}, Case{" 1280x720", false}}) {
+        int w = -1, h = -1;
+        std::string error;
+        EXPECT_EQ(engine::ParseWindowSize(c.text, w, h, error), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(w, c.w);
+            EXPECT_EQ(h, c.h);
+        } else {
+            EXPECT_EQ(w, -1) << c.text;  // untouched
+            EXPECT_NE(error.find(c.text), std::string::npos) << error;
+            EXPECT_NE(error.find("1280x720"), std::string::npos) << error;
+        }
+    }
+}
+
+}  // namespace
