@@ -7,10 +7,11 @@ namespace engine::Layers {
 
 namespace {
 
-// Numbers are fixed: level files name layers, the game's code uses the numbers.
+// Numbers are fixed: level files name layers, the game's code uses the
+// numbers. Unnamed layers (null here) exist but cannot be named.
 constexpr std::array<const char*, kCount> kNames = {
-    "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "Player", "Crate", "Enemies",
-    "Traps",   "Ground",        "Bullet",         "Pickups"};
+    "Default", "TransparentFX", "Ignore Raycast", nullptr, "Water", "UI", nullptr, nullptr, "Player", "Crate",
+    "Enemies", "Traps",         "Ground",         "Bullet", "Pickups"};
 
 std::array<Mask, kCount>& Matrix() {
     static std::array<Mask, kCount> rows = [] {
@@ -28,18 +29,17 @@ bool Valid(int layer) { return layer >= 0 && layer < kCount; }
 }  // namespace
 
 int FromName(const std::string& name) {
-    if (name.empty()) return -1;
     for (int i = 0; i < kCount; ++i)
-        if (name == kNames[i]) return i;
+        if (kNames[i] && name == kNames[i]) return i;
     return -1;
 }
 
-std::string Name(int layer) { return Valid(layer) ? kNames[layer] : ""; }
+std::string Name(int layer) { return Valid(layer) && kNames[layer] ? kNames[layer] : ""; }
 
 std::vector<std::string> Names() {
     std::vector<std::string> out;
     for (const char* n : kNames)
-        if (*n) out.emplace_back(n);
+        if (n) out.emplace_back(n);
     return out;
 }
 
