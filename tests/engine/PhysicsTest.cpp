@@ -471,3 +471,22 @@ TEST(PhysicsAcrossLoads, KeptBodyGoesOnInTheNextScene) {
     ASSERT_NE(rb.body(), nullptr);
     EXPECT_NE(g.scene().physics().OverlapCircle(o.position().xy(), 0.1f), nullptr);
 }
+
+TEST_F(PhysicsScene, ColliderMovedUnderABodyRidesOnIt) {
+    Object& part = scene().CreateObject("Part");
+    part.SetPosition({0, 10});
+    part.AddComponent<BoxCollider2D>();
+    Object& body = scene().CreateObject("Body");
+    body.SetPosition({0, 10});
+    body.AddComponent<RigidBody2D>();
+    Steps(1);
+    part.SetParent(&body);
+    Steps(25);
+    EXPECT_LT(Y(part), 9) << "falls with its new body";
+    EXPECT_EQ(part.GetComponent<Collider2D>()->attachedRigidbody(), body.GetComponent<RigidBody2D>());
+    part.SetParent(nullptr);
+    float y = Y(part);
+    Steps(25);
+    EXPECT_NEAR(Y(part), y, 1e-4) << "static again once taken off";
+    EXPECT_NE(physics().OverlapCircle(part.position().xy(), 0.1f), nullptr);
+}
