@@ -194,6 +194,10 @@ void Collider2D::CheckForChanges() {
     uint32_t version = ChainVersion(object());
     if (version == placedVersion_) return;
     placedVersion_ = version;
+    if (FindBody() != attachedBody_) {  // moved under another body, or away from one
+        Rebuild();
+        return;
+    }
     const Object& bodyObject = attachedBody_ ? attachedBody_->object() : object();
     Placement now = ComputePlacement(bodyObject);
     if (!Same(now.center, placed_.center) || !SameAngle(now.angle, placed_.angle) || !Same(now.scale, placed_.scale)) {
