@@ -4,12 +4,21 @@
 // interface. Gravity is 9.81 units/s² downwards, scaled per body. The world
 // steps 0.02 s of game time per physics step (see Game.h); collision-enter
 // and trigger-enter events are queued during the step and delivered after it,
-// to every component of the objects involved.
+// to every enabled component of the objects involved (the collider's and
+// its body's), skipping anything destroyed, deactivated or switched off by
+// then, even by an earlier handler of the same step.
 //
 // A collider belongs to the body on its own object or on the nearest
 // ancestor; a collider with no body anywhere above it is static level
 // geometry. Colliders switch between solid and trigger, and on and off, at
-// run time.
+// run time. As in Box2D, contacts (and so events) need a dynamic body on at
+// least one side: a kinematic body passing a static trigger hears nothing.
+//
+// Each step: objects moved by code since the last step carry their bodies
+// (and static colliders) along, then the world steps, then each moving body
+// carries its object (position, keeping z; the z angle, keeping x and y).
+// Move a kinematic platform by its velocity rather than by teleporting it
+// every step, so that what rides on it is carried.
 #pragma once
 
 #include "engine/Component.h"
