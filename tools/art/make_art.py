@@ -17,6 +17,7 @@ ASSETS = os.path.join(ROOT, "assets")
 import characters  # noqa: E402
 import tiles  # noqa: E402
 import ui  # noqa: E402
+import worlds  # noqa: E402
 from roster import ROSTER  # noqa: E402
 
 
@@ -52,7 +53,11 @@ def make_ui():
     return len(files)
 
 
-GROUPS = {"characters": make_characters, "tiles": make_tiles, "ui": make_ui}
+def make_worlds():
+    return worlds.write_all(ASSETS)
+
+
+GROUPS = {"characters": make_characters, "tiles": make_tiles, "ui": make_ui, "worlds": make_worlds}
 
 
 def main(argv):
