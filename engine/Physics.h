@@ -18,7 +18,7 @@
 // (and static colliders) along, then the world steps, then each moving body
 // carries its object (position, keeping z; the z angle, keeping x and y).
 // Move a kinematic platform by its velocity rather than by teleporting it
-// every step, so that what rides on it is carried.
+// every step, so that it pushes what it meets instead of jumping into it.
 #pragma once
 
 #include "engine/Component.h"
@@ -189,6 +189,7 @@ public:
     void SetTrigger(bool trigger);
     Vec2 offset() const { return offset_; }
     void SetOffset(Vec2 o);
+    // Surface, read again at every step ("friction", "bounciness" fields).
     float friction = 0.0f;   // characters slide along walls instead of sticking
     float bounciness = 0.0f;
     // The body this collider belongs to (null for static geometry).
@@ -223,6 +224,7 @@ protected:
     Placement ComputePlacement(const Object& bodyObject) const;
     bool live() const { return live_; }
     void RefreshFilter();
+    void RefreshSurface();
     void CheckForChanges();  // before a step: flags, layer, transform
     void Forget();           // the world went away; the fixture with it
     bool isTrigger_ = false;

@@ -183,6 +183,20 @@ void Collider2D::RefreshFilter() {
     if (known) fixture_->Refilter();
 }
 
+void Collider2D::RefreshSurface() {
+    float f = std::max(0.0f, friction), r = std::max(0.0f, bounciness);
+    if (fixture_->GetFriction() == f && fixture_->GetRestitution() == r) return;
+    fixture_->SetFriction(f);
+    fixture_->SetRestitution(r);
+    // Contacts mix the two surfaces when they begin; mix them again.
+    for (b2ContactEdge* e = fixture_->GetBody()->GetContactList(); e; e = e->next) {
+        b2Contact* c = e->contact;
+        if (c->GetFixtureA() != fixture_ && c->GetFixtureB() != fixture_) continue;
+        c->ResetFriction();
+        c->ResetRestitution();
+    }
+}
+
 void Collider2D::CheckForChanges() {
     if (!live_) return;
     if (enabled != (fixture_ != nullptr)) {
@@ -191,6 +205,7 @@ void Collider2D::CheckForChanges() {
     }
     if (!fixture_) return;
     RefreshFilter();
+    RefreshSurface();
     uint32_t version = ChainVersion(object());
     if (version == placedVersion_) return;
     placedVersion_ = version;

@@ -296,3 +296,18 @@ TEST_F(PhysicsScene, HandlerThatDestroysTheOtherSideDoesNotCrash) {
     }
     (void)ground;
 }
+
+TEST_F(PhysicsScene, SurfaceChangesReachContactsAlreadyTouching) {
+    // A crate sliding on frictionless ground keeps its speed until the
+    // ground is made rough under it.
+    Object& ground = Ground();
+    Object& crate = Crate("Crate", {-5, 1});
+    Seconds(0.5);
+    BodyOf(crate).SetVelocity({3, 0});
+    Seconds(0.5);
+    EXPECT_NEAR(BodyOf(crate).velocity().x, 3, 0.05f);
+    ground.GetComponent<Collider2D>()->friction = 1;
+    crate.GetComponent<Collider2D>()->friction = 1;
+    Seconds(1);
+    EXPECT_NEAR(BodyOf(crate).velocity().x, 0, 0.05f);
+}
