@@ -1,3 +1,4 @@
+#include "engine/Physics.h"
 #include "engine/Sprite.h"
 #include "engine/Text.h"
 #include "tests/engine/RenderTestSupport.h"
@@ -280,6 +281,38 @@ TEST(Screenshot, WritesTheFrameAsPng) {
     SDL_FreeSurface(png);
     EXPECT_FALSE(d.renderer.SaveScreenshot((assets.dir() / "no/such/folder/shot.png").string(), &error));
     EXPECT_NE(error.find("shot.png"), std::string::npos) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// Bodies are drawn between their last two physics steps, children with them.
+TEST(SpriteInterpolation, BodiesAreDrawnWhereTheirBodyIsBetweenSteps) {
+    Assets assets;
+    assets.WriteSquareSvg("red.svg", "#ff0000");
+    assets.WriteSquareSvg("blue.svg", "#0000ff");
+    DrawingScene d(160, 64);  // 20 × 8 units
+    Object& o = d.scene().CreateObject("Runner");
+    o.SetPosition({-6, 0, 0});
+    auto& body = o.AddComponent<engine::RigidBody2D>();
+    body.SetGravityScale(0);
+    auto& r = o.AddComponent<SpriteRenderer>();
+    r.sprite.image = "red.svg";
+    r.sprite.size = {1, 1};
+    Object& hat = d.scene().CreateObject("Hat", &o);
+    hat.SetLocalPosition({0, 2, 0});
+    auto& h = hat.AddComponent<SpriteRenderer>();
+    h.sprite.image = "blue.svg";
+    h.sprite.size = {1, 1};
+    body.SetVelocity({100, 0});  // two units per physics step
+    d.game.Frames(3, 100);       // 0.03 s: one step, half a step over
+    for (float alpha : {0.0f, 0.5f, 1.0f}) {
+        Vec2 p = body.InterpolatedPosition(alpha);
+        d.Draw(alpha);
+        EXPECT_EQ(d.At(p), kRed) << "alpha " << alpha << " at " << p;
+        EXPECT_EQ(d.At(p + Vec2{0, 2}), kBlue) << "alpha " << alpha;
+    }
 }
 
 }  // namespace
