@@ -1,0 +1,28 @@
+// Records a windowed session's input as an input script (InputScript.h), so
+// that a run played by hand can be replayed headless to the bit.
+#pragma once
+
+#include "app/InputScript.h"
+#include "engine/Input.h"
+
+#include <array>
+#include <string>
+
+namespace app {
+
+class InputRecorder {
+public:
+    // After each frame's input is latched: notes what changed in frame `frame`.
+    void Observe(uint64_t frame, const engine::Input& input);
+    // A UI button pressed by a pointer in frame `frame`.
+    void Click(uint64_t frame, const std::string& objectName);
+    const InputScript& script() const { return script_; }
+    bool Save(const std::string& file, std::string& error) const;
+
+private:
+    static constexpr size_t kControls = static_cast<size_t>(engine::Control::Count);
+    std::array<bool, kControls> held_{};
+    InputScript script_;
+};
+
+}  // namespace app
