@@ -2,6 +2,7 @@
 // on the ground, and the sync between bodies and their objects.
 #include "engine/FieldsIO.h"
 #include "engine/Physics.h"
+#include "engine/Template.h"
 #include "tests/engine/PhysicsTestSupport.h"
 
 #include <box2d/box2d.h>
@@ -489,4 +490,27 @@ TEST_F(PhysicsScene, ColliderMovedUnderABodyRidesOnIt) {
     Steps(25);
     EXPECT_NEAR(Y(part), y, 1e-4) << "static again once taken off";
     EXPECT_NE(physics().OverlapCircle(part.position().xy(), 0.1f), nullptr);
+}
+
+TEST_F(PhysicsScene, TemplateCopyGetsItsBodyWhereItIsPlacedWithTheBuildersSettings) {
+    Template crate("PhysicsTestCrate", [](Scene& s) -> Object& {
+        Object& o = s.CreateObject("Crate");
+        auto& rb = o.AddComponent<RigidBody2D>();
+        rb.SetGravityScale(0);
+        rb.SetVelocity({0, 2});
+        rb.SetMass(5);
+        o.AddComponent<CircleCollider2D>();
+        return o;
+    });
+    Object* o = scene().Instantiate(crate, {5, 7}, {0, 0, 90});
+    ASSERT_NE(o, nullptr);
+    RigidBody2D& rb = BodyOf(*o);
+    ASSERT_NE(rb.body(), nullptr);
+    EXPECT_NEAR(rb.position().x, 5, 1e-5);
+    EXPECT_NEAR(rb.position().y, 7, 1e-5);
+    EXPECT_NEAR(rb.body()->GetAngle(), 3.14159265f / 2, 1e-5);
+    EXPECT_NEAR(rb.body()->GetMass(), 5, 1e-5);
+    Steps(50);
+    EXPECT_NEAR(Y(*o), 9, 1e-3);
+    EXPECT_NEAR(o->rotation().z, 90, 1e-3);
 }
