@@ -18,6 +18,7 @@ import characters  # noqa: E402
 import tiles  # noqa: E402
 import ui  # noqa: E402
 import worlds  # noqa: E402
+import objects  # noqa: E402
 from roster import ROSTER  # noqa: E402
 
 
@@ -57,7 +58,18 @@ def make_worlds():
     return worlds.write_all(ASSETS)
 
 
-GROUPS = {"characters": make_characters, "tiles": make_tiles, "ui": make_ui, "worlds": make_worlds}
+def write_docs(files):
+    for rel, doc in files.items():
+        doc.save(os.path.join(ASSETS, rel))
+    return len(files)
+
+
+def make_objects():
+    return write_docs(objects.all_objects())
+
+
+GROUPS = {"characters": make_characters, "tiles": make_tiles, "ui": make_ui, "worlds": make_worlds,
+          "objects": make_objects}
 
 
 def main(argv):
