@@ -6,7 +6,6 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
-#include <cfloat>
 
 namespace engine {
 
