@@ -19,6 +19,7 @@ import tiles  # noqa: E402
 import ui  # noqa: E402
 import worlds  # noqa: E402
 import objects  # noqa: E402
+import panels  # noqa: E402
 from roster import ROSTER  # noqa: E402
 
 
@@ -68,8 +69,12 @@ def make_objects():
     return write_docs(objects.all_objects())
 
 
+def make_panels():
+    return write_docs(panels.all_panels())
+
+
 GROUPS = {"characters": make_characters, "tiles": make_tiles, "ui": make_ui, "worlds": make_worlds,
-          "objects": make_objects}
+          "objects": make_objects, "panels": make_panels}
 
 
 def main(argv):
