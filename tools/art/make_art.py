@@ -20,6 +20,7 @@ import ui  # noqa: E402
 import worlds  # noqa: E402
 import objects  # noqa: E402
 import panels  # noqa: E402
+import effects  # noqa: E402
 from roster import ROSTER  # noqa: E402
 
 
@@ -73,8 +74,12 @@ def make_panels():
     return write_docs(panels.all_panels())
 
 
+def make_effects():
+    return write_docs(effects.all_effects())
+
+
 GROUPS = {"characters": make_characters, "tiles": make_tiles, "ui": make_ui, "worlds": make_worlds,
-          "objects": make_objects, "panels": make_panels}
+          "objects": make_objects, "panels": make_panels, "effects": make_effects}
 
 
 def main(argv):
