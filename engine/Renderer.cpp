@@ -32,18 +32,6 @@ PlaneAxes AxesOf(const Object& o) {
     return {{m(0, 0), m(1, 0)}, {m(0, 1), m(1, 1)}};
 }
 
-// How far the drawing of an object is moved to show its body between
-// physics steps: from the nearest rigid body at or above it.
-Vec2 InterpolationOffset(const Object& o, float alpha) {
-    for (const Object* at = &o; at; at = at->parent()) {
-        auto* body = at->GetComponent<RigidBody2D>();
-        if (!body || !body->enabled) continue;
-        if (body->bodyType() == BodyType::Static) return {};
-        return body->InterpolatedPosition(alpha) - at->position().xy();
-    }
-    return {};
-}
-
 bool UnderCanvas(const Object& o) { return CanvasOf(o) != nullptr; }
 
 // Texture pixels wanted on the longer side for a picture whose part
@@ -81,6 +69,36 @@ struct DrawItem {
 };
 
 }  // namespace
+
+// Where the drawing of an object is moved to show its body between physics
+// steps: from where the nearest rigid body at or above it is now (`from`) to
+// where it is drawn (`to`), turned by the difference of the angles.
+struct Renderer::BodyMotion {
+    Vec2 from, to;
+    float cos = 1, sin = 0;
+    Vec2 Turn(Vec2 v) const { return {cos * v.x - sin * v.y, sin * v.x + cos * v.y}; }
+    Vec2 Apply(Vec2 p) const { return to + Turn(p - from); }
+    PlaneAxes Apply(PlaneAxes a) const { return {Turn(a.x), Turn(a.y)}; }
+
+    static BodyMotion Of(const Object& o, float alpha) {
+        for (const Object* at = &o; at; at = at->parent()) {
+            auto* body = at->GetComponent<RigidBody2D>();
+            if (!body || !body->enabled) continue;
+            if (body->bodyType() == BodyType::Static) break;
+            BodyMotion m;
+            m.from = at->position().xy();
+            m.to = body->InterpolatedPosition(alpha);
+            float turn = WrapDegrees(body->InterpolatedAngle(alpha) - body->InterpolatedAngle(1));
+            if (turn > 180) turn -= 360;
+            if (std::fabs(turn) > 1e-4f) {
+                m.cos = std::cos(turn * kDegToRad);
+                m.sin = std::sin(turn * kDegToRad);
+            }
+            return m;
+        }
+        return {};
+    }
+};
 
 Renderer::Renderer(SDL_Window* window, bool vsync) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -135,7 +153,7 @@ void Renderer::DrawScene(const Scene& scene, float interpolation) {
     Camera* camera = Camera::Main(scene);
     Color background = camera ? camera->backgroundColor : Color::Black();
     if (camera) {
-        Vec2 center = camera->object().position().xy() + InterpolationOffset(camera->object(), interpolation);
+        Vec2 center = BodyMotion::Of(camera->object(), interpolation).Apply(camera->object().position().xy());
         view_ = camera->View(width_, height_, center);
     } else {
         view_ = CameraView{{0, 0}, 5.4f, width_, height_};
@@ -184,19 +202,19 @@ void Renderer::DrawWorld(const Scene& scene, float interpolation) {
         return a.order != b.order ? a.order < b.order : a.creation < b.creation;
     });
     for (const DrawItem& item : items) {
-        Vec2 offset = InterpolationOffset(item.component->object(), interpolation);
-        if (item.kind == 0) DrawSprite(*static_cast<const SpriteRenderer*>(item.component), offset);
-        else if (item.kind == 1) DrawTilemap(*static_cast<const Tilemap*>(item.component), offset);
-        else DrawWorldLabel(*static_cast<const TextLabel*>(item.component), offset);
+        BodyMotion motion = BodyMotion::Of(item.component->object(), interpolation);
+        if (item.kind == 0) DrawSprite(*static_cast<const SpriteRenderer*>(item.component), motion);
+        else if (item.kind == 1) DrawTilemap(*static_cast<const Tilemap*>(item.component), motion);
+        else DrawWorldLabel(*static_cast<const TextLabel*>(item.component), motion);
     }
 }
 
-void Renderer::DrawSprite(const SpriteRenderer& r, Vec2 offset) {
+void Renderer::DrawSprite(const SpriteRenderer& r, const BodyMotion& motion) {
     const Sprite& s = r.sprite;
     if (s.empty() || s.size.x == 0 || s.size.y == 0) return;
     const Object& o = r.object();
-    PlaneAxes axes = AxesOf(o);
-    Vec2 origin = o.position().xy() + offset;
+    PlaneAxes axes = motion.Apply(AxesOf(o));
+    Vec2 origin = motion.Apply(o.position().xy());
     bool tiled = r.tiledSize.x > 0 && r.tiledSize.y > 0;
     Vec2 area = tiled ? r.tiledSize : s.size;
     Vec2 lo{-s.pivot.x * area.x, -s.pivot.y * area.y};
@@ -257,13 +275,13 @@ void Renderer::DrawSprite(const SpriteRenderer& r, Vec2 offset) {
     }
 }
 
-void Renderer::DrawTilemap(const Tilemap& map, Vec2 offset) {
+void Renderer::DrawTilemap(const Tilemap& map, const BodyMotion& motion) {
     if (map.tileset.empty() || map.columns() == 0 || map.rows() == 0) return;
     CellRange range = map.CellsIn(view_.VisibleRect());
     if (range.empty()) return;
     const Object& o = map.object();
-    PlaneAxes axes = AxesOf(o);
-    Vec2 origin = o.position().xy() + offset;
+    PlaneAxes axes = motion.Apply(AxesOf(o));
+    Vec2 origin = motion.Apply(o.position().xy());
     float ppu = view_.PixelsPerUnit();
     Vec2 fileSize = textures_->FileSize(map.tileset);
     Vec2 part{map.tileWidth / std::max(fileSize.x, 1.0f), map.tileHeight / std::max(fileSize.y, 1.0f)};
@@ -290,7 +308,7 @@ void Renderer::DrawTilemap(const Tilemap& map, Vec2 offset) {
     }
 }
 
-void Renderer::DrawWorldLabel(const TextLabel& label, Vec2 offset) {
+void Renderer::DrawWorldLabel(const TextLabel& label, const BodyMotion& motion) {
     if (label.text.empty()) return;
     const Object& o = label.object();
     Vec3 scale = o.lossyScale();
@@ -298,7 +316,7 @@ void Renderer::DrawWorldLabel(const TextLabel& label, Vec2 offset) {
     float pixelsPerSize = ppu / 100.0f * std::fabs(scale.y);
     if (pixelsPerSize <= 0) return;
     TextRenderer::Layout layout = text_->Lay(label.Runs(), pixelsPerSize, label.alignment);
-    Vec2 at = view_.WorldToScreen(o.position().xy() + offset);
+    Vec2 at = view_.WorldToScreen(motion.Apply(o.position().xy()));
     float fraction = label.alignment == TextAlign::Left ? 0 : label.alignment == TextAlign::Center ? 0.5f : 1;
     Vec2 topLeft{at.x - layout.size.x * fraction, at.y - layout.size.y * 0.5f};
     if (topLeft.x > width_ || topLeft.y > height_ || topLeft.x + layout.size.x < 0 || topLeft.y + layout.size.y < 0)

@@ -5,8 +5,8 @@
 // objects (later on top). A sprite is drawn at its object's world transform
 // (position, in-plane turn, scale; a 180° turn about y or a negative x scale
 // mirrors it). An object with a rigid body, or under one, is drawn where the
-// body is between its last two physics steps (the game's interpolation), so
-// motion is smooth at any refresh rate.
+// body is between its last two physics steps (the game's interpolation:
+// position and turn), so motion is smooth at any refresh rate.
 //
 // Work per frame is kept small for software GL: off-screen sprites and
 // cells are skipped, and consecutive quads of one texture go to the GPU as
@@ -105,9 +105,10 @@ private:
     void Init();
     void RefreshSize();
     void DrawWorld(const Scene& scene, float interpolation);
-    void DrawSprite(const SpriteRenderer& sprite, Vec2 offset);
-    void DrawTilemap(const Tilemap& map, Vec2 offset);
-    void DrawWorldLabel(const TextLabel& label, Vec2 offset);
+    struct BodyMotion;  // how a body moved since its last physics step
+    void DrawSprite(const SpriteRenderer& sprite, const BodyMotion& motion);
+    void DrawTilemap(const Tilemap& map, const BodyMotion& motion);
+    void DrawWorldLabel(const TextLabel& label, const BodyMotion& motion);
     void EndFrame();
 
     SDL_Renderer* renderer_ = nullptr;

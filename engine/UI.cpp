@@ -303,8 +303,6 @@ std::string InputField::DisplayText() const {
     return dots;
 }
 
-void InputField::OnPointerUp(const PointerEvent&) {}  // focusing is the UI system's
-
 void InputField::OnDisable() { focused_ = false; }
 
 void TouchButton::Fields(FieldVisitor& v) {

@@ -199,7 +199,7 @@ public:
     void Type(std::string_view utf8);  // as much as fits within maxLength
     void Backspace();                  // removes the last character
     std::string DisplayText() const;   // the text, or dots in password mode
-    void OnPointerUp(const PointerEvent& e) override;  // a click focuses it
+    // A click (press and release over it) gives it the focus (UISystem).
     void OnDisable() override;
 
 private:

@@ -10,6 +10,7 @@ using engine::Object;
 using engine::SpriteRenderer;
 using engine::Vec2;
 using engine::Vec3;
+using engine::WrapDegrees;
 
 namespace {
 
@@ -313,6 +314,33 @@ TEST(SpriteInterpolation, BodiesAreDrawnWhereTheirBodyIsBetweenSteps) {
         EXPECT_EQ(d.At(p), kRed) << "alpha " << alpha << " at " << p;
         EXPECT_EQ(d.At(p + Vec2{0, 2}), kBlue) << "alpha " << alpha;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpriteInterpolation, TurningBodiesAreDrawnAtTheInterpolatedAngle) {
+    Assets assets;
+    assets.WriteHalvesSvg("halves.svg", "#ff0000", "#0000ff");
+    DrawingScene d;
+    Object& o = d.scene().CreateObject("Crate");
+    auto& body = o.AddComponent<engine::RigidBody2D>();
+    body.SetGravityScale(0);
+    auto& r = o.AddComponent<SpriteRenderer>();
+    r.sprite.image = "halves.svg";
+    r.sprite.size = {2, 2};
+    body.SetAngularVelocity(4500);  // a quarter turn (anticlockwise) per physics step
+    d.game.Frames(3, 100);
+    ASSERT_NEAR(WrapDegrees(body.InterpolatedAngle(1) - body.InterpolatedAngle(0)), 90, 1);
+    float before = body.InterpolatedAngle(0) * engine::kDegToRad;
+    d.Draw(1);
+    EXPECT_EQ(d.At({0.2f, -0.5f}), kRed);  // left half turned to the bottom
+    EXPECT_EQ(d.At({0.2f, 0.5f}), kBlue);
+    d.Draw(0);
+    // A step earlier, a quarter turn back: the upper left quarter is red again.
+    Vec2 upperLeft{-0.5f * std::cos(before) - 0.5f * std::sin(before), -0.5f * std::sin(before) + 0.5f * std::cos(before)};
+    EXPECT_EQ(d.At(upperLeft), kRed);
 }
 
 }  // namespace
