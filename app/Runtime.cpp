@@ -173,7 +173,8 @@ int CheckLevels(const Options& o, std::ostream& out, std::ostream& err) {
 int ListScenes(const Options& o, std::ostream& out, std::ostream& err) {
     try {
         fs::path list = fs::path(FindContentDir(o.contentDir)) / "levels" / "scenes.json";
-        for (const auto& e : engine::SceneList::FromFile(list.string()).entries()) out << e.name << "\n";
+        engine::SceneList scenes = engine::SceneList::FromFile(list.string());
+        for (const auto& e : scenes.entries()) out << e.name << "\n";
     } catch (const engine::SceneLoadError& e) {
         err << "hopvault: " << e.what() << "\n";
         return kExitLoad;

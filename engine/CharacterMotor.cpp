@@ -54,7 +54,8 @@ Vec2 CharacterMotor2D::WorldPoint(Vec2 local) const { return object().TransformP
 void CharacterMotor2D::FixedUpdate() {
     bool wasGrounded = grounded;
     grounded = false;
-    for (Collider2D* c : scene().physics().OverlapCircleAll(WorldPoint(groundCheck), kCheckRadius, GroundMask())) {
+    scene().physics().OverlapCircleAll(WorldPoint(groundCheck), kCheckRadius, overlaps_, GroundMask());
+    for (Collider2D* c : overlaps_) {
         if (&c->object() == &object() || c->object().IsDescendantOf(&object())) continue;
         grounded = true;
         if (!wasGrounded && onLand) onLand();

@@ -64,6 +64,7 @@ private:
     Vec2 WorldPoint(Vec2 local) const;
     Ref<RigidBody2D> body_;
     Vec2 smoothingVelocity_{};
+    std::vector<Collider2D*> overlaps_;  // kept, so the ground check allocates nothing
 };
 
 // Moves `current` towards `target` like a critically damped spring that takes

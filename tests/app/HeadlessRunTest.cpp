@@ -1,0 +1,132 @@
+// The hopvault program itself, run headless as a tool or a bot would.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code;
+    std::string output;  // stdout and stderr
+};
+
+Result RunProgram(const std::string& args) {
+    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + HOPVAULT_BINARY + " " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct HeadlessRun : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("hv-headless-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Data() const { return " --data-dir " + (dir / "data").string(); }
+    std::vector<nlohmann::json> Snapshots(const fs::path& file) {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line)) out.push_back(nlohmann::json::parse(line));
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(HeadlessRun, TestFlatWritesASnapshotPerRequestedFrame) {
+    fs::path snap = dir / "snap.json";
+    auto r = RunProgram("--headless --scene TestFlat --frames 60 --snapshot " + snap.string() + " --snapshot-at 0,30,60" +
+                 Data() + " --store-int Coins=7 --store-text CharacterName=Kitty");
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto shots = Snapshots(snap);
+    ASSERT_EQ(shots.size(), 3u);
+    EXPECT_EQ(shots[0]["frame"], 0);
+    EXPECT_EQ(shots[2]["frame"], 60);
+    EXPECT_NEAR(shots[2]["time"].get<double>(), 1.0, 1e-9);
+    for (const char* key : {"timeScale", "scene", "buildIndex", "objects", "statics", "store"})
+        EXPECT_TRUE(shots[1].contains(key)) << key;
+    EXPECT_EQ(shots[0]["scene"], "TestFlat");
+    EXPECT_EQ(shots[0]["store"]["Coins"], 7);
+    EXPECT_EQ(shots[0]["store"]["CharacterName"], "Kitty");
+    const nlohmann::json* kitty = nullptr;
+    for (auto& o : shots[2]["objects"])
+        if (o["name"] == "Kitty") kitty = &o;
+    ASSERT_NE(kitty, nullptr);
+    for (const char* key : {"tag", "layer", "active", "position", "rotation", "scale", "body", "colliders", "animator"})
+        EXPECT_TRUE(kitty->contains(key)) << key;
+    EXPECT_EQ((*kitty)["tag"], "Player");
+    EXPECT_EQ((*kitty)["layer"], "Player");
+    EXPECT_EQ((*kitty)["body"]["type"], "Dynamic");
+    EXPECT_TRUE((*kitty)["behaviours"]["CharacterMotor2D"]["grounded"].get<bool>());
+    EXPECT_TRUE(shots[2]["statics"]["GameManager"].contains("coinsCounter"));
+}
+
+TEST_F(HeadlessRun, ReplaysAreReproducibleToTheBit) {
+    std::ofstream(dir / "input.txt") << "10 down Right\n40 press Jump\n70 up Right\n75 down Left\n";
+    std::string common = "--headless --scene SpringEasy1 --frames 120 --input " + (dir / "input.txt").string() + Data();
+    ASSERT_EQ(RunProgram(common + " --snapshot " + (dir / "a.json").string()).code, 0);
+    ASSERT_EQ(RunProgram(common + " --snapshot " + (dir / "b.json").string()).code, 0);
+    std::ifstream a(dir / "a.json"), b(dir / "b.json");
+    std::stringstream sa, sb;
+    sa << a.rdbuf();
+    sb << b.rdbuf();
+    EXPECT_EQ(sa.str(), sb.str());
+}
+
+TEST_F(HeadlessRun, BadRunsEndWithOneClearLineAndTheirOwnCode) {
+    std::ofstream(dir / "bad.txt") << "10 down Right\n20 jump\n";
+    struct Case { std::string args; int code; const char* mentions; };
+    const Case cases[] = {
+        {"--headless --scene Nowhere", 3, "unknown scene \"Nowhere\""},
+        {"--headless --scene TestFlat --frames x", 2, "--frames"},
+        {"--headless --scene TestFlat --input " + (dir / "bad.txt").string(), 2, "bad.txt:2"},
+        {"--headless --scene TestFlat --input " + (dir / "none.txt").string(), 2, "cannot open"},
+        {"--frobnicate", 2, "--frobnicate"},
+    };
+    for (const auto& c : cases) {
+        auto r = RunProgram(c.args + Data());
+        EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    }
+}
+
+TEST_F(HeadlessRun, ListsScenesInBuildOrderAndChecksLevels) {
+    auto list = RunProgram("--list-scenes");
+    ASSERT_EQ(list.code, 0);
+    EXPECT_EQ(list.output.rfind("Intro\nMainMenu\n", 0), 0u) << list.output;
+    EXPECT_NE(list.output.find("TestFlat\n"), std::string::npos);
+    std::ofstream(dir / "Broken.tmj") << "{\"type\": \"map\"}";
+    auto check = RunProgram(std::string("--check-level ") + HOPVAULT_SOURCE_DIR "/levels/TestFlat.tmj " +
+                     (dir / "Broken.tmj").string());
+    EXPECT_EQ(check.code, 3);
+    EXPECT_NE(check.output.find("TestFlat.tmj: ok"), std::string::npos) << check.output;
+    EXPECT_NE(check.output.find("Broken.tmj"), std::string::npos) << check.output;
+}
+
+TEST_F(HeadlessRun, AnUnreadableStoreIsSetAsideAndTheRunGoesOn) {
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "progress.db") << "this is not a database, but somebody's progress";
+    auto r = RunProgram("--headless --scene TestFlat --frames 2" + Data());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("could not be read"), std::string::npos) << r.output;
+    int aside = 0;
+    for (auto& e : fs::directory_iterator(dir / "data"))
+        if (e.path().filename().string().find("unreadable") != std::string::npos) ++aside;
+    EXPECT_EQ(aside, 1);
+}
