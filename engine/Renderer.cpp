@@ -121,6 +121,11 @@ Renderer::Renderer(int width, int height) {
 
 void Renderer::Init() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // The software renderer draws a quad as a blit with its edges cut to
+    // whole pixels, which leaves gaps between neighbouring tiles; corners on
+    // whole pixels meet exactly.
+    SDL_RendererInfo info;
+    snapToPixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     textures_ = std::make_unique<TextureCache>(renderer_);
     text_ = std::make_unique<TextRenderer>(renderer_);
     RefreshSize();
@@ -330,8 +335,11 @@ void Renderer::Quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uvs[
     batchTexture_ = texture;
     SDL_Color c = ToSdl(color);
     int base = int(vertices_.size());
-    for (int k = 0; k < 4; ++k)
-        vertices_.push_back(SDL_Vertex{{corners[k].x, corners[k].y}, c, {uvs[k].x, uvs[k].y}});
+    for (int k = 0; k < 4; ++k) {
+        SDL_FPoint at{corners[k].x, corners[k].y};
+        if (snapToPixels_) at = {std::round(at.x), std::round(at.y)};
+        vertices_.push_back(SDL_Vertex{at, c, {uvs[k].x, uvs[k].y}});
+    }
     for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
     ++stats_.quads;
 }

@@ -50,7 +50,8 @@ public:
     static void SetAssetsDir(std::string dir) { engine::SetAssetsDir(std::move(dir)); }
 
     // Accelerated with vsync in a window, falling back to software when no
-    // accelerated renderer works. Throws RenderError.
+    // accelerated renderer works. The window must outlive the renderer.
+    // Throws RenderError.
     explicit Renderer(SDL_Window* window, bool vsync = true);
     // Headless: software drawing into a surface of this size (for tests and
     // screenshots of runs without a display). Throws RenderError.
@@ -118,6 +119,7 @@ private:
     std::unique_ptr<TextRenderer> text_;
     CameraView view_;
     FrameStats stats_;
+    bool snapToPixels_ = false;
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

@@ -117,3 +117,30 @@ TEST(TilemapCells, TileRegionsWithMarginAndSpacing) {
 }
 
 }  // namespace
+
+namespace {
+
+// At a zoom where cells are not a whole number of pixels wide, neighbouring
+// cells still meet without a gap.
+TEST(TilemapSeams, CellsMeetWithoutGapsAtAnyZoom) {
+    Assets assets;
+    assets.WriteTilesPng("tiles.png", {kRed}, 8);
+    for (float size : {3.0f, 3.3f, 4.7f}) {
+        DrawingScene d(80, 64, size);
+        engine::Object& o = d.scene().CreateObject("Ground");
+        o.SetPosition({-20, 20, 0});
+        auto& map = o.AddComponent<Tilemap>();
+        map.tileset = "tiles.png";
+        map.tileWidth = map.tileHeight = 8;
+        map.Resize(40, 40);
+        for (int r = 0; r < 40; ++r)
+            for (int c = 0; c < 40; ++c) map.Set(c, r, 0);
+        d.Draw();
+        int gaps = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 80; ++x) gaps += d.Pixel(x, y) != kRed;
+        EXPECT_EQ(gaps, 0) << "orthographic size " << size;
+    }
+}
+
+}  // namespace
