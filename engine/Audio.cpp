@@ -1,55 +1,202 @@
 #include "engine/Audio.h"
 
+#include "engine/AudioChannels.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 namespace {
+
 bool globalPause = false;
+
+std::vector<AudioSource*>& Registry() {
+    static std::vector<AudioSource*> sources;
+    return sources;
 }
 
-void AudioSource::SetGlobalPause(bool paused) { globalPause = paused; }
+AudioMixer& GroupOf(const std::string& name) {
+    if (AudioMixer* group = AudioMixer::Find(name)) return *group;
+    audio_channels::ReportOnce("group:" + name, "audio: no mixer group \"" + name +
+                                                    "\" (groups are Music and Effects); using Effects");
+    return AudioMixer::Effects();
+}
+
+}  // namespace
+
+// Sources.
+
+AudioSource::AudioSource() { Registry().push_back(this); }
+
+AudioSource::~AudioSource() {
+    ReleaseChannel();
+    auto& all = Registry();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+const std::vector<AudioSource*>& AudioSource::All() { return Registry(); }
+
+void AudioSource::SetGlobalPause(bool paused) {
+    globalPause = paused;
+    for (AudioSource* s : Registry()) s->ApplyToDevice();
+}
+
 bool AudioSource::GlobalPause() { return globalPause; }
 
 void AudioSource::Fields(FieldVisitor& v) {
     v.Field("clip", clip);
+    v.Field("clipLength", clipLength);
     v.Field("volume", volume);
     v.Field("loop", loop);
     v.Field("ignoreListenerPause", ignoreListenerPause);
     v.Field("mixerGroup", mixerGroup);
     bool playing = isPlaying();
     v.Field("isPlaying", playing);
+    float at = static_cast<float>(position_);
+    v.Field("time", at);
 }
 
 void AudioSource::Play() {
-    playing_ = !clip.empty() || clipLength == 0;
+    if (!clip.empty()) {
+        if (!AudioClips::Has(clip)) {
+            audio_channels::ReportOnce("clip:" + clip, "audio: no clip named \"" + clip + "\" (source on \"" +
+                                                           object().name() + "\"); it stays silent");
+            Stop();
+            return;
+        }
+        clipLength = static_cast<float>(AudioClips::Length(clip));
+    }
+    // An inactive source gets no frame updates, so its clock could not run.
+    if (!object().activeInHierarchy()) return;
+    ReleaseChannel();
+    length_ = clipLength;
+    playing_ = true;
     paused_ = false;
     position_ = 0;
+    startFrame_ = Time::frameSerial();
+    if (clip.empty() || !AudioDevice::EnsureOpen()) return;
+    appliedVolume_ = audio_channels::DeviceVolume(volume, GroupOf(mixerGroup).gain());
+    appliedHeld_ = isHeld();
+    channel_ = audio_channels::Start(clip, loop, appliedVolume_, appliedHeld_);
 }
 
 void AudioSource::Stop() {
+    ReleaseChannel();
     playing_ = false;
     paused_ = false;
     position_ = 0;
 }
 
-void AudioSource::Pause() { paused_ = playing_; }
-void AudioSource::UnPause() { paused_ = false; }
-
-bool AudioSource::isPlaying() const {
-    return playing_ && !paused_ && !(globalPause && !ignoreListenerPause);
+void AudioSource::Pause() {
+    if (!playing_) return;
+    paused_ = true;
+    ApplyToDevice();
 }
 
+void AudioSource::UnPause() {
+    paused_ = false;
+    ApplyToDevice();
+}
+
+bool AudioSource::isPlaying() const { return playing_ && !isHeld(); }
+
+bool AudioSource::isHeld() const { return playing_ && (paused_ || (globalPause && !ignoreListenerPause)); }
+
 void AudioSource::Update() {
-    // Sound runs in real time: pausing the game by its time scale does not stop it.
-    if (!isPlaying()) return;
+    if (!playing_) return;
+    ApplyToDevice();
+    if (isHeld() || Time::frameSerial() == startFrame_) return;
+    // Real seconds: the game's time scale does not slow sound.
     position_ += Time::unscaledDeltaTime();
-    if (clipLength > 0 && position_ >= clipLength) {
-        if (loop) position_ -= clipLength;
-        else Stop();
-    }
+    if (length_ <= 0 || position_ < length_) return;
+    if (loop)
+        position_ = std::fmod(position_, length_);
+    else
+        Stop();
 }
 
 void AudioSource::OnDisable() { Stop(); }
+
+void AudioSource::ApplyToDevice() {
+    if (channel_ < 0) return;
+    int deviceVolume = audio_channels::DeviceVolume(volume, GroupOf(mixerGroup).gain());
+    if (deviceVolume != appliedVolume_) audio_channels::SetVolume(channel_, appliedVolume_ = deviceVolume);
+    bool held = isHeld();
+    if (held != appliedHeld_) audio_channels::Hold(channel_, appliedHeld_ = held);
+}
+
+void AudioSource::ReleaseChannel() {
+    if (channel_ >= 0) audio_channels::Stop(channel_);
+    channel_ = -1;
+}
+
+// Mixer groups.
+
+AudioMixer& AudioMixer::Music() {
+    static AudioMixer group("Music");
+    return group;
+}
+
+AudioMixer& AudioMixer::Effects() {
+    static AudioMixer group("Effects");
+    return group;
+}
+
+AudioMixer* AudioMixer::Find(std::string_view name) {
+    if (name == "Music") return &Music();
+    if (name == "Effects") return &Effects();
+    return nullptr;
+}
+
+bool AudioMixer::SetFloat(std::string_view parameter, float value) {
+    if (parameter != "volume") {
+        audio_channels::ReportOnce("param:" + std::string(parameter),
+                                   "audio: mixer group " + name_ + " exposes only \"volume\", not \"" +
+                                       std::string(parameter) + "\"");
+        return false;
+    }
+    if (!std::isfinite(value)) {
+        audio_channels::ReportOnce("nan:" + name_, "audio: mixer group " + name_ + " volume must be a number of dB");
+        return false;
+    }
+    volumeDb_ = std::clamp(value, kSilentDb, 0.0f);
+    for (AudioSource* s : AudioSource::All())
+        if (s->mixerGroup == name_) s->ApplyToDevice();
+    return true;
+}
+
+bool AudioMixer::GetFloat(std::string_view parameter, float& value) const {
+    if (parameter != "volume") return false;
+    value = volumeDb_;
+    return true;
+}
+
+float AudioMixer::gain() const {
+    if (volumeDb_ <= kSilentDb) return 0;
+    return std::pow(10.0f, volumeDb_ / 20.0f);
+}
+
+// The inspector's view.
+
+nlohmann::json AudioSnapshot(const Scene& scene) {
+    nlohmann::json playing = nlohmann::json::array();
+    nlohmann::json held = nlohmann::json::array();
+    for (const Object* o : scene.objects()) {
+        if (!o->activeInHierarchy()) continue;
+        for (const AudioSource* s : o->GetComponents<AudioSource>()) {
+            if (s->isPlaying()) playing.push_back(o->name());
+            else if (s->isHeld()) held.push_back(o->name());
+        }
+    }
+    return {{"globalPause", AudioSource::GlobalPause()},
+            {"playing", playing},
+            {"held", held},
+            {"musicVolumeDb", AudioMixer::Music().volumeDb()},
+            {"effectsVolumeDb", AudioMixer::Effects().volumeDb()}};
+}
 
 }  // namespace engine
