@@ -92,7 +92,9 @@ class Image : public Component {
 public:
     const char* TypeName() const override { return "Image"; }
     void Fields(FieldVisitor& v) override;
-    Sprite sprite;  // its size is unused here: the element's rectangle is
+    // Its size is unused here: the element's rectangle is. No sprite: a
+    // plain rectangle of `color` (shades, fades, bars).
+    Sprite sprite;
     Color color = Color::White();
     bool preserveAspect = false;  // fit the picture inside the rectangle, centred
     bool raycastTarget = true;    // false: pointers pass through

@@ -38,7 +38,15 @@ void DrawImage(Renderer& r, const Object& o, const Image& img, const UIPlacement
     const Sprite* sprite;
     Color color;
     Look(o, img, sprite, color);
-    if (sprite->empty() || color.a <= 0 || img.fillAmount <= 0) return;
+    if (color.a <= 0 || img.fillAmount <= 0) return;
+    float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
+    if (sprite->empty()) {  // a plain rectangle: shades, fades, bars
+        const ScreenBox& b = pl.box;
+        float w = b.w * fill;
+        r.FillRect(pl.mirroredX ? b.x + b.w - w : b.x, b.y, w, b.h, color);
+        ++r.mutableStats().uiElements;
+        return;
+    }
     Vec2 fileSize = r.textures().FileSize(sprite->image);
     if (fileSize.x <= 0) return;
     bool region = sprite->regionW > 0 && sprite->regionH > 0;
@@ -61,7 +69,6 @@ void DrawImage(Renderer& r, const Object& o, const Image& img, const UIPlacement
         u1 = (sprite->regionX + sprite->regionW - 0.5f * fileSize.x / t.width) / fileSize.x;
         v1 = (sprite->regionY + sprite->regionH - 0.5f * fileSize.y / t.height) / fileSize.y;
     }
-    float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
     float left = pl.mirroredX ? box.x + box.w : box.x, right = pl.mirroredX ? box.x : box.x + box.w;
     float top = pl.mirroredY ? box.y + box.h : box.y, bottom = pl.mirroredY ? box.y : box.y + box.h;
     right = left + (right - left) * fill;

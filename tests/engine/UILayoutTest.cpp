@@ -133,6 +133,12 @@ TEST(UIDrawing, ImagesAndLabelsAreDrawnInTheirBoxes) {
     auto& fit = wide.AddComponent<engine::Image>();
     fit.sprite.image = "red.svg";
     fit.preserveAspect = true;  // a square in a 4:1 box: 100 × 100 in the middle
+    Object& shade = s.Element("Shade", {0, 0}, {0, 0});  // the whole left half, in plain green
+    shade.GetComponent<UIRect>()->anchorMax = {0.5f, 1};
+    shade.GetComponent<UIRect>()->pivot = {0, 0};
+    auto& plain = shade.AddComponent<engine::Image>();
+    plain.color = engine::Color::FromRgb255(0, 255, 0, 255);
+    plain.fillAmount = 0.25f;  // of it, the first quarter
     renderer.DrawScene(s.scene());
     auto frame = engine::CaptureFrame(renderer.sdl());
     auto px = [&](int x, int y) {
@@ -143,11 +149,13 @@ TEST(UIDrawing, ImagesAndLabelsAreDrawnInTheirBoxes) {
     EXPECT_EQ(px(96 + 15, 54), render_test::kBlue);   // right half
     EXPECT_EQ(px(96 - 30, 54), render_test::kRed);    // the back image around it
     EXPECT_EQ(px(96 - 60, 54), render_test::kBlack);  // past the back image
-    EXPECT_EQ(px(20, 5), render_test::kRed);          // filled part of the bar
+    EXPECT_EQ(px(27, 5), render_test::kRed);          // filled part of the bar (x 0..30)
     EXPECT_EQ(px(40, 5), render_test::kBlack);        // unfilled part
+    EXPECT_EQ(px(20, 60), render_test::kGreen);       // the plain shade on top, x 0..24
+    EXPECT_EQ(px(28, 60), render_test::kBlack);
     EXPECT_EQ(px(192 - 20, 108 - 5), render_test::kRed);  // the fitted square
     EXPECT_EQ(px(192 - 35, 108 - 5), render_test::kBlack);
-    EXPECT_EQ(renderer.stats().uiElements, 4);
+    EXPECT_EQ(renderer.stats().uiElements, 5);
 }
 
 TEST(UIDrawing, ButtonLooksPressedAndDisabled) {
