@@ -46,7 +46,8 @@ std::vector<uint64_t> FrameList(const std::string& flag, const std::string& text
 
 const char* UsageText() {
     return "usage:\n"
-           "  hopvault [--scene NAME] [--window WxH] [--fullscreen] [--record FILE] [options]\n"
+           "  hopvault [--scene NAME] [--window WxH] [--fullscreen] [--record FILE] [--input FILE]\n"
+           "           [--frames N] [--frame-stats] [options]\n"
            "  hopvault --headless --scene NAME [--frames N] [--fps F] [--input FILE]\n"
            "           [--snapshot FILE] [--snapshot-at F1,F2,...] [--screenshot FILE.png] [options]\n"
            "  hopvault --check-level FILE...\n"
@@ -65,7 +66,10 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         };
         if (a == "--headless") headless = true;
         else if (a == "--scene") o.scene = value();
-        else if (a == "--frames") o.frames = Number<int>(a, value());
+        else if (a == "--frames") {
+            o.frames = Number<int>(a, value());
+            o.framesGiven = true;
+        } else if (a == "--frame-stats") o.frameStats = true;
         else if (a == "--fps") o.fps = Decimal(a, value());
         else if (a == "--input") o.inputFile = value();
         else if (a == "--snapshot") o.snapshotFile = value();
@@ -111,8 +115,11 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         o.mode = Options::Mode::CheckLevels;
     } else if (list) {
         o.mode = Options::Mode::ListScenes;
-    } else if (!o.inputFile.empty() || !o.snapshotFile.empty() || !o.snapshotFrames.empty()) {
-        throw UsageError("--input, --snapshot and --snapshot-at need --headless");
+    } else if (!o.snapshotFile.empty() || !o.snapshotFrames.empty() || !o.screenshotFile.empty()) {
+        throw UsageError("--snapshot, --snapshot-at and --screenshot need --headless");
+    } else {
+        if (!o.framesGiven) o.frames = 0;
+        if (o.frames < 0) throw UsageError("--frames must be 0 or more");
     }
     return o;
 }

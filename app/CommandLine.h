@@ -18,7 +18,9 @@ public:
 struct Options {
     enum class Mode { Window, Headless, CheckLevels, ListScenes, Help } mode = Mode::Window;
     std::string scene;                      // empty: the game's first scene
-    int frames = 1;                         // headless
+    int frames = 1;                         // headless; in a window, 0 = until closed
+    bool framesGiven = false;
+    bool frameStats = false;                // window: print frame-time percentiles at the end
     double fps = 60;                        // headless frame rate (fixed frame length)
     std::string inputFile;                  // headless input script
     std::string snapshotFile;               // headless

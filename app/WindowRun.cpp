@@ -1,4 +1,5 @@
 #include "app/InputRecorder.h"
+#include "app/InputScript.h"
 #include "app/InspectorOverlay.h"
 #include "app/Runtime.h"
 #include "engine/Devices.h"
@@ -13,6 +14,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
 #include <filesystem>
 #include <ostream>
 
@@ -35,6 +39,39 @@ struct Notice {
         r.FillRect(w * 0.1f, 20, w * 0.8f, 64, {0.1f, 0.05f, 0.15f, 0.85f});
         r.DrawText(text, {w * 0.1f + 20, 36}, 22, engine::Color::FromRgb255(255, 98, 83));
     }
+};
+
+// Work time of each frame (updates and drawing), for the benchmark.
+// Frame intervals (what the player sees) and work times (updates and
+// drawing, without the wait for the display), for the benchmark. The first
+// second is left out: it loads the pictures.
+class FrameTimes {
+public:
+    void Add(double interval, double work) {
+        if (++seen_ <= kWarmUpFrames) return;
+        intervals_.push_back(interval);
+        work_.push_back(work);
+    }
+    std::string Summary(int width, int height) const {
+        if (work_.empty()) return "no frames measured";
+        char line[400];
+        std::snprintf(line, sizeof line, "window %dx%d, %zu frames: frame interval %s; work per frame %s", width,
+                      height, work_.size(), Percentiles(intervals_).c_str(), Percentiles(work_).c_str());
+        return line;
+    }
+
+private:
+    static constexpr int kWarmUpFrames = 60;
+    static std::string Percentiles(std::vector<double> s) {
+        std::sort(s.begin(), s.end());
+        auto at = [&](double q) { return s[std::min(s.size() - 1, static_cast<size_t>(q * (s.size() - 1)))] * 1000; };
+        char text[160];
+        std::snprintf(text, sizeof text, "p50 %.2f ms, p95 %.2f ms, p99 %.2f ms, max %.2f ms", at(0.5), at(0.95),
+                      at(0.99), s.back() * 1000);
+        return text;
+    }
+    int seen_ = 0;
+    std::vector<double> intervals_, work_;
 };
 
 }  // namespace
@@ -64,18 +101,25 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
             notice = {m, engine::Time::unscaledTime() + kNoticeSeconds};
         };
         InputRecorder recorder;
+        std::optional<InputScriptPlayer> replay;
+        if (!o.inputFile.empty()) replay.emplace(InputScript::Load(o.inputFile));
         bool quit = false;
         uint64_t frame = 0;
         game->pollInput = [&](engine::Game& g) {
             if (!devices.PollEvents(g)) quit = true;
+            if (replay)
+                replay->Feed(frame, g.input(), [&](const std::string& n) { return level::ClickButton(g, n); });
         };
+        FrameTimes times;
         double fps = 0;
+        uint64_t frameStart = 0, workEnd = 0;
         game->draw = [&](engine::Game& g) {
             if (!o.recordFile.empty()) recorder.Observe(frame, g.input());
             FitViewsToScreen(g, renderer.width(), renderer.height());
             renderer.Draw(g);
             notice.Draw(renderer);
             if (overlay) DrawInspectorOverlay(renderer, g, fps);
+            workEnd = SDL_GetPerformanceCounter();  // what follows is the wait for the display
             renderer.Present();
         };
         uint64_t last = SDL_GetPerformanceCounter();
@@ -86,13 +130,20 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
             last = now;
             if (dt > 0) fps = fps * 0.95 + (1.0 / dt) * 0.05;
             ++frame;
+            frameStart = now;
             game->Frame(dt > 0 ? dt : 1.0 / 60);
+            times.Add(dt, (workEnd - frameStart) / ticks);
+            if (o.frames > 0 && frame >= static_cast<uint64_t>(o.frames)) quit = true;
         }
+        if (o.frameStats) out << times.Summary(renderer.width(), renderer.height()) << "\n";
         if (!o.recordFile.empty()) {
             std::string error;
             if (!recorder.Save(o.recordFile, error)) err << "hopvault: --record: " << error << "\n";
             else out << "recorded " << frame << " frames of input to " << o.recordFile << "\n";
         }
+    } catch (const InputScriptError& e) {
+        err << "hopvault: " << e.what() << "\n";
+        return kExitUsage;
     } catch (const engine::WindowError& e) {
         err << "hopvault: no window (" << e.what() << "); run headless with --headless --scene NAME\n";
         return kExitUsage;
