@@ -21,6 +21,7 @@ struct WindowOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
     bool resizable = true;
+    bool vsync = true;  // for the renderer: Renderer(window.sdl(), options.vsync)
     std::string title = "Hop Vault";
 };
 
