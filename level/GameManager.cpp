@@ -308,21 +308,4 @@ engine::Routine GameManager::TypeSentence2() {
     return TypeSentenceCor(levelNumberText, textAnimator2, LevelNumber, 2.0);
 }
 
-// The end of an attempt and of a level: control stops; the full sequences
-// follow with the death and the level exit.
-void GameManager::GameOver() {
-    if (playerMove) {
-        playerMove->canControl = false;
-        playerMove->horizontalMove = 0;
-    }
-    ++gameoverCounter;
-}
-
-void GameManager::WinLevel() {
-    if (playerMove) {
-        playerMove->canControl = false;
-        playerMove->horizontalMove = 0;
-    }
-}
-
 }  // namespace level
