@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace engine {
 
@@ -294,11 +295,19 @@ void Renderer::DrawTilemap(const Tilemap& map, const BodyMotion& motion) {
     Texture t = textures_->Get(map.tileset, WantedPixels(fileSize, part, cellOnScreen));
     if (!t || fileSize.x <= 0) return;
     float insetU = 0.5f / float(t.width), insetV = 0.5f / float(t.height);
+    int tileCount = map.TileCount(fileSize);
     Vec2 stepX = axes.x * map.cellSize.x, stepY = axes.y * -map.cellSize.y;  // rows go down
     for (int r = range.firstRow; r <= range.lastRow; ++r) {
         for (int c = range.firstColumn; c <= range.lastColumn; ++c) {
             int tile = map.At(c, r);
             if (tile < 0) continue;
+            if (tile >= tileCount) {
+                if (!map.reportedBadTile_)
+                    std::fprintf(stderr, "tilemap %s: cell (%d, %d) names tile %d, but %s holds %d (drawn as nothing)\n",
+                                 o.name().c_str(), c, r, tile, map.tileset.c_str(), tileCount);
+                map.reportedBadTile_ = true;
+                continue;
+            }
             int x, y, w, h;
             map.TileRegion(tile, x, y, w, h);
             float u0 = x / fileSize.x + insetU, v0 = y / fileSize.y + insetV;

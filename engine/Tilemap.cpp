@@ -85,4 +85,12 @@ void Tilemap::TileRegion(int tile, int& x, int& y, int& w, int& h) const {
     h = tileHeight;
 }
 
+int Tilemap::TileCount(Vec2 image) const {
+    if (tileWidth <= 0 || tileHeight <= 0) return 0;
+    int across = int(image.x) - 2 * margin + spacing, down = int(image.y) - 2 * margin + spacing;
+    int rowsInImage = std::max(0, down / (tileHeight + spacing));
+    int columnsInImage = std::min(std::max(tilesetColumns, 1), std::max(0, across / (tileWidth + spacing)));
+    return rowsInImage * columnsInImage;
+}
+
 }  // namespace engine

@@ -5,7 +5,8 @@
 // covers x in [c, c+1] × cellSize.x and y in [-(r+1), -r] × cellSize.y in
 // the object's local space (its rotation and scale apply). A cell holds a
 // tile index into the tileset (row-major, 0 at the top-left tile) or -1 for
-// nothing. Only the cells inside the view are drawn.
+// nothing; an index past the tileset's last tile is drawn as nothing and
+// reported once. Only the cells inside the view are drawn.
 #pragma once
 
 #include "engine/Camera.h"
@@ -55,10 +56,14 @@ public:
     CellRange CellsIn(const WorldRect& view) const;
     // Pixel rectangle (x, y, w, h; top-left origin) of a tile in the tileset.
     void TileRegion(int tile, int& x, int& y, int& w, int& h) const;
+    // How many tiles a tileset image of this size holds.
+    int TileCount(Vec2 imagePixels) const;
 
 private:
+    friend class Renderer;
     int columns_ = 0, rows_ = 0;
     std::vector<int> cells_;
+    mutable bool reportedBadTile_ = false;  // a cell names a tile the tileset lacks
 };
 
 }  // namespace engine

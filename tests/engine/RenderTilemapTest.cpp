@@ -144,3 +144,47 @@ TEST(TilemapSeams, CellsMeetWithoutGapsAtAnyZoom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TilemapBadTiles, TilesPastTheTilesetAreSkippedAndReportedOnce) {
+    Assets assets;
+    assets.WriteTilesPng("tiles.png", {kRed, kGreen}, 8);  // two tiles
+    DrawingScene d;
+    engine::Object& o = d.scene().CreateObject("Ground");
+    o.SetPosition({-2, 1, 0});
+    auto& map = o.AddComponent<Tilemap>();
+    map.tileset = "tiles.png";
+    map.tileWidth = map.tileHeight = 8;
+    map.tilesetColumns = 2;
+    map.Resize(3, 1);
+    map.Set(0, 0, 1);
+    map.Set(1, 0, 2);   // past the end
+    map.Set(2, 0, 40);  // far past it
+    ::testing::internal::CaptureStderr();
+    d.Draw();
+    d.Draw();
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(d.At({-1.5f, 0.5f}), kGreen);
+    EXPECT_EQ(d.At({-0.5f, 0.5f}), kBlack);
+    EXPECT_EQ(d.At({0.5f, 0.5f}), kBlack);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("Ground"), std::string::npos) << log;
+    EXPECT_NE(log.find("tile 2"), std::string::npos) << log;
+}
+
+TEST(TilemapBadTiles, TileCountFollowsTheImageMarginAndSpacing) {
+    Tilemap map;
+    map.tileWidth = map.tileHeight = 64;
+    map.tilesetColumns = 8;
+    EXPECT_EQ(map.TileCount({512, 256}), 32);
+    EXPECT_EQ(map.TileCount({500, 256}), 28);  // the last column is cut short
+    map.margin = 2;
+    map.spacing = 2;
+    map.tilesetColumns = 2;
+    EXPECT_EQ(map.TileCount({2 + 64 + 2 + 64 + 2, 2 + 64 + 2}), 2);
+    map.tileWidth = 0;
+    EXPECT_EQ(map.TileCount({512, 256}), 0);
+}
+
+}  // namespace
