@@ -1,13 +1,11 @@
 #include "hazards/HomingMissile.h"
 
-#include "engine/Statics.h"
+#include "engine/Fields.h"
 
 namespace hazards {
 
 bool HomingMissile::doShake = false;
 
-namespace {
-engine::StaticsRegistration statics("HomingMissile", [](engine::FieldVisitor& v) { v.Field("doShake", HomingMissile::doShake); });
-}
+void HomingMissile::ListStatics(engine::FieldVisitor& v) { v.Field("doShake", doShake); }
 
 }  // namespace hazards

@@ -12,6 +12,7 @@ public:
     const char* TypeName() const override { return "HomingMissile"; }
     // Camera shake after a missile reached the character (read by the camera).
     static bool doShake;
+    static void ListStatics(engine::FieldVisitor& v);
 };
 
 }  // namespace hazards

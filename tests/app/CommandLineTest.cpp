@@ -39,6 +39,7 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheirName) {
         {{"--window", "wide"}, "WIDTHxHEIGHT"},
         {{"--window", "10x10"}, "usable"},
         {{"--snapshot", "x.json"}, "--headless"},
+        {{"--screenshot", "x.png"}, "--headless"},
         {{"--check-level"}, "level file"},
         {{"--bogus"}, "--bogus"},
         {{"--scene"}, "needs a value"},
