@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <future>
 
 namespace engine::synth {
@@ -137,16 +138,28 @@ void Pluck(Samples& into, const Voice& v, double start, double gate, float hz, f
     const double loss = std::pow(0.001, 1.0 / (std::max(v.pluckDecay, 0.05f) * hz));
     std::vector<float> line(length);
     Noise noise(static_cast<uint32_t>(hz * 131) + 17);
-    const float smooth = 0.15f + 0.85f * std::clamp(v.pluckBrightness, 0.0f, 1.0f);
-    float last = 0;
+    // The pick: noise holding the first few harmonics (more when brighter),
+    // so the string's ring is not drowned by its first click.
+    const float cutoff = hz * (1.5f + 10.0f * std::clamp(v.pluckBrightness, 0.0f, 1.0f));
+    const float smooth = static_cast<float>(1 - std::exp(-kTau * cutoff / kRate));
+    float low1 = 0, low2 = 0;
+    for (int warm = 0; warm < 64; ++warm) low2 += smooth * ((low1 += smooth * (noise.Next() - low1)) - low2);
     for (auto& s : line) {
-        last += smooth * (noise.Next() - last);
-        s = last;
+        low1 += smooth * (noise.Next() - low1);
+        low2 += smooth * (low1 - low2);
+        s = low2;
     }
     double mean = 0;
     for (float s : line) mean += s;
     mean /= length;
-    for (auto& s : line) s = static_cast<float>(s - mean);  // no offset left ringing
+    float peak = 0;
+    for (auto& s : line) {
+        s = static_cast<float>(s - mean);  // no offset left ringing
+        peak = std::max(peak, std::fabs(s));
+    }
+    // A dull pick is a gentler noise, not a quieter string.
+    if (peak > 0)
+        for (auto& s : line) s /= peak;
 
     const double sounding = Sounding(v, gate);
     const size_t n = SamplesFor(sounding), s0 = SamplesFor(start);
@@ -594,6 +607,40 @@ void LoopHighPass(Samples& s, float cutoffHz) {
         low += a * (x - low);
         return x - low;
     });
+}
+
+void LoopLimit(Samples& s, float crestDb, double window) {
+    const size_t n = s.size();
+    if (n == 0) return;
+    double power = 0;
+    for (float x : s) power += static_cast<double>(x) * x;
+    const float ceiling = static_cast<float>(std::sqrt(power / n)) * DbToGain(crestDb);
+    if (ceiling <= 0 || Peak(s) <= ceiling) return;
+    const size_t half = std::clamp<size_t>(SamplesFor(window), 1, n / 2);
+    // The gain each sample alone would need, then the lowest gain near each
+    // sample (so the gain has fallen before a peak arrives)...
+    std::vector<float> need(n), lowest(n);
+    for (size_t i = 0; i < n; ++i) {
+        float a = std::fabs(s[i]);
+        need[i] = a > ceiling ? ceiling / a : 1.0f;
+    }
+    // k walks the loop from half a window before its start to half after
+    // its end; sample k stands for position k - half.
+    auto at = [&](size_t k) { return need[(k + n - half) % n]; };
+    std::deque<size_t> rising;  // window positions whose needs rise front to back
+    for (size_t k = 0; k < n + 2 * half; ++k) {
+        while (!rising.empty() && at(rising.back()) >= at(k)) rising.pop_back();
+        rising.push_back(k);
+        if (rising.front() + 2 * half < k) rising.pop_front();
+        if (k >= 2 * half) lowest[k - 2 * half] = at(rising.front());
+    }
+    // ...and that smoothed over the same window, so it never jumps.
+    double sum = 0;
+    for (size_t k = 0; k < 2 * half + 1; ++k) sum += lowest[(k + n - half) % n];
+    for (size_t i = 0; i < n; ++i) {
+        s[i] *= static_cast<float>(sum / (2 * half + 1));
+        sum += lowest[(i + half + 1) % n] - lowest[(i + n - half) % n];
+    }
 }
 
 void RemoveDc(Samples& s) {

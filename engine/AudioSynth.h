@@ -144,6 +144,10 @@ void Reverb(Samples& s, float room, float wet);
 void LoopReverb(Samples& s, float room, float wet);
 void LoopLowPass(Samples& s, float cutoffHz);
 void LoopHighPass(Samples& s, float cutoffHz);
+// Holds peaks to `crestDb` above the buffer's RMS level: the gain falls
+// smoothly over `window` seconds before a peak and recovers as smoothly
+// after it. Runs round the loop like the Loop* effects.
+void LoopLimit(Samples& s, float crestDb, double window = 0.004);
 void RemoveDc(Samples& s);
 void SoftClip(Samples& s, float drive);
 float Peak(const Samples& s);

@@ -106,11 +106,12 @@ Voice Whistle() {
     v.env = Env(0.02f, 0.2f, 0.8f, 0.1f);
     return v;
 }
-Voice Pluck(float ring, float brightness) {
+// A plucked string; `release` is how soon a finished note is damped.
+Voice Pluck(float ring, float brightness, float release = 0.12f) {
     Voice v;
     v.pluckDecay = ring;
     v.pluckBrightness = brightness;
-    v.env.release = 0.12f;
+    v.env.release = release;
     return v;
 }
 Voice Marimba() {
@@ -526,6 +527,9 @@ Samples Render(const Style& st) {
                    st.padGain * m.pad[i] + st.drumGain * m.drums[i];
     LoopReverb(m.out, st.room, st.roomWet);
     LoopHighPass(m.out, 25);
+    // Tracks led by plucked strings are peaky; this brings every track to
+    // much the same loudness under the same peak.
+    LoopLimit(m.out, 13);
     RemoveDc(m.out);
     NormalizePeak(m.out, kMusicPeakDb);
     return m.out;
@@ -624,7 +628,7 @@ std::vector<Style> Styles(const std::string& world) {
     if (world == "Desert")
         return {
             {64, kPhrygianDominant, 100, 4, {0, 1, 0, 6, 0, 1, 6, 0}, {3, 1, 0, 6, 3, 1, 6, 0}, "AB",
-             Pluck(0.7f, 0.85f), Pluck(0.5f, 0.6f), Pluck(0.8f, 0.3f), Pad(Wave::Saw, 700, 6),
+             Pluck(1.4f, 0.8f, 0.45f), Pluck(0.5f, 0.6f), Pluck(0.8f, 0.3f), Pad(Wave::Saw, 700, 6),
              0.95f, 0.35f, 0.8f, 0.14f, A::Strum, B::Desert, kMaqsum, 0.6f, 0.0f, 2, true,
              0.45f, 0.18f, 0.75f, 0.15f, 31},
             {62, kHarmonicMinor, 108, 4, {0, 6, 5, 4, 0, 3, 4, 0}, {3, 4, 0, 5, 3, 1, 4, 0}, "ABA",
