@@ -20,7 +20,8 @@ struct Options {
     std::string scene;                      // empty: the game's first scene
     int frames = 1;                         // headless; in a window, 0 = until closed
     bool framesGiven = false;
-    bool frameStats = false;                // window: print frame-time percentiles at the end
+    bool frameStats = false;
+    bool inspector = false;                 // window: start with the inspector overlay shown                // window: print frame-time percentiles at the end
     double fps = 60;                        // headless frame rate (fixed frame length)
     std::string inputFile;                  // headless input script
     std::string snapshotFile;               // headless

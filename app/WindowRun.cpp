@@ -93,7 +93,7 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
         engine::Devices devices;
         devices.window = &window;
         devices.ui = &ui;
-        bool overlay = false;
+        bool overlay = o.inspector;
         devices.onToggleInspector = [&] { overlay = !overlay; };
         Notice notice{store.RecoveryNotice(), kNoticeSeconds};
         game->onLoadError = [&](const std::string& m) {
