@@ -49,7 +49,8 @@ const char* UsageText() {
            "  hopvault [--scene NAME] [--window WxH] [--fullscreen] [--record FILE] [--input FILE]\n"
            "           [--frames N] [--frame-stats] [--inspector] [options]\n"
            "  hopvault --headless --scene NAME [--frames N] [--fps F] [--input FILE]\n"
-           "           [--snapshot FILE] [--snapshot-at F1,F2,...] [--screenshot FILE.png] [options]\n"
+           "           [--snapshot FILE] [--snapshot-at F1,F2,...] [--screenshot FILE.png] [--require-win]\n"
+           "           [options]\n"
            "  hopvault --check-level FILE...\n"
            "  hopvault --list-scenes\n"
            "options: [--data-dir DIR] [--content DIR] [--store-int KEY=N]... [--store-text KEY=TEXT]...\n";
@@ -71,6 +72,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.framesGiven = true;
         } else if (a == "--frame-stats") o.frameStats = true;
         else if (a == "--inspector") o.inspector = true;
+        else if (a == "--require-win") o.requireWin = true;
         else if (a == "--fps") o.fps = Decimal(a, value());
         else if (a == "--input") o.inputFile = value();
         else if (a == "--snapshot") o.snapshotFile = value();
@@ -116,8 +118,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         o.mode = Options::Mode::CheckLevels;
     } else if (list) {
         o.mode = Options::Mode::ListScenes;
-    } else if (!o.snapshotFile.empty() || !o.snapshotFrames.empty() || !o.screenshotFile.empty()) {
-        throw UsageError("--snapshot, --snapshot-at and --screenshot need --headless");
+    } else if (!o.snapshotFile.empty() || !o.snapshotFrames.empty() || !o.screenshotFile.empty() || o.requireWin) {
+        throw UsageError("--snapshot, --snapshot-at, --screenshot and --require-win need --headless");
     } else {
         if (!o.framesGiven) o.frames = 0;
         if (o.frames < 0) throw UsageError("--frames must be 0 or more");

@@ -21,7 +21,8 @@ struct Options {
     int frames = 1;                         // headless; in a window, 0 = until closed
     bool framesGiven = false;
     bool frameStats = false;
-    bool inspector = false;                 // window: start with the inspector overlay shown                // window: print frame-time percentiles at the end
+    bool inspector = false;
+    bool requireWin = false;                // headless: fail unless the level is won (replays)                 // window: start with the inspector overlay shown                // window: print frame-time percentiles at the end
     double fps = 60;                        // headless frame rate (fixed frame length)
     std::string inputFile;                  // headless input script
     std::string snapshotFile;               // headless

@@ -3,7 +3,9 @@
 #include "app/InputScript.h"
 #include "app/Inspector.h"
 #include "engine/Game.h"
+#include "engine/FieldsIO.h"
 #include "engine/FollowCamera.h"
+#include "engine/Object.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Renderer.h"
 #include "level/LevelScene.h"
@@ -89,6 +91,18 @@ private:
 
 }  // namespace
 
+bool LevelWon(engine::Game& game) {
+    if (!game.hasScene()) return false;
+    // Read through the inspector's view of the exit, so the runner needs no
+    // knowledge of the level's classes.
+    for (auto* o : game.scene().objects())
+        for (auto& c : o->components())
+            if (std::string_view(c->TypeName()) == "WinLevelController" &&
+                engine::FieldsToJson(*c).value("hasWin", false))
+                return true;
+    return false;
+}
+
 void FitViewsToScreen(engine::Game& game, int width, int height) {
     if (!game.hasScene() || width <= 0 || height <= 0) return;
     for (auto* rig : game.scene().FindComponents<engine::FollowCamera>())
@@ -145,14 +159,23 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
     game->onLoadError = [&](const std::string& m) { err << "hopvault: " << m << "\n"; };
     snapshots.At(0, *game);
     const double frameLength = 1.0 / o.fps;
+    bool won = false;
     for (frame = 1; frame <= static_cast<uint64_t>(o.frames); ++frame) {
         game->Frame(frameLength);
         snapshots.At(frame, *game);
+        if (o.requireWin && !won && LevelWon(*game)) {
+            won = true;
+            out << o.scene << ": won in frame " << frame << "\n";
+        }
     }
     if (player)
         for (auto& w : player->warnings()) err << "hopvault: " << w << "\n";
     (void)out;
     if (!o.screenshotFile.empty() && !SaveHeadlessScreenshot(*game, o, err)) return kExitUsage;
+    if (o.requireWin && !won) {
+        err << "hopvault: " << o.scene << " was not won in " << o.frames << " frames\n";
+        return kExitNotWon;
+    }
     return kExitOk;
 }
 

@@ -19,6 +19,10 @@ namespace app {
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 2;
 constexpr int kExitLoad = 3;
+constexpr int kExitNotWon = 4;  // --require-win: the run ended without winning the level
+
+// Whether the level's exit has fired (a replay reached its goal).
+bool LevelWon(engine::Game& game);
 
 // The folder that holds levels/ and assets/.
 std::string FindContentDir(const std::string& requested);

@@ -1,0 +1,15 @@
+# The shipped content, checked on every build:
+# - every level file passes the level check;
+# - every level has a replay (levels/<scene>.replay) that wins it, played
+#   headless. A level that can no longer be completed fails the build.
+file(GLOB LEVEL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/levels/*.tmj)
+add_test(NAME content.levels_check COMMAND hopvault --check-level ${LEVEL_FILES})
+
+file(GLOB REPLAYS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/levels/*.replay)
+foreach(replay ${REPLAYS})
+  get_filename_component(scene ${replay} NAME_WE)
+  add_test(NAME content.replay.${scene}
+           COMMAND hopvault --headless --scene ${scene} --input ${replay} --frames 20000 --require-win
+                   --data-dir ${CMAKE_BINARY_DIR}/replay-data/${scene})
+  set_tests_properties(content.replay.${scene} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endforeach()
