@@ -112,9 +112,12 @@ void AudioSource::Update() {
     if (isHeld() || Time::frameSerial() == startFrame_) return;
     // Real seconds: the game's time scale does not slow sound.
     position_ += Time::unscaledDeltaTime();
-    if (length_ <= 0 || position_ < length_) return;
+    // Frame lengths arrive as floats: 50 frames of 0.02 s add up to a hair
+    // under 1 s, which must still end a 1 s clip.
+    constexpr double kSlack = 1e-6;
+    if (length_ <= 0 || position_ + kSlack < length_) return;
     if (loop)
-        position_ = std::fmod(position_, length_);
+        position_ = std::max(0.0, position_ - length_ * std::floor((position_ + kSlack) / length_));
     else
         Stop();
 }
