@@ -3,6 +3,7 @@
 #include "app/InputScript.h"
 #include "app/Inspector.h"
 #include "engine/Game.h"
+#include "engine/Audio.h"
 #include "engine/FieldsIO.h"
 #include "engine/FollowCamera.h"
 #include "engine/Object.h"
@@ -139,6 +140,7 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
         err << "hopvault: " << e.what() << "\n";
         return kExitUsage;
     }
+    engine::AudioDevice::SetAutoOpen(false);  // headless: no sound device, sources keep their state
     auto store = OpenStore(o, err);
     std::unique_ptr<engine::Game> game;
     std::string content = FindContentDir(o.contentDir);

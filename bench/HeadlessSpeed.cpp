@@ -3,6 +3,7 @@
 //
 //   build/HeadlessSpeed [scene] [frames]
 #include "app/Runtime.h"
+#include "engine/Audio.h"
 #include "engine/Game.h"
 #include "engine/KeyValueStore.h"
 
@@ -13,6 +14,7 @@
 int main(int argc, char** argv) {
     std::string scene = argc > 1 ? argv[1] : "SpringEasy1";
     int frames = argc > 2 ? std::stoi(argv[2]) : 3600;
+    engine::AudioDevice::SetAutoOpen(false);
     engine::KeyValueStore store;  // in memory: the disk is not what is measured
     engine::SetStore(&store);
     auto game = app::CreateGame(HOPVAULT_SOURCE_DIR);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Runtime.h"
+#include "engine/Audio.h"
 #include "engine/CharacterMotor.h"
 #include "engine/Game.h"
 #include "engine/KeyValueStore.h"
@@ -22,6 +23,7 @@ class LevelRun {
 public:
     // `prepare` may write store keys before the level loads.
     explicit LevelRun(const std::string& scene, std::function<void(engine::KeyValueStore&)> prepare = {}) {
+        engine::AudioDevice::SetAutoOpen(false);
         engine::SetStore(&store_);
         if (prepare) prepare(store_);
         level::GameManager::ResetStatics();
