@@ -600,6 +600,15 @@ void LoopLowPass(Samples& s, float cutoffHz) {
     Process(s, true, 20.0 / cutoffHz, [&](float x) { return y += a * (x - y); });
 }
 
+void HighPass(Samples& s, float cutoffHz) {
+    const float a = static_cast<float>(1 - std::exp(-kTau * cutoffHz / kRate));
+    float low = 0;
+    Process(s, false, 0, [&](float x) {
+        low += a * (x - low);
+        return x - low;
+    });
+}
+
 void LoopHighPass(Samples& s, float cutoffHz) {
     const float a = static_cast<float>(1 - std::exp(-kTau * cutoffHz / kRate));
     float low = 0;

@@ -143,6 +143,7 @@ void LoopEcho(Samples& s, double delay, float feedback, float wet);
 void Reverb(Samples& s, float room, float wet);
 void LoopReverb(Samples& s, float room, float wet);
 void LoopLowPass(Samples& s, float cutoffHz);
+void HighPass(Samples& s, float cutoffHz);  // one pole: takes out rumble and drifting offset
 void LoopHighPass(Samples& s, float cutoffHz);
 // Holds peaks to `crestDb` above the buffer's RMS level: the gain falls
 // smoothly over `window` seconds before a peak and recovers as smoothly

@@ -27,6 +27,7 @@ void OneShot(const std::string& name, double seconds, std::function<void(Samples
     AudioClips::Define(name, seconds, false, [seconds, recipe] {
         Samples s(SamplesFor(seconds), 0.0f);
         recipe(s);
+        HighPass(s, 20);  // pulse waves carry an offset that follows their envelope
         RemoveDc(s);
         FadeEnds(s, 0.001, 0.015);
         NormalizePeak(s, kEffectPeakDb);
@@ -40,6 +41,7 @@ void Loop(const std::string& name, double seconds, float peakDb, std::function<v
     AudioClips::Define(name, seconds, true, [seconds, peakDb, recipe] {
         Samples s(SamplesFor(seconds), 0.0f);
         recipe(s);
+        LoopHighPass(s, 20);
         RemoveDc(s);
         NormalizePeak(s, peakDb);
         return s;
