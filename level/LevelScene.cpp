@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/Statics.h"
 #include "hazards/HomingMissile.h"
+#include "level/CheckpointController.h"
 #include "level/GameManager.h"
 #include "level/LevelFile.h"
 #include "level/LevelObjects.h"
@@ -13,6 +14,8 @@
 #include "level/StandardObjects.h"
 #include "menu/MenuScenes.h"
 #include "player/Characters.h"
+#include "player/Collectibles.h"
+#include "player/PickupTemplates.h"
 #include "engine/UI.h"
 #include "progress/ProgressKeys.h"
 
@@ -101,6 +104,9 @@ engine::Vec2 FindGameManagerPoint(const LoadedMap& loaded, std::vector<std::stri
 void RegisterStatics() {
     engine::Statics::Register("GameManager", GameManager::ListStatics);
     engine::Statics::Register("HomingMissile", hazards::HomingMissile::ListStatics);
+    engine::Statics::Register("KeyController", player::KeyController::ListStatics);
+    engine::Statics::Register("ChestController", player::ChestController::ListStatics);
+    engine::Statics::Register("CheckpointController", CheckpointController::ListStatics);
 }
 
 // Kinds and templates a level file may name, registered once.
@@ -111,6 +117,7 @@ void RegisterContent() {
     RegisterStatics();
     RegisterLevelObjects();
     player::RegisterCharacterTemplates();
+    player::RegisterPickupTemplates();
 }
 
 void BuildLevelScene(Scene& scene, const std::string& file, const std::string& contentDir) {

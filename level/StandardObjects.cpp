@@ -17,6 +17,7 @@
 #include "level/NextLevel.h"
 #include "level/SoundManager.h"
 #include "player/CameraController.h"
+#include "player/Collectibles.h"
 #include "progress/ProgressKeys.h"
 
 #include <algorithm>
@@ -57,6 +58,22 @@ engine::TextLabel& Label(Object& o, float size, engine::TextAlign align = engine
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
+}
+
+// The four key icons stay hidden (scale 0) until keys are collected; they
+// fill in the order the keys are found.
+void BuildKeyIcons(engine::Scene& scene, Object& canvas) {
+    for (int i = 1; i <= 4; ++i) {
+        std::string name = "Key" + std::to_string(i);
+        Object& icon = UiObject(scene, name, canvas, {0, 1}, {80.0f + 90.0f * (i - 1), -250}, {80, 80});
+        icon.SetTag(name);
+        auto& image = icon.AddComponent<engine::Image>();
+        image.sprite = Picture("ui/key_icon_" + std::to_string(i) + ".svg");
+        image.color.a = 0.5f;
+        image.raycastTarget = false;
+        icon.AddComponent<engine::Animator>(player::PulseAnimations());
+        icon.SetLocalScale({0, 0, 0});
+    }
 }
 
 }  // namespace
@@ -125,7 +142,9 @@ void StandardObjects::BuildHud() {
         UiObject(scene, name, canvas, anchor, at, {84, 84}).AddComponent<engine::Image>().sprite = Picture(image);
     };
     icon("IconCoin", "ui/coin.svg", {0, 1}, {80, -70});
-    Label(UiObject(scene, "TextCoin", canvas, {0, 1}, {135, -70}, {260, 80}, {0, 0.5f}), 56, engine::TextAlign::Left);
+    auto& coins = UiObject(scene, "TextCoin", canvas, {0, 1}, {135, -70}, {260, 80}, {0, 0.5f});
+    Label(coins, 56, engine::TextAlign::Left);
+    coins.AddComponent<engine::Animator>(player::PulseAnimations());
     icon("IconDiamond", "ui/diamond.svg", {0, 1}, {80, -160});
     Label(UiObject(scene, "TextDiamond", canvas, {0, 1}, {135, -160}, {260, 80}, {0, 0.5f}), 56,
           engine::TextAlign::Left);
@@ -144,6 +163,7 @@ void StandardObjects::BuildHud() {
     auto& checkpoint = UiObject(scene, "TextCheckPoint", canvas, {0.5f, 0.5f}, {0, -120}, {1600, 110});
     Label(checkpoint, 48);
     checkpoint.AddComponent<engine::Animator>(ShowHideAnimations());
+    BuildKeyIcons(scene, canvas);
     BuildTouchButtons(canvas);
 }
 

@@ -164,10 +164,6 @@ void PlayerMovement::RunFallTimer() {
     }
 }
 
-void PlayerMovement::RunGreenPotionCountdown() {
-    // The green potion's countdown arrives with the potions.
-}
-
 void PlayerMovement::CheckIfWallSliding() {
     bool sliding = controller && controller->touchingWall && !controller->grounded && rb && rb->velocity().y < 0;
     isWallSliding = sliding;

@@ -12,6 +12,7 @@ namespace engine {
 class Animator;
 class AudioSource;
 class CharacterMotor2D;
+class Collider2D;
 class RigidBody2D;
 class TextLabel;
 }  // namespace engine
@@ -28,9 +29,24 @@ class PlayerMovement : public engine::Behaviour {
 public:
     const char* TypeName() const override { return "PlayerMovement"; }
     void Fields(engine::FieldVisitor& v) override;
+    // Gives the potion effect and countdown templates the level left unset
+    // the game's standard ones.
+    void Awake() override;
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    // Deadly contacts, potions, warnings, portals (PlayerContacts.cpp).
+    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+
+    // Invulnerability for `affectedTime` game seconds: the traps turn into
+    // triggers and the character flashes ("IsFlash").
+    engine::Routine AffectedByTrapsCor(float affectedTime);
+    // The portal transfer: fade out, wait 1 s, move to the portal's
+    // newLocation (z = 0), fade in. The camera rig is off meanwhile.
+    engine::Routine ChangePositionCor(engine::Ref<engine::Collider2D> portal);
+    // Types tipSentence into the tip label, held 3 s.
+    engine::Routine TypeSentence();
 
     void CheckIfWallSliding();
     // Shoots a bullet from the fire point (with the blue potion).
@@ -90,6 +106,11 @@ private:
     void RunFallTimer();
     void RunGreenPotionCountdown();
     void KeepLabelReadable();
+    void DieOnContact(engine::Collider2D& killer);
+    engine::Object* AttachEffect(const engine::Template& effect, double lifetime);
+    void TakeGreenPotion();
+    void StartInvulnerability(float seconds);
+    std::vector<engine::RoutineId> invulnerability_;
     engine::AudioSource* Sound(engine::Ref<engine::AudioSource> level::SoundManager::*source) const;
 };
 
