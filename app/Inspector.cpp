@@ -1,5 +1,6 @@
 #include "app/Inspector.h"
 
+#include "engine/Audio.h"
 #include "engine/FieldsIO.h"
 #include "engine/Game.h"
 #include "engine/KeyValueStore.h"
@@ -82,6 +83,7 @@ json Snapshot(engine::Game& game, uint64_t frame) {
             {"buildIndex", scene.buildIndex()},
             {"objects", objects},
             {"statics", statics},
+            {"audio", engine::AudioSnapshot(scene)},
             {"store", engine::Store().ToJson()}};
 }
 

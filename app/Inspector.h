@@ -5,7 +5,8 @@
 // with name, tag, layer, active, position, rotation, scale, its components'
 // fields under "behaviours" (keyed by class name), and shortcuts for text
 // labels, animation parameters, bodies and colliders; the static fields of
-// every class; and every key of the progress store.
+// every class; the sound (global pause, what plays, the mixer volumes);
+// and every key of the progress store.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -58,7 +58,7 @@ TEST_F(HeadlessRun, TestFlatWritesASnapshotPerRequestedFrame) {
     EXPECT_EQ(shots[0]["frame"], 0);
     EXPECT_EQ(shots[2]["frame"], 60);
     EXPECT_NEAR(shots[2]["time"].get<double>(), 1.0, 1e-9);
-    for (const char* key : {"timeScale", "scene", "buildIndex", "objects", "statics", "store"})
+    for (const char* key : {"timeScale", "scene", "buildIndex", "objects", "statics", "store", "audio"})
         EXPECT_TRUE(shots[1].contains(key)) << key;
     EXPECT_EQ(shots[0]["scene"], "TestFlat");
     EXPECT_EQ(shots[0]["store"]["Coins"], 7);
