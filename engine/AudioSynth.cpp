@@ -183,11 +183,11 @@ void Pluck(Samples& into, const Voice& v, double start, double gate, float hz, f
     }
 }
 
-// A sum of decaying partials: bells, bars and metal.
-struct Partial {
+// A sum of decaying overtones: bells, bars and metal.
+struct Overtone {
     float ratio, amp, decay;
 };
-void Partials(Samples& into, double start, float hz, const Partial* p, int count, double length, float gain,
+void Overtones(Samples& into, double start, float hz, const Overtone* p, int count, double length, float gain,
               bool wrapped) {
     const size_t n = SamplesFor(length), s0 = SamplesFor(start);
     std::array<double, 8> phase{}, amp{}, mul{}, step{};
@@ -432,34 +432,34 @@ void PlayDrum(Samples& into, Drum d, double start, float velocity, bool wrapped,
             Body(into, start, 0.45, 140 * tune, 210 * tune, 0.05f, 0.15f, 0.7f * g, wrapped);
             break;
         case Drum::Rim: {
-            static const Partial rim[] = {{1, 1, 0.012f}, {2.3f, 0.5f, 0.008f}};
-            Partials(into, start, 1650 * tune, rim, 2, 0.07, 0.45f * g, wrapped);
+            static const Overtone rim[] = {{1, 1, 0.012f}, {2.3f, 0.5f, 0.008f}};
+            Overtones(into, start, 1650 * tune, rim, 2, 0.07, 0.45f * g, wrapped);
             ShapedNoise(into, start, 0.015, 5000, 0.2f, Shape::Band, 0, 0.003f, 0.3f * g, seed, wrapped);
             break;
         }
         case Drum::WoodBlock: {
-            static const Partial wood[] = {{1, 1, 0.035f}, {2.7f, 0.35f, 0.015f}};
-            Partials(into, start, 880 * tune, wood, 2, 0.16, 0.55f * g, wrapped);
+            static const Overtone wood[] = {{1, 1, 0.035f}, {2.7f, 0.35f, 0.015f}};
+            Overtones(into, start, 880 * tune, wood, 2, 0.16, 0.55f * g, wrapped);
             break;
         }
         case Drum::Clank: {
-            static const Partial metal[] = {{1, 1, 0.3f}, {2.41f, 0.7f, 0.22f}, {3.77f, 0.5f, 0.16f},
+            static const Overtone metal[] = {{1, 1, 0.3f}, {2.41f, 0.7f, 0.22f}, {3.77f, 0.5f, 0.16f},
                                             {5.93f, 0.35f, 0.1f}, {8.1f, 0.2f, 0.06f}};
-            Partials(into, start, 210 * tune, metal, 5, 0.6, 0.3f * g, wrapped);
+            Overtones(into, start, 210 * tune, metal, 5, 0.6, 0.3f * g, wrapped);
             ShapedNoise(into, start, 0.03, 4000, 0.3f, Shape::Band, 0, 0.006f, 0.5f * g, seed, wrapped);
             break;
         }
         case Drum::Anvil: {
-            static const Partial anvil[] = {{1, 1, 0.5f}, {2.76f, 0.6f, 0.35f}, {5.4f, 0.4f, 0.2f}, {8.93f, 0.25f, 0.12f}};
-            Partials(into, start, 760 * tune, anvil, 4, 0.9, 0.3f * g, wrapped);
+            static const Overtone anvil[] = {{1, 1, 0.5f}, {2.76f, 0.6f, 0.35f}, {5.4f, 0.4f, 0.2f}, {8.93f, 0.25f, 0.12f}};
+            Overtones(into, start, 760 * tune, anvil, 4, 0.9, 0.3f * g, wrapped);
             break;
         }
         case Drum::SleighBells: {
             Noise jitter(seed);
-            static const Partial bell[] = {{1, 1, 0.05f}, {1.34f, 0.7f, 0.04f}, {1.79f, 0.5f, 0.03f}};
+            static const Overtone bell[] = {{1, 1, 0.05f}, {1.34f, 0.7f, 0.04f}, {1.79f, 0.5f, 0.03f}};
             for (int k = 0; k < 5; ++k) {
                 double at = start + 0.018 * k + 0.006 * jitter.Next();
-                Partials(into, std::max(0.0, at), 4800 * tune * (1 + 0.04f * jitter.Next()), bell, 3, 0.14,
+                Overtones(into, std::max(0.0, at), 4800 * tune * (1 + 0.04f * jitter.Next()), bell, 3, 0.14,
                          0.09f * g * (1 - 0.12f * k), wrapped);
             }
             ShapedNoise(into, start, 0.2, 9000, 0.2f, Shape::High, 0.01f, 0.06f, 0.2f * g, seed + 9, wrapped);
@@ -470,8 +470,8 @@ void PlayDrum(Samples& into, Drum d, double start, float velocity, bool wrapped,
             ShapedNoise(into, start, 0.04, 800, 0.2f, Shape::Low, 0, 0.01f, 0.25f * g, seed, wrapped);
             break;
         case Drum::Tek: {
-            static const Partial tek[] = {{1, 1, 0.02f}, {1.6f, 0.6f, 0.015f}, {2.9f, 0.3f, 0.01f}};
-            Partials(into, start, 620 * tune, tek, 3, 0.09, 0.45f * g, wrapped);
+            static const Overtone tek[] = {{1, 1, 0.02f}, {1.6f, 0.6f, 0.015f}, {2.9f, 0.3f, 0.01f}};
+            Overtones(into, start, 620 * tune, tek, 3, 0.09, 0.45f * g, wrapped);
             ShapedNoise(into, start, 0.03, 4500, 0.25f, Shape::Band, 0, 0.008f, 0.35f * g, seed, wrapped);
             break;
         }

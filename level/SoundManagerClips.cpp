@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace level::clips {
 
@@ -179,7 +180,7 @@ void DefineAll() {
         v.cutoffHz = 2500;
         v.glideFrom = 1.06f;
         v.glideTime = 0.12f;
-        v.env = Env(0.01f, 0.1f, 0.7f, 0.06f);
+        v.env = Env(0.01f, 0.08f, 0.4f, 0.06f);
         const float notes[] = {71, 70, 69};
         for (int i = 0; i < 3; ++i) Play(s, v, 0.18 * i, 0.14, NoteHz(notes[i]), 0.8f);
         v.vibratoHz = 6;
@@ -266,13 +267,17 @@ void DefineAll() {
 
     // Danger.
     OneShot("warning", 0.62, [](Samples& s) {
+        // "Dee-doo, dee-doo": clear, but pinged rather than held.
         Voice v = Chip(0.5f);
-        v.cutoffHz = 3000;
-        v.env = Env(0.004f, 0.1f, 0.8f, 0.03f);
-        for (int i = 0; i < 2; ++i) {
-            Play(s, v, 0.3 * i, 0.11, 880, 0.7f);
-            Play(s, v, 0.3 * i + 0.14, 0.11, 660, 0.7f);
-        }
+        v.cutoffHz = 2200;
+        v.env = Env(0.004f, 0.06f, 0.3f, 0.04f);
+        Voice body = Soft(Wave::Triangle);
+        body.env = v.env;
+        for (int i = 0; i < 2; ++i)
+            for (auto [at, hz] : {std::pair{0.3 * i, 880.0f}, std::pair{0.3 * i + 0.14, 660.0f}}) {
+                Play(s, v, at, 0.11, hz, 0.45f);
+                Play(s, body, at, 0.11, hz, 0.6f);
+            }
     });
     OneShot("missileLaunch", 1.0, [](Samples& s) {
         PlayDrum(s, Drum::Kick, 0.0, 0.6f, false, 0.8f);
