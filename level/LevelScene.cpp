@@ -10,7 +10,9 @@
 #include "level/GameManager.h"
 #include "level/LevelFile.h"
 #include "level/LevelObjects.h"
+#include "level/LevelTemplates.h"
 #include "level/NextLevel.h"
+#include "level/SoundManager.h"
 #include "level/StandardObjects.h"
 #include "menu/MenuScenes.h"
 #include "player/Characters.h"
@@ -118,6 +120,7 @@ void RegisterContent() {
     RegisterLevelObjects();
     player::RegisterCharacterTemplates();
     player::RegisterPickupTemplates();
+    RegisterLevelTemplates();
 }
 
 void BuildLevelScene(Scene& scene, const std::string& file, const std::string& contentDir) {
@@ -154,6 +157,7 @@ bool ClickButton(engine::Game& game, const std::string& objectName) {
 
 void RegisterSceneKinds(engine::Game& game, const std::string& contentDir) {
     RegisterContent();
+    DefineGameClips();  // menus play the game's sounds too
     game.RegisterBuilder("level", [contentDir](Scene& s, const engine::SceneEntry& e, const engine::SceneList& l) {
         if (e.file.empty()) throw SceneLoadError("scene \"" + e.name + "\": a level scene needs a file");
         BuildLevelScene(s, (std::filesystem::path(l.baseDir) / e.file).string(), contentDir);
