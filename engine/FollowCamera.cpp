@@ -3,6 +3,7 @@
 #include "engine/Camera.h"
 #include "engine/Game.h"
 #include "engine/Object.h"
+#include "engine/PerlinNoise.h"
 #include "engine/Physics.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -18,6 +19,9 @@ void FollowCamera::Fields(FieldVisitor& v) {
     v.Field("damping", damping);
     v.Field("offset", offset);
     v.Field("orthographicSize", orthographicSize);
+    v.Field("aspect", aspect);
+    v.Field("noiseAmplitude", noiseAmplitude);
+    v.Field("noiseFrequency", noiseFrequency);
 }
 
 void FollowCamera::OnEnable() { cutPending_ = true; }
@@ -40,7 +44,7 @@ Vec2 FollowCamera::Confine(Vec2 c) const {
     if (!box) return c;
     Vec2 center = box->object().position().xy() + box->offset();
     Vec2 half = box->size() * 0.5f;
-    Vec2 view{orthographicSize * aspect, orthographicSize};
+    Vec2 view = HalfView();
     auto clampAxis = [](float v, float lo, float hi) { return lo > hi ? (lo + hi) / 2 : std::clamp(v, lo, hi); };
     return {clampAxis(c.x, center.x - half.x + view.x, center.x + half.x - view.x),
             clampAxis(c.y, center.y - half.y + view.y, center.y + half.y - view.y)};
@@ -63,9 +67,18 @@ void FollowCamera::LateUpdate() {
     now = Confine(now);
     object().SetPosition({now.x, now.y, object().position().z});
     if (Camera* main = Camera::Main(scene())) {
-        main->object().SetPosition({now.x, now.y, main->object().position().z});
+        Vec2 view = now + Noise();
+        for (auto* nudge : main->object().GetComponents<CameraOffset>()) view += nudge->ViewOffset();
+        main->object().SetPosition({view.x, view.y, main->object().position().z});
         main->orthographicSize = orthographicSize;
     }
+}
+
+Vec2 FollowCamera::Noise() const {
+    if (noiseAmplitude == 0) return {};
+    // Two far-apart rows of the noise, one per axis, so they move apart.
+    float t = static_cast<float>(Time::time()) * noiseFrequency;
+    return Vec2{2 * PerlinNoise(17.5f, t) - 1, 2 * PerlinNoise(41.5f, t) - 1} * noiseAmplitude;
 }
 
 }  // namespace engine

@@ -4,7 +4,13 @@
 //
 // Switching the rig's object off freezes the view; switching it on again
 // cuts straight to the target instead of gliding there.
-// Units: world units and game seconds.
+//
+// Shakes: the rig's own noise (`noiseAmplitude`, set by its animations)
+// wobbles the main camera around the confined point, so a strong shake may
+// show up to its amplitude past the box. A component on the main camera
+// that is a CameraOffset (a trauma shake, say) keeps its offset: the rig
+// places the camera at the followed point plus every such offset.
+// Units: world units, game seconds, hertz.
 #pragma once
 
 #include "engine/Component.h"
@@ -13,6 +19,14 @@
 namespace engine {
 
 class BoxCollider2D;
+
+// Something on the main camera that moves it away from where a rig puts it.
+class CameraOffset {
+public:
+    virtual ~CameraOffset() = default;
+    // World units, added to the rig's point in the plane.
+    virtual Vec2 ViewOffset() const = 0;
+};
 
 class FollowCamera : public Component {
 public:
@@ -27,11 +41,17 @@ public:
     Vec2 offset{2.0f, 1.0f};         // from the target to the view's centre (x mirrors with the target)
     float orthographicSize = 5.4f;   // half the view height
     float aspect = 16.0f / 9.0f;     // view width / height; the window sets it
+    float noiseAmplitude = 0;        // largest wobble per axis, units (0: still)
+    float noiseFrequency = 20;       // wobbles per second
 
     // Puts the view on the target at once.
     void Cut();
     // The view's centre after confining `center`.
     Vec2 Confine(Vec2 center) const;
+    // Half the view's width and height.
+    Vec2 HalfView() const { return {orthographicSize * aspect, orthographicSize}; }
+    // The rig's wobble at this moment, within +-noiseAmplitude per axis.
+    Vec2 Noise() const;
 
 private:
     Vec2 TargetPoint() const;

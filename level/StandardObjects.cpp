@@ -17,6 +17,7 @@
 #include "level/NextLevel.h"
 #include "level/SoundManager.h"
 #include "player/CameraController.h"
+#include "player/CameraShake.h"
 #include "player/Collectibles.h"
 #include "progress/ProgressKeys.h"
 
@@ -126,13 +127,17 @@ void StandardObjects::BuildCameras() {
     main.SetPosition({managerAt.x, managerAt.y, -10});
     main.AddComponent<engine::Camera>();
     main.AddComponent<player::CameraController2>();
+    main.AddComponent<player::StressReceiver>();
+    // At the camera's depth, so the shake's tilt turns the backdrop about the
+    // view's centre instead of swinging it sideways.
     if (Object* marker = world.empty() ? nullptr : scene.Find("LevelType" + world))
-        marker->SetPosition({managerAt.x, managerAt.y, 0});
+        marker->SetPosition({managerAt.x, managerAt.y, -10});
 
     Object& follow = scene.CreateObject(kFollowCamera);
     follow.SetPosition({managerAt.x, managerAt.y, 0});
     follow.AddComponent<engine::FollowCamera>();
     follow.AddComponent<player::CameraController>();
+    follow.AddComponent<engine::Animator>(player::FollowCameraAnimations());
 }
 
 void StandardObjects::BuildHud() {

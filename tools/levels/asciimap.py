@@ -9,8 +9,12 @@ false, or text), then a line `---`, then the rows of the map, top row first:
     #  ground (tiles are picked by their neighbours)
     =  a floating platform, one tile high
     ,  flowers   *  bush   o  rock   m  mushroom   t  tuft   s  signpost
+    u  tulips    f  fence  [  fence left end   ]  fence right end
+    k  stump     p  pebbles   (each world's tiles.md names its own pictures)
     G  the GameManager point (at the centre of the bottom edge of its cell)
     .  or space: empty
+A property `tileset = winter` draws the map with levels/tilesets/winter.tsj
+(default: spring); it is not written into the map's properties.
 Further object lines after the rows, `@ type name x y [w h] [key=value ...]`
 in world units (the map's bottom-left corner at originX, originY), add
 objects of any type.
@@ -19,7 +23,7 @@ import json
 import sys
 
 TILE = 64
-DECOR = {",": 19, "*": 20, "o": 21, "m": 22, "t": 24, "s": 29, "u": 25, "f": 23}
+DECOR = {",": 19, "*": 20, "o": 21, "m": 22, "t": 24, "s": 29, "u": 25, "f": 23, "[": 26, "]": 27, "k": 28, "p": 30}
 
 
 def value_of(text):
@@ -101,6 +105,8 @@ def main(src, dst):
                                 "x": x * TILE + TILE / 2, "y": (y + 1) * TILE, "width": 0, "height": 0,
                                 "rotation": 0, "visible": True})
                 next_id += 1
+    tileset = next((v for k, v in map_props if k == "tileset"), "spring")
+    map_props = [(k, v) for k, v in map_props if k != "tileset"]
     origin_x = next((float(v) for k, v in map_props if k == "originX"), 0.0)
     origin_y = next((float(v) for k, v in map_props if k == "originY"), 0.0)
     for line in extra:
@@ -131,7 +137,7 @@ def main(src, dst):
         "width": width, "height": height, "tilewidth": TILE, "tileheight": TILE,
         "nextlayerid": 4, "nextobjectid": next_id,
         "properties": props(map_props),
-        "tilesets": [{"firstgid": 1, "source": "tilesets/spring.tsj"}],
+        "tilesets": [{"firstgid": 1, "source": "tilesets/" + tileset + ".tsj"}],
         "layers": [
             layer(1, "Ground", ground, []),
             layer(2, "Decoration", decor, props([("solid", "false")])),
