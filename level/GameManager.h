@@ -43,6 +43,23 @@ public:
     void GameOver();
     // Completes the level (the exit).
     void WinLevel();
+    // The death sequence: 3 s of game-over text, then either a 1 s fade and
+    // a reload of the scene (no checkpoint), or a restore of the level to
+    // its last checkpoint and a 1 s fade to the respawn. All game time.
+    engine::Routine GameOverCor();
+    // The win sequence: win text at once, the level-complete panel with its
+    // figures and the first star 5 s later, the other stars 0.5 s apart.
+    engine::Routine WinLevelCor();
+
+    // Seconds of the death and win sequences.
+    static constexpr double kGameOverTextSeconds = 3, kFadeSeconds = 1;
+    static constexpr double kPanelDelaySeconds = 5, kStarSpacingSeconds = 0.5, kPanelSlideSeconds = 0.2;
+    static constexpr float kCountdownAfterDeath = 180;
+    // Leaving a level through a menu: coins, keys and checkpoints of the
+    // attempt forgotten, the respawn point back at the origin.
+    static void ResetSession();
+    // Shows or hides the five touch buttons.
+    void SetTouchButtonsActive(bool active);
 
     // Text units typed per step of the typing effect, and its pace.
     static constexpr double kTypingStep = 0.02;  // game seconds per character
@@ -111,6 +128,17 @@ public:
 
 private:
     std::vector<engine::Ref<engine::Object>> ActiveMissiles() const;
+    void FreezePlayer();
+    void RemoveMissiles();
+    void CalmBosses();
+    void RestorePickups(const engine::Template& fresh, const std::vector<engine::Ref<engine::Object>>& collected,
+                        const char* tag, std::vector<engine::Ref<engine::Object>>& retagged);
+    void RestoreLevel();
+    void Respawn();
+    void SolidifyTraps();
+    void ShowLevelCompletePanel();
+    engine::Animator* AwardStar(const char* objectName, const char* trigger);
+    engine::TextLabel* PanelLabel(const char* objectName) const;
     void RecordMissiles();
     void UpdateHud();
     void UpdateCountdown();

@@ -1,18 +1,181 @@
-// The end of an attempt: GameOver and its sequence, the reload or the
-// respawn at the last checkpoint.
+// The end of an attempt: GameOver and its sequence, the reload of the level
+// or the respawn at the last checkpoint with the level put back as it was
+// when that checkpoint was reached.
 #include "level/GameManager.h"
 
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/Game.h"
+#include "engine/Object.h"
+#include "engine/Physics.h"
+#include "engine/Scene.h"
+#include "engine/Text.h"
+#include "engine/UI.h"
+#include "level/CheckpointController.h"
+#include "level/LevelChanger.h"
+#include "level/SoundManager.h"
+#include "player/Collectibles.h"
 #include "player/PlayerMovement.h"
 
 namespace level {
 
-// For now the attempt only stops: control is switched off.
+using engine::Object;
+using engine::Ref;
+
+void GameManager::SetTouchButtonsActive(bool active) {
+    for (auto* b : {&rightButton, &leftButton, &jumpButton, &shootButton, &pauseButton})
+        if (*b) (*b)->SetActive(active);
+}
+
+void GameManager::ResetSession() {
+    coinsCounter = 0;
+    keysCounter = 0;
+    checkPointCounter = 0;
+    CheckpointController::ReachedPoint = {0, 0, 0};
+    // The bosses' statics and the ad adapter's coinGiven are reset here too
+    // once those classes exist.
+}
+
+void GameManager::FreezePlayer() {
+    if (!playerMove) return;
+    playerMove->canControl = false;
+    playerMove->horizontalMove = 0;
+    if (playerMove->animator) playerMove->animator->SetBool("IsDead", true);
+}
+
+// The missiles of the last frame's snapshot leave with the attempt. They go
+// without their explosion sound; the missile's own removal with its effect
+// takes over once homing missiles can explode.
+void GameManager::RemoveMissiles() {
+    for (auto& m : parentOfMissiles)
+        if (m) scene().Destroy(m.get());
+}
+
+// The bosses calm down after a death; nothing to do in a level without them.
+void GameManager::CalmBosses() {}
+
 void GameManager::GameOver() {
-    if (playerMove) {
-        playerMove->canControl = false;
-        playerMove->horizontalMove = 0;
+    SetTouchButtonsActive(false);
+    FreezePlayer();
+    if (gameoverCounter++ != 0) return;  // the same death, reported again
+
+    engine::AudioSource::SetGlobalPause(true);
+    if (soundManager) {
+        if (soundManager->missileFarSound) soundManager->missileFarSound->Stop();
     }
-    ++gameoverCounter;
+    RemoveMissiles();
+    if (soundManager && soundManager->gameoverSound && !soundManager->gameoverSound->isPlaying())
+        soundManager->gameoverSound->Play();
+    if (playerMove && playerMove->rb) {
+        playerMove->rb->SetConstraints({.freezePositionX = true, .freezePositionY = false, .freezeRotation = true});
+        if (auto* circle = playerMove->object().GetComponent<engine::CircleCollider2D>()) circle->SetEnabled(false);
+    }
+    if (tipText) tipText->text.clear();
+    if (levelNumberText) levelNumberText->text.clear();
+    StopAllRoutines();
+    StartRoutine(GameOverCor());
+}
+
+engine::Routine GameManager::GameOverCor() {
+    CalmBosses();
+    const bool respawn = checkPointCounter > 0;
+    if (respawn && playerMove) {
+        if (playerMove->redPotionPicked) {
+            playerMove->redPotionPicked = false;
+            playerMove->object().SetLocalScale({1, 1, 1});
+        }
+        playerMove->bluePotionPicked = false;
+    }
+    if (respawn && vcam) vcam->SetActive(false);
+    if (gameOverText) gameOverText->text = GameOverSentence;
+    co_await engine::WaitForSeconds(kGameOverTextSeconds);
+
+    if (!respawn) {
+        if (levelChanger) levelChanger->FadeOut();
+        co_await engine::WaitForSeconds(kFadeSeconds);
+        if (levelChanger) levelChanger->FadeIn();
+        coinsCounter = 0;
+        keysCounter = 0;
+        timeLeft = kCountdownAfterDeath;
+        if (auto* game = scene().game()) game->LoadScene(scene().buildIndex());
+        if (gameOverText) gameOverText->text.clear();
+        engine::AudioSource::SetGlobalPause(false);
+        StopAllRoutines();
+        co_return;
+    }
+
+    RestoreLevel();
+    if (levelChanger) levelChanger->FadeOut();
+    co_await engine::WaitForSeconds(kFadeSeconds);
+    Respawn();
+}
+
+void GameManager::RestorePickups(const engine::Template& fresh, const std::vector<Ref<Object>>& collected,
+                                 const char* tag, std::vector<Ref<Object>>& retagged) {
+    for (auto& o : collected)
+        if (o && fresh) scene().Instantiate(fresh, o->position(), o->rotation());
+    retagged.clear();
+    for (Object* o : scene().FindGameObjectsWithTag(tag)) {
+        retagged.emplace_back(o);
+        o->SetTag("Untagged");  // restored once: a later death must not bring it back again
+    }
+}
+
+void GameManager::RestoreLevel() {
+    RestorePickups(coinsPrefab, coinsToInstantiate, "PickupCoin", coinsToResetTag);
+    RestorePickups(keysPrefab, keysToInstantiate, "PickupKey", keysToResetTag);
+    for (auto& o : enemiesToInstantiate)
+        if (o) o->SetActive(true);
+    enemiesToInstantiate.clear();
+    if (Object* trapsParent = scene().Find("Traps"))
+        for (size_t j = 0; j < missilesLocations.size() && j < missilesTypes.size(); ++j)
+            if (missilesTypes[j])
+                scene().Instantiate(missilesTypes[j], {missilesLocations[j].x, missilesLocations[j].y, 0}, {},
+                                    trapsParent);
+    for (size_t i = 0; i < player::KeyController::keysImages.size(); ++i)
+        if (auto& icon = player::KeyController::keysImages[i]) {
+            float s = static_cast<int32_t>(i) < oldKeysCounter ? 1.0f : 0.0f;
+            icon->object().SetLocalScale({s, s, s});
+        }
+    coinsCounter = oldCoinsCounter;
+    keysCounter = oldKeysCounter;
+    timeLeft = kCountdownAfterDeath;
+}
+
+void GameManager::Respawn() {
+    if (levelChanger) levelChanger->FadeIn();
+    if (playerMove) {
+        playerMove->object().SetPosition(CheckpointController::ReachedPoint);
+        if (auto& rb = playerMove->rb) {
+            rb->SetConstraints({});
+            rb->SetConstraints({.freezeRotation = true});
+            rb->SetVelocity({0, 0});
+            rb->SetMass(1);
+            rb->SetGravityScale(3);
+            rb->SetDrag(0);
+        }
+        playerMove->canControl = true;
+        if (auto* circle = playerMove->object().GetComponent<engine::CircleCollider2D>()) circle->SetEnabled(true);
+        if (playerMove->animator) playerMove->animator->SetBool("IsDead", false);
+    }
+    gameoverCounter = 0;
+    SetTouchButtonsActive(true);
+    if (vcam) vcam->SetActive(true);
+    SolidifyTraps();
+    if (gameOverText) gameOverText->text.clear();
+    if (soundManager) soundManager->PlayCurrentTrack();
+    engine::AudioSource::SetGlobalPause(false);
+    StopAllRoutines();
+}
+
+// The killing trap let the dead character fall through it; every trap is
+// solid again for the next attempt.
+void GameManager::SolidifyTraps() {
+    for (auto& t : traps) {
+        if (!t) continue;
+        if (auto* box = t->GetComponent<engine::BoxCollider2D>()) box->SetTrigger(false);
+        else if (auto* circle = t->GetComponent<engine::CircleCollider2D>()) circle->SetTrigger(false);
+    }
 }
 
 }  // namespace level

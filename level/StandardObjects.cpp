@@ -15,6 +15,7 @@
 #include "level/LevelChanger.h"
 #include "level/LevelFile.h"
 #include "level/NextLevel.h"
+#include "level/Panels.h"
 #include "level/SoundManager.h"
 #include "player/CameraController.h"
 #include "player/CameraShake.h"
@@ -85,6 +86,7 @@ void StandardObjects::Build() {
     BuildCameras();
     BuildHud();
     BuildFadeOverlay();
+    BuildLevelPanels(scene);  // after the HUD: it wires the pause button
 }
 
 void StandardObjects::BuildControllers() {

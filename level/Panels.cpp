@@ -1,0 +1,260 @@
+#include "level/Panels.h"
+
+#include "engine/Animator.h"
+#include "engine/Audio.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+#include "engine/UI.h"
+#include "level/GameManager.h"
+#include "level/LevelTemplates.h"
+#include "level/PauseMenuController.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace level {
+
+using engine::Object;
+using engine::Ref;
+using engine::Scene;
+using engine::Vec2;
+
+namespace {
+
+constexpr float kRoundButton = 160;
+const engine::Color kShade{0.04f, 0.03f, 0.10f, 0.72f};
+const engine::Color kCream = engine::Color::FromRgb255(255, 244, 214);
+const engine::Color kGold = engine::Color::FromRgb255(255, 214, 90);
+
+engine::Sprite Picture(const std::string& image) {
+    engine::Sprite s;
+    s.image = image;
+    return s;
+}
+
+Object& Element(Scene& s, const std::string& name, Object& parent, Vec2 at, Vec2 size, Vec2 anchor = {0.5f, 0.5f}) {
+    Object& o = s.CreateObject(name, &parent);
+    auto& rect = o.AddComponent<engine::UIRect>();
+    rect.SetAnchor(anchor);
+    rect.size = size;
+    o.SetLocalPosition({at.x, at.y, 0});
+    return o;
+}
+
+Object& Stretched(Scene& s, const std::string& name, Object& parent) {
+    Object& o = s.CreateObject(name, &parent);
+    auto& rect = o.AddComponent<engine::UIRect>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.size = {0, 0};
+    return o;
+}
+
+engine::Image& Picture(Object& o, const std::string& image, bool catchesPointers = false) {
+    auto& i = o.AddComponent<engine::Image>();
+    i.sprite = Picture(image);
+    i.raycastTarget = catchesPointers;
+    return i;
+}
+
+engine::TextLabel& Text(Scene& s, const std::string& name, Object& parent, Vec2 at, Vec2 size, float fontSize,
+                        const std::string& text = "", engine::TextAlign align = engine::TextAlign::Center) {
+    auto& label = Element(s, name, parent, at, size).AddComponent<engine::TextLabel>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.bold = true;
+    label.alignment = align;
+    return label;
+}
+
+engine::Button& RoundButton(Scene& s, const std::string& name, Object& parent, Vec2 at, const char* picture,
+                            std::function<void()> onClick) {
+    Object& o = Element(s, name, parent, at, {kRoundButton, kRoundButton});
+    Picture(o, std::string("ui/button_round_") + picture + ".svg", true);
+    auto& b = o.AddComponent<engine::Button>();
+    b.onClick = std::move(onClick);
+    return b;
+}
+
+Object& Canvas(Scene& s, const char* name, int order) {
+    Object& o = s.CreateObject(name);
+    o.AddComponent<engine::Canvas>().sortingOrder = order;
+    return o;
+}
+
+// A star of the level-complete panel pops in when its trigger fires.
+class StarPop : public engine::StateBehaviour {
+public:
+    void OnStateEnter(engine::Animator& a) override {
+        engine::TweenOptions o;
+        o.ease = engine::Ease::OutBack;
+        a.scene().tweens().Scale(a.object(), {1, 1, 1}, kSeconds, o);
+    }
+    static constexpr double kSeconds = 0.35;
+};
+
+std::shared_ptr<const engine::AnimatorController> StarAnimations() {
+    static auto c = [] {
+        auto m = std::make_shared<engine::AnimatorController>();
+        const char* triggers[] = {"StarOne", "StarTwo", "StarThree"};
+        for (const char* t : triggers) m->AddTrigger(t);
+        m->AddState("Waiting");
+        m->AddState("Awarded").AddBehaviour<StarPop>();
+        for (const char* t : triggers) m->AddTransition("Waiting", "Awarded").WhenTrigger(t);
+        return std::shared_ptr<const engine::AnimatorController>(m);
+    }();
+    return c;
+}
+
+struct Builder {
+    Scene& s;
+    PauseMenuController& menu;
+    Ref<PauseMenuController> ref{&menu};
+
+    // Calls an action of the controller while it still exists.
+    std::function<void()> Call(void (PauseMenuController::*action)()) {
+        auto r = ref;
+        return [r, action] {
+            if (auto* m = r.get()) (m->*action)();
+        };
+    }
+
+    void PausePanel() {
+        Object& canvas = Canvas(s, "PauseCanvas", 20);
+        Object& panel = Stretched(s, "PauseMenuPanel", canvas);
+        panel.AddComponent<engine::Image>().color = kShade;  // catches touches meant for the level
+        Object& frame = Element(s, "PauseFrame", panel, {0, 0}, {900, 700});
+        Picture(frame, "ui/panel_pause.svg", true);
+        Text(s, "PauseTitle", frame, {0, 272}, {560, 100}, 70, "PAUSED");
+        auto r = ref;
+        RoundButton(s, "ResumeButton", frame, {-230, 60}, "resume", [r] {
+            if (auto* m = r.get()) { m->Resume(); m->ActivatePauseMenuPanel(false); }
+        });
+        RoundButton(s, "RestartButton", frame, {0, 60}, "restart", Call(&PauseMenuController::ReloadLevel));
+        RoundButton(s, "MenuButton", frame, {230, 60}, "menu", Call(&PauseMenuController::LoadMainMenu));
+        Text(s, "ResumeCaption", frame, {-230, -40}, {220, 50}, 34, "RESUME").color = kCream;
+        Text(s, "RestartCaption", frame, {0, -40}, {220, 50}, 34, "RESTART").color = kCream;
+        Text(s, "MenuCaption", frame, {230, -40}, {220, 50}, 34, "MENU").color = kCream;
+        auto& music = RoundButton(s, "MusicButton", frame, {-115, -190}, "music_on", {});
+        auto& sound = RoundButton(s, "SoundFXButton", frame, {115, -190}, "sound_on", {});
+        Ref<engine::Image> musicImage(music.object().GetComponent<engine::Image>());
+        Ref<engine::Image> soundImage(sound.object().GetComponent<engine::Image>());
+        music.onClick = [r, musicImage] { if (r && musicImage) r->ToggleMusic(*musicImage); };
+        sound.onClick = [r, soundImage] { if (r && soundImage) r->ToggleSoundFX(*soundImage); };
+        menu.MusicButton.Reset(&music);
+        menu.SoundFXButton.Reset(&sound);
+        menu.muteMusicImage = Picture("ui/button_round_music_off.svg");
+        menu.unmuteMusicImage = Picture("ui/button_round_music_on.svg");
+        menu.muteSoundFXImage = Picture("ui/button_round_sound_off.svg");
+        menu.unmuteSoundFXImage = Picture("ui/button_round_sound_on.svg");
+        menu.PauseMenuPanel.Reset(&panel);
+        panel.SetActive(false);
+    }
+
+    void Star(Object& frame, const char* name, Vec2 at, float size) {
+        Picture(Element(s, std::string(name) + " Socket", frame, at, {size, size}), "ui/star_empty.svg");
+        Object& star = Element(s, name, frame, at, {size, size});
+        Picture(star, "ui/star_full.svg");
+        star.SetLocalScale({0, 0, 1});
+        star.AddComponent<engine::Animator>(StarAnimations());
+    }
+
+    void Figure(Object& frame, const char* icon, const char* labelName, Vec2 at) {
+        Picture(Element(s, std::string(labelName) + " Icon", frame, at, {84, 84}), icon);
+        Text(s, labelName, frame, {at.x + 60, at.y}, {300, 80}, 58, "", engine::TextAlign::Left).color = kGold;
+        s.Find(labelName)->GetComponent<engine::UIRect>()->pivot = {0, 0.5f};
+    }
+
+    void LevelCompletePanel() {
+        Object& canvas = Canvas(s, "LevelCompleteCanvas", 30);
+        Object& panel = Element(s, "LevelCompletePanel", canvas, {0, kLevelCompleteHiddenY}, {1100, 800});
+        Object& content = Stretched(s, "LevelCompleteContent", panel);
+        Element(s, "LevelCompleteShade", content, {0, 0}, {8000, 6000}).AddComponent<engine::Image>().color = kShade;
+        Object& frame = Stretched(s, "LevelCompleteFrame", content);
+        Picture(frame, "ui/panel_level_complete.svg", true);
+        Text(s, "LevelCompleteTitle", frame, {0, 352}, {600, 90}, 62, "LEVEL COMPLETE");
+        // The star sockets of the art, centres from its top-left corner.
+        Star(frame, "Star One", {330 - 550, 400 - 330}, 176);
+        Star(frame, "Star Two", {550 - 550, 400 - 290}, 220);
+        Star(frame, "Star Three", {770 - 550, 400 - 330}, 176);
+        Figure(frame, "ui/coin.svg", "levelCompleteCoins", {-330, -80});
+        Figure(frame, "ui/timer.svg", "levelCompleteTimer", {90, -80});
+        auto r = ref;
+        Object& video = RoundButton(s, "DoubleCoinsButton", frame, {-380, -250}, "video",
+                                    Call(&PauseMenuController::GiveCoins)).object();
+        video.GetComponent<engine::UIRect>()->size = {130, 130};
+        Picture(Element(s, "levelCompleteCoins2 Icon", frame, {-265, -250}, {64, 64}), "ui/coin.svg");
+        Text(s, "levelCompleteCoins2", frame, {-220, -250}, {260, 70}, 50, "", engine::TextAlign::Left).color = kGold;
+        s.Find("levelCompleteCoins2")->GetComponent<engine::UIRect>()->pivot = {0, 0.5f};
+        RoundButton(s, "CompleteMenuButton", frame, {80, -250}, "menu", Call(&PauseMenuController::LoadMainMenu))
+            .object().GetComponent<engine::UIRect>()->size = {130, 130};
+        RoundButton(s, "CompleteRestartButton", frame, {230, -250}, "restart",
+                    Call(&PauseMenuController::ReloadLevel))
+            .object().GetComponent<engine::UIRect>()->size = {130, 130};
+        RoundButton(s, "NextLevelButton", frame, {390, -250}, "next", Call(&PauseMenuController::LoadNextLevel));
+        content.SetActive(false);
+    }
+
+    void LoadingScreen() {
+        Object& canvas = Canvas(s, "LoadingCanvas", 200);
+        Object& panel = Stretched(s, "LoadingScreenPanel", canvas);
+        panel.AddComponent<engine::Image>().color = engine::Color::FromRgb255(20, 16, 40);
+        for (int i = 1; i <= 3; ++i) {
+            Object& bg = Stretched(s, "LoadingBackground" + std::to_string(i), panel);
+            Picture(bg, "ui/loading_background_" + std::to_string(i) + ".svg");
+            bg.SetActive(false);
+            menu.ObjectsList.emplace_back(&bg);
+        }
+        Object& bar = Element(s, "LoadingBar", panel, {0, 110}, {1200, 56}, {0.5f, 0});
+        Picture(bar, "ui/loading_bar_back.svg");
+        Object& fill = Stretched(s, "LoadingBarFill", bar);
+        fill.GetComponent<engine::UIRect>()->size = {-16, -16};
+        Picture(fill, "ui/loading_bar_fill.svg").fillAmount = 0;
+        auto& slider = bar.AddComponent<engine::Slider>();
+        slider.interactable = false;
+        slider.fill.Reset(&fill);
+        Text(s, "LoadingText", panel, {0, 200}, {800, 90}, 64, "LOADING...")
+            .object().GetComponent<engine::UIRect>()->SetAnchor({0.5f, 0});
+        menu.slider.Reset(&slider);
+        menu.LoadingScreenPanel.Reset(&panel);
+        panel.SetActive(false);
+    }
+
+    void WireHud() {
+        const char* names[] = {"RightButton", "LeftButton", "JumpButton", "ShootButton", "PauseButton"};
+        Ref<Object>* fields[] = {&menu.rightButton, &menu.leftButton, &menu.jumpButton, &menu.shootButton,
+                                 &menu.pauseButton};
+        for (int i = 0; i < 5; ++i) fields[i]->Reset(s.Find(names[i]));
+        if (auto* pause = menu.pauseButton ? menu.pauseButton->GetComponent<engine::Button>() : nullptr) {
+            auto r = ref;
+            pause->onClick = [r] {
+                if (auto* m = r.get()) { m->Pause(); m->ActivatePauseMenuPanel(true); }
+            };
+        }
+        if (Object* o = s.Find("GameManager"))
+            if (auto* gm = o->GetComponent<GameManager>()) gm->starsParticle = engine::Templates::Get(kStarBurstTemplate);
+    }
+};
+
+}  // namespace
+
+PauseMenuController& BuildLevelPanels(Scene& scene) {
+    RegisterLevelTemplates();
+    Object& root = scene.CreateObject("PauseMenu");
+    auto& menu = root.AddComponent<PauseMenuController>();
+    auto& loading = root.AddComponent<engine::AudioSource>();
+    loading.clip = "loading";
+    loading.loop = true;
+    menu.LoadingAudioSource.Reset(&loading);
+    Builder b{scene, menu};
+    b.PausePanel();
+    b.LevelCompletePanel();
+    b.LoadingScreen();
+    b.WireHud();
+    return menu;
+}
+
+}  // namespace level

@@ -1,0 +1,195 @@
+#include "level/PauseMenuController.h"
+
+#include "engine/Audio.h"
+#include "engine/Game.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/UI.h"
+#include "level/GameManager.h"
+#include "level/NextLevel.h"
+#include "level/SoundManager.h"
+#include "progress/ProgressKeys.h"
+
+#include <random>
+
+namespace level {
+
+using engine::Object;
+
+std::function<int32_t(int32_t, int32_t)> PauseMenuController::draw = [](int32_t min, int32_t max) {
+    static std::mt19937 engine{std::random_device{}()};
+    return std::uniform_int_distribution<int32_t>(min, max - 1)(engine);
+};
+
+namespace {
+
+template <class T>
+engine::Ref<T> ComponentOf(engine::Scene& s, const char* name) {
+    Object* o = s.Find(name);
+    return engine::Ref<T>(o ? o->GetComponent<T>() : nullptr);
+}
+
+}  // namespace
+
+void PauseMenuController::Fields(engine::FieldVisitor& v) {
+    v.Shown("nextLevel", nextLevel.get());
+    v.Shown("soundManager", soundManager.get());
+    v.Field("PauseMenuPanel", PauseMenuPanel);
+    v.Field("LoadingScreenPanel", LoadingScreenPanel);
+    v.Field("rightButton", rightButton);
+    v.Field("leftButton", leftButton);
+    v.Field("jumpButton", jumpButton);
+    v.Field("shootButton", shootButton);
+    v.Field("pauseButton", pauseButton);
+    v.Shown("MusicButton", MusicButton.get());
+    v.Shown("SoundFXButton", SoundFXButton.get());
+    v.Shown("LoadingAudioSource", LoadingAudioSource.get());
+    v.Field("muteSoundFXImage", muteSoundFXImage.image);
+    v.Field("unmuteSoundFXImage", unmuteSoundFXImage.image);
+    v.Field("muteMusicImage", muteMusicImage.image);
+    v.Field("unmuteMusicImage", unmuteMusicImage.image);
+    v.Shown("slider", slider.get());
+    v.Field("lastRandomNumber", lastRandomNumber);
+    v.Field("ObjectsList", ObjectsList);
+    v.Field("selectedBackground", selectedBackground);
+}
+
+void PauseMenuController::Start() {
+    engine::Scene& s = scene();
+    nextLevel = ComponentOf<NextLevel>(s, "NextLevel");
+    soundManager = ComponentOf<SoundManager>(s, "SoundManager");
+    if (!MusicAudioMixer) MusicAudioMixer = &engine::AudioMixer::Music();
+    if (!SoundFXAudioMixer) SoundFXAudioMixer = &engine::AudioMixer::Effects();
+    ShowSetting(progress::kMusic, MusicAudioMixer, MusicButton.get(), muteMusicImage, unmuteMusicImage);
+    ShowSetting(progress::kSoundFx, SoundFXAudioMixer, SoundFXButton.get(), muteSoundFXImage, unmuteSoundFXImage);
+}
+
+void PauseMenuController::ShowSetting(const char* key, engine::AudioMixer* mixer, engine::Button* button,
+                                      const engine::Sprite& mute, const engine::Sprite& unmute) {
+    const bool on = engine::Store().GetInt(key, 1) != 0;
+    if (auto* image = button ? button->object().GetComponent<engine::Image>() : nullptr)
+        image->sprite = on ? unmute : mute;
+    if (mixer) mixer->SetFloat("volume", on ? kOnDb : kOffDb);
+}
+
+// The level's tracks are the only sources of the music group, so the group
+// follows the player's "Music" setting: silencing it for good would leave
+// every level without music whatever the switch says.
+void PauseMenuController::Update() {
+    if (MusicAudioMixer)
+        MusicAudioMixer->SetFloat("volume", engine::Store().GetInt(progress::kMusic, 1) != 0 ? kOnDb : kOffDb);
+    auto* game = scene().game();
+    if (!game || !game->input().Down(engine::Control::Pause)) return;
+    if (paused_) {
+        Resume();
+        ActivatePauseMenuPanel(false);
+    } else if (auto* button = pauseButton ? pauseButton->GetComponent<engine::Button>() : nullptr) {
+        button->Click();  // nothing while the button is hidden (dying, won)
+    }
+}
+
+void PauseMenuController::SetTouchButtonsActive(bool active) {
+    for (auto* b : {&rightButton, &leftButton, &jumpButton, &shootButton, &pauseButton})
+        if (*b) (*b)->SetActive(active);
+}
+
+void PauseMenuController::Pause() {
+    SetTouchButtonsActive(false);
+    engine::AudioSource::SetGlobalPause(true);
+    engine::Time::SetTimeScale(0);
+    paused_ = true;
+}
+
+void PauseMenuController::Resume() {
+    SetTouchButtonsActive(true);
+    engine::AudioSource::SetGlobalPause(false);
+    engine::Time::SetTimeScale(1);
+    paused_ = false;
+}
+
+void PauseMenuController::ActivatePauseMenuPanel(bool activate) {
+    if (PauseMenuPanel) PauseMenuPanel->SetActive(activate);
+}
+
+void PauseMenuController::ReloadLevel() {
+    engine::AudioSource::SetGlobalPause(false);
+    engine::Time::SetTimeScale(1);
+    GameManager::ResetSession();
+    if (auto* game = scene().game()) game->LoadScene(scene().buildIndex());
+}
+
+void PauseMenuController::Leave() {
+    engine::AudioSource::SetGlobalPause(false);
+    GameManager::ResetSession();
+    if (soundManager) soundManager->StopAllTracks();
+}
+
+void PauseMenuController::LoadMainMenu() {
+    Leave();
+    engine::Time::SetTimeScale(1);
+    StartRoutine(LoadAsynchronously(kMainMenu));
+}
+
+void PauseMenuController::LoadNextLevel() {
+    std::string name = nextLevel ? nextLevel->nextLevelName : "";
+    auto* game = scene().game();
+    // A level with no successor, or one naming no scene, leads to the menu.
+    if (game && game->scenes().IndexOf(name) < 0) name = kMainMenu;
+    Leave();
+    StartRoutine(LoadAsynchronously(name));
+}
+
+void PauseMenuController::Toggle(const char* key, engine::AudioMixer* mixer, engine::Image& image,
+                                 const engine::Sprite& mute, const engine::Sprite& unmute) {
+    auto& store = engine::Store();
+    const bool on = store.GetInt(key, 1) != 0;
+    image.sprite = on ? mute : unmute;
+    store.SetInt(key, on ? 0 : 1);
+    if (mixer) mixer->SetFloat("volume", on ? kOffDb : kOnDb);
+}
+
+void PauseMenuController::ToggleMusic(engine::Image& image) {
+    Toggle(progress::kMusic, MusicAudioMixer, image, muteMusicImage, unmuteMusicImage);
+}
+
+void PauseMenuController::ToggleSoundFX(engine::Image& image) {
+    Toggle(progress::kSoundFx, SoundFXAudioMixer, image, muteSoundFXImage, unmuteSoundFXImage);
+}
+
+// The doubled coins come through a rewarded video of the ad service; this
+// build has none, so the button does nothing.
+void PauseMenuController::GiveCoins() {}
+
+int32_t PauseMenuController::GenerateRandomNumber(int32_t min, int32_t max) {
+    const bool another = max - min >= 2 || (max - min == 1 && min != lastRandomNumber);
+    if (!another) return lastRandomNumber = min;
+    int32_t n;
+    do n = draw(min, max);
+    while (n == lastRandomNumber);
+    return lastRandomNumber = n;
+}
+
+engine::Routine PauseMenuController::LoadAsynchronously(std::string levelName) {
+    auto* game = scene().game();
+    std::shared_ptr<engine::AsyncOperation> op = game ? game->LoadSceneAsync(levelName) : nullptr;
+    for (auto* source : engine::AudioSource::All())
+        if (&source->object().scene() == &scene() && source->IsActiveAndEnabled()) source->volume = 0;
+    if (LoadingAudioSource) {
+        LoadingAudioSource->volume = 1;
+        LoadingAudioSource->Play();
+    }
+    if (!ObjectsList.empty()) {
+        selectedBackground = ObjectsList[GenerateRandomNumber(0, static_cast<int32_t>(ObjectsList.size()))];
+        if (selectedBackground) selectedBackground->SetActive(true);
+    }
+    if (LoadingScreenPanel) LoadingScreenPanel->SetActive(true);
+    if (slider) slider->SetValue(0);
+    while (op && !op->isDone) {
+        if (slider) slider->SetValue(slider->value() + kBarStep);
+        co_await engine::NextFrame();
+    }
+}
+
+}  // namespace level
