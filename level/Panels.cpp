@@ -26,8 +26,9 @@ namespace {
 
 constexpr float kRoundButton = 160;
 const engine::Color kShade{0.04f, 0.03f, 0.10f, 0.72f};
-const engine::Color kCream = engine::Color::FromRgb255(255, 244, 214);
-const engine::Color kGold = engine::Color::FromRgb255(255, 214, 90);
+// Writing on the panels' cream card.
+const engine::Color kInk = engine::Color::FromRgb255(110, 62, 24);
+const engine::Color kFigure = engine::Color::FromRgb255(214, 104, 20);
 
 engine::Sprite Picture(const std::string& image) {
     engine::Sprite s;
@@ -78,6 +79,9 @@ engine::Button& RoundButton(Scene& s, const std::string& name, Object& parent, V
     b.onClick = std::move(onClick);
     return b;
 }
+
+// The buttons of the level-complete card, a little smaller than the pause panel's.
+void Small(engine::Button& b) { b.object().GetComponent<engine::UIRect>()->size = {140, 140}; }
 
 Object& Canvas(Scene& s, const char* name, int order) {
     Object& o = s.CreateObject(name);
@@ -135,9 +139,9 @@ struct Builder {
         });
         RoundButton(s, "RestartButton", frame, {0, 60}, "restart", Call(&PauseMenuController::ReloadLevel));
         RoundButton(s, "MenuButton", frame, {230, 60}, "menu", Call(&PauseMenuController::LoadMainMenu));
-        Text(s, "ResumeCaption", frame, {-230, -40}, {220, 50}, 34, "RESUME").color = kCream;
-        Text(s, "RestartCaption", frame, {0, -40}, {220, 50}, 34, "RESTART").color = kCream;
-        Text(s, "MenuCaption", frame, {230, -40}, {220, 50}, 34, "MENU").color = kCream;
+        Text(s, "ResumeCaption", frame, {-230, -40}, {220, 50}, 34, "RESUME").color = kInk;
+        Text(s, "RestartCaption", frame, {0, -40}, {220, 50}, 34, "RESTART").color = kInk;
+        Text(s, "MenuCaption", frame, {230, -40}, {220, 50}, 34, "MENU").color = kInk;
         auto& music = RoundButton(s, "MusicButton", frame, {-115, -190}, "music_on", {});
         auto& sound = RoundButton(s, "SoundFXButton", frame, {115, -190}, "sound_on", {});
         Ref<engine::Image> musicImage(music.object().GetComponent<engine::Image>());
@@ -164,7 +168,7 @@ struct Builder {
 
     void Figure(Object& frame, const char* icon, const char* labelName, Vec2 at) {
         Picture(Element(s, std::string(labelName) + " Icon", frame, at, {84, 84}), icon);
-        Text(s, labelName, frame, {at.x + 60, at.y}, {300, 80}, 58, "", engine::TextAlign::Left).color = kGold;
+        Text(s, labelName, frame, {at.x + 60, at.y}, {300, 80}, 58, "", engine::TextAlign::Left).color = kFigure;
         s.Find(labelName)->GetComponent<engine::UIRect>()->pivot = {0, 0.5f};
     }
 
@@ -175,7 +179,7 @@ struct Builder {
         Element(s, "LevelCompleteShade", content, {0, 0}, {8000, 6000}).AddComponent<engine::Image>().color = kShade;
         Object& frame = Stretched(s, "LevelCompleteFrame", content);
         Picture(frame, "ui/panel_level_complete.svg", true);
-        Text(s, "LevelCompleteTitle", frame, {0, 352}, {600, 90}, 62, "LEVEL COMPLETE");
+        Text(s, "LevelCompleteTitle", frame, {0, 318}, {600, 90}, 62, "LEVEL COMPLETE");
         // The star sockets of the art, centres from its top-left corner.
         Star(frame, "Star One", {330 - 550, 400 - 330}, 176);
         Star(frame, "Star Two", {550 - 550, 400 - 290}, 220);
@@ -183,18 +187,14 @@ struct Builder {
         Figure(frame, "ui/coin.svg", "levelCompleteCoins", {-330, -80});
         Figure(frame, "ui/timer.svg", "levelCompleteTimer", {90, -80});
         auto r = ref;
-        Object& video = RoundButton(s, "DoubleCoinsButton", frame, {-380, -250}, "video",
-                                    Call(&PauseMenuController::GiveCoins)).object();
-        video.GetComponent<engine::UIRect>()->size = {130, 130};
+        Small(RoundButton(s, "DoubleCoinsButton", frame, {-380, -250}, "video", Call(&PauseMenuController::GiveCoins)));
         Picture(Element(s, "levelCompleteCoins2 Icon", frame, {-265, -250}, {64, 64}), "ui/coin.svg");
-        Text(s, "levelCompleteCoins2", frame, {-220, -250}, {260, 70}, 50, "", engine::TextAlign::Left).color = kGold;
+        Text(s, "levelCompleteCoins2", frame, {-220, -250}, {260, 70}, 50, "", engine::TextAlign::Left).color = kFigure;
         s.Find("levelCompleteCoins2")->GetComponent<engine::UIRect>()->pivot = {0, 0.5f};
-        RoundButton(s, "CompleteMenuButton", frame, {80, -250}, "menu", Call(&PauseMenuController::LoadMainMenu))
-            .object().GetComponent<engine::UIRect>()->size = {130, 130};
-        RoundButton(s, "CompleteRestartButton", frame, {230, -250}, "restart",
-                    Call(&PauseMenuController::ReloadLevel))
-            .object().GetComponent<engine::UIRect>()->size = {130, 130};
-        RoundButton(s, "NextLevelButton", frame, {390, -250}, "next", Call(&PauseMenuController::LoadNextLevel));
+        Small(RoundButton(s, "CompleteMenuButton", frame, {80, -250}, "menu", Call(&PauseMenuController::LoadMainMenu)));
+        Small(RoundButton(s, "CompleteRestartButton", frame, {235, -250}, "restart",
+                          Call(&PauseMenuController::ReloadLevel)));
+        Small(RoundButton(s, "NextLevelButton", frame, {390, -250}, "next", Call(&PauseMenuController::LoadNextLevel)));
         content.SetActive(false);
     }
 
@@ -208,6 +208,13 @@ struct Builder {
             bg.SetActive(false);
             menu.ObjectsList.emplace_back(&bg);
         }
+        // A dark band under the writing keeps it readable on every background.
+        Object& band = Element(s, "LoadingBand", panel, {0, 0}, {0, 320}, {0.5f, 0});
+        auto& bandRect = *band.GetComponent<engine::UIRect>();
+        bandRect.anchorMin = {0, 0};
+        bandRect.anchorMax = {1, 0};
+        bandRect.pivot = {0.5f, 0};
+        band.AddComponent<engine::Image>().color = {0.03f, 0.02f, 0.08f, 0.55f};
         Object& bar = Element(s, "LoadingBar", panel, {0, 110}, {1200, 56}, {0.5f, 0});
         Picture(bar, "ui/loading_bar_back.svg");
         Object& fill = Stretched(s, "LoadingBarFill", bar);
