@@ -98,8 +98,10 @@ TEST(GameManagerHud, TheElapsedClockCountsGameTimeOnly) {
 }
 
 TEST(GameManagerTyping, TheBannerIsTypedWithTheBuildIndexLessOneThenHidden) {
-    struct Case { const char* scene; const char* banner; };
-    for (auto c : {Case{"SpringEasy1", "LEVEL 1"}, Case{"TestFlat", "LEVEL 2"}}) {
+    // The first level sits after the intro and the menu; a fixture's number follows its place in the list.
+    std::string flat = "LEVEL " + std::to_string(app::CreateGame(HOPVAULT_SOURCE_DIR)->scenes().IndexOf("TestFlat") - 1);
+    struct Case { const char* scene; std::string banner; };
+    for (const auto& c : {Case{"SpringEasy1", "LEVEL 1"}, Case{"TestFlat", flat}}) {
         LevelRun run(c.scene);
         auto& banner = Label(run, "TextLevelNumber");
         auto* animator = run.Object("TextLevelNumber")->GetComponent<engine::Animator>();
