@@ -46,7 +46,10 @@ void StressReceiver::RemoveLastOffsets() {
 
 void StressReceiver::Update() {
     if (!hazards::HomingMissile::doShake) return;
-    float shake = std::pow(std::clamp(_trauma, 0.0f, 1.0f), TraumaExponent);
+    // No trauma is no shake, whatever the exponent (0 to the power 0 would
+    // shake a calm camera at full strength for ever).
+    float trauma = std::clamp(_trauma, 0.0f, 1.0f);
+    float shake = trauma > 0 ? std::clamp(std::pow(trauma, TraumaExponent), 0.0f, 1.0f) : 0.0f;
     if (!(shake > 0)) {
         if (_lastPosition == Vec3{} && _lastRotation == Vec3{}) return;
         RemoveLastOffsets();

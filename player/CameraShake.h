@@ -39,7 +39,7 @@ public:
     float _trauma = 0;
     engine::Vec3 _lastPosition{};  // translation offset of the last shaking frame
     engine::Vec3 _lastRotation{};  // rotation offset of the last shaking frame, degrees
-    float TraumaExponent = 1;
+    float TraumaExponent = 1;  // shake = trauma^TraumaExponent, at most 1; no trauma, no shake
     engine::Vec3 MaximumAngularShake{5, 5, 5};               // degrees per axis
     engine::Vec3 MaximumTranslationShake{0.75f, 0.75f, 0.75f};  // units per axis
 
@@ -50,6 +50,7 @@ private:
 // On an effect object: after `Delay` seconds it stresses every receiver
 // within `Range`, by MaximumStress at its own position falling to nothing at
 // the range's edge (1 - (d / Range)^2), then clears HomingMissile::doShake.
+// A Range of 0 or less stresses nobody.
 class TraumaInducer : public engine::Behaviour {
 public:
     const char* TypeName() const override { return "TraumaInducer"; }

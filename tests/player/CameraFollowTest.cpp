@@ -3,11 +3,14 @@
 #include "engine/Physics.h"
 #include "player/CameraController.h"
 #include "support/LevelRun.h"
+#include "support/TestGame.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 using engine::Vec2;
 using testing_support::LevelRun;
@@ -139,4 +142,45 @@ TEST(CameraFollow, MovingTheCharacterGlidesTheViewButSwitchingTheRigOffAndOnCuts
     Vec2 cut = v.CutPoint();
     EXPECT_NEAR(v.main.position().x, cut.x, 1e-3f);
     EXPECT_NEAR(v.main.position().y, cut.y, 0.1f);  // the rig follows the drawn, in-between body
+}
+
+TEST(CameraController2, TheLevelsWorldMarkerTravelsWithTheMainCamera) {
+    LevelRun run("WinterEasy1");
+    engine::Object& main = *run.Object("Main Camera");
+    engine::Object* marker = run.Object("LevelTypeWinter");
+    ASSERT_NE(marker, nullptr);
+    Vec2 before = marker->position().xy();
+    run.Frames(1);
+    EXPECT_EQ(marker->parent(), &main);
+    Vec2 gap = marker->position().xy() - main.position().xy();
+    EXPECT_NEAR(gap.x, before.x - 12, 0.5f);  // where it stood, beside the camera's first place
+    run.Player().SetPosition({60, 6, 0});
+    run.Frames(120);
+    EXPECT_GT(main.position().x, 50);
+    Vec2 now = marker->position().xy() - main.position().xy();
+    EXPECT_NEAR(now.x, gap.x, 1e-3f);
+    EXPECT_NEAR(now.y, gap.y, 1e-3f);
+}
+
+TEST(CameraController2, TakesTheFirstMarkerInWorldOrderOrNone) {
+    struct Case { std::vector<std::string> worlds; const char* taken; };
+    const std::vector<Case> cases = {{{"Graveyard", "Factory", "Desert"}, "LevelTypeDesert"},
+                                     {{"Graveyard", "Factory"}, "LevelTypeFactory"},
+                                     {{"Winter", "Spring"}, "LevelTypeSpring"},
+                                     {{}, nullptr}};
+    for (const Case& c : cases) {
+        testing_support::TestGame game;
+        for (const auto& w : c.worlds) game.scene().CreateObject("LevelType" + w).SetPosition({4, 1, 0});
+        auto& camera = game.scene().CreateObject("Camera");
+        camera.SetPosition({10, 2, -10});
+        auto& controller = camera.AddComponent<player::CameraController2>();
+        game.Frames(1);
+        for (auto* o : game.scene().objects()) {
+            bool taken = c.taken && o->name() == c.taken;
+            EXPECT_EQ(o->parent() == &camera, taken) << o->name();
+            if (taken) EXPECT_EQ(o->position(), (engine::Vec3{4, 1, 0}));  // kept its world place
+        }
+        EXPECT_EQ(controller.levelTypeSpring.get(), game.scene().Find("LevelTypeSpring"));
+        EXPECT_EQ(controller.levelTypeGraveyard.get(), game.scene().Find("LevelTypeGraveyard"));
+    }
 }

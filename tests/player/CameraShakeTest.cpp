@@ -120,6 +120,27 @@ TEST_F(CameraShake, TraumaDrainsAtOnePerSecondOnlyWhileTheFlagIsSet) {
     EXPECT_FLOAT_EQ(c.receiver._trauma, 0.3f);
 }
 
+TEST_F(CameraShake, TheExponentShapesTheShakeAndNoTraumaNeverShakes) {
+    struct Case { float exponent, trauma, widest; };
+    const Case cases[] = {{2, 0.6f, 0.75f * 0.36f}, {0.5f, 0.25f, 0.75f * 0.5f}, {1, 0, 0},
+                          {0, 0, 0}, {-1, 0, 0}, {-1, 0.5f, 0.75f}};
+    for (const Case& k : cases) {
+        BareCamera c;
+        c.receiver.TraumaExponent = k.exponent;
+        hazards::HomingMissile::doShake = true;
+        float widest = 0;
+        for (int frame = 0; frame < 300; ++frame) {
+            c.receiver._trauma = k.trauma;
+            c.game.Frames(1);
+            float moved = Largest(c.camera.localPosition() - c.home);
+            ASSERT_TRUE(std::isfinite(moved));
+            ASSERT_LE(moved, k.widest + 1e-4f) << "exponent " << k.exponent << ", trauma " << k.trauma;
+            widest = std::max(widest, moved);
+        }
+        if (k.widest > 0) EXPECT_GT(widest, k.widest * 0.5f) << "exponent " << k.exponent;
+    }
+}
+
 TEST_F(CameraShake, StressAddsUpWithinZeroToOne) {
     BareCamera c;
     c.receiver.InduceStress(0.7f);
@@ -151,6 +172,16 @@ TEST_F(CameraShake, AnInducerStressesByDistanceAfterItsDelayThenClearsTheFlag) {
     game.Frames(10);
     for (size_t i = 0; i < receivers.size(); ++i)
         EXPECT_NEAR(receivers[i]->_trauma, cases[i].stress, 1e-4f) << "at " << cases[i].distance << " units";
+    EXPECT_FALSE(hazards::HomingMissile::doShake);
+}
+
+TEST_F(CameraShake, AnInducerWithNoRangeStressesNobody) {
+    TestGame game;
+    auto& receiver = game.scene().CreateObject("Receiver").AddComponent<StressReceiver>();
+    auto& inducer = game.scene().CreateObject("Explosion").AddComponent<TraumaInducer>();
+    inducer.Range = 0;  // the receiver stands right on it
+    game.Frames(70);
+    EXPECT_EQ(receiver._trauma, 0.0f);
     EXPECT_FALSE(hazards::HomingMissile::doShake);
 }
 
