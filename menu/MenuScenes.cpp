@@ -6,6 +6,12 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "engine/UI.h"
+#include "progress/ProgressKeys.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
 
 namespace menu {
 
@@ -22,43 +28,112 @@ public:
     }
 };
 
-Object& Element(engine::Scene& s, const std::string& name, Object& parent, engine::Vec2 at, engine::Vec2 size) {
+Object& Element(engine::Scene& s, const std::string& name, Object& parent, engine::Vec2 at, engine::Vec2 size,
+                engine::Vec2 anchor = {0.5f, 1}) {
     Object& o = s.CreateObject(name, &parent);
     auto& rect = o.AddComponent<engine::UIRect>();
-    rect.SetAnchor({0.5f, 1});
+    rect.SetAnchor(anchor);
     rect.size = size;
     o.SetLocalPosition({at.x, at.y, 0});
     return o;
 }
 
-// A plain list of the levels, one button each.
+engine::Image& Picture(Object& o, const std::string& image) {
+    auto& i = o.AddComponent<engine::Image>();
+    i.sprite.image = image;
+    i.raycastTarget = false;
+    return i;
+}
+
+engine::TextLabel& Caption(engine::Scene& s, const std::string& name, Object& parent, const std::string& text,
+                           float size, engine::Color color = engine::Color::White()) {
+    Object& o = s.CreateObject(name, &parent);
+    auto& rect = o.AddComponent<engine::UIRect>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.size = {0, 0};
+    auto& label = o.AddComponent<engine::TextLabel>();
+    label.text = text;
+    label.fontSize = size;
+    label.bold = true;
+    label.color = color;
+    return label;
+}
+
+std::string Upper(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The levels grouped by world, in the worlds' order; levels of no world last.
+struct LevelRow {
+    std::string title;
+    std::vector<std::pair<std::string, std::string>> levels;  // scene name, button text
+};
+
+std::vector<LevelRow> LevelRows(const engine::SceneList& list) {
+    std::vector<LevelRow> rows;
+    auto rowFor = [&](const std::string& title) -> LevelRow& {
+        for (auto& r : rows)
+            if (r.title == title) return r;
+        rows.push_back({title, {}});
+        return rows.back();
+    };
+    for (const char* w : progress::kWorlds) rowFor(Upper(w));
+    for (const auto& e : list.entries()) {
+        if (e.kind != "level" || !e.offered) continue;
+        auto wd = progress::WorldAndDifficultyOf(e.name);
+        if (!wd) {
+            rowFor("MORE").levels.push_back({e.name, e.name});
+            continue;
+        }
+        std::string number = e.name.substr(e.name.find(wd->first + wd->second) + wd->first.size() + wd->second.size());
+        rowFor(Upper(wd->first)).levels.push_back({e.name, Upper(wd->second) + (number.empty() ? "" : " " + number)});
+    }
+    std::erase_if(rows, [](const LevelRow& r) { return r.levels.empty(); });
+    return rows;
+}
+
+// The levels on a card over a backdrop, one row per world; a tap loads one.
 void BuildLevelList(engine::Scene& s, const engine::SceneList& list) {
     Object& cam = s.CreateObject("Main Camera");
     cam.SetTag("MainCamera");
     cam.AddComponent<engine::Camera>().backgroundColor = engine::Color::FromRgb255(93, 184, 255);
     Object& canvas = s.CreateObject("Menu");
     canvas.AddComponent<engine::Canvas>();
-    auto& title = Element(s, "Title", canvas, {0, -110}, {1400, 140}).AddComponent<engine::TextLabel>();
-    title.text = "HOP VAULT";
-    title.fontSize = 110;
-    title.bold = true;
-    int row = 0;
-    for (const auto& e : list.entries()) {
-        if (e.kind != "level" || !e.offered) continue;
-        engine::Vec2 at{-450.0f + 450.0f * (row % 3), -300.0f - 130.0f * (row / 3)};
-        Object& b = Element(s, e.name, canvas, at, {400, 110});
-        engine::Sprite sprite;
-        sprite.image = "ui/button_wide.svg";
-        b.AddComponent<engine::Image>().sprite = sprite;
-        std::string name = e.name;
-        b.AddComponent<engine::Button>().onClick = [&s, name] {
-            if (auto* game = s.game()) game->LoadScene(name);
-        };
-        auto& label = s.CreateObject(e.name + " Label", &b).AddComponent<engine::TextLabel>();
-        label.text = e.name;
-        label.fontSize = 44;
-        label.bold = true;
-        ++row;
+    Object& backdrop = Element(s, "Backdrop", canvas, {0, 0}, {0, 0});
+    auto& full = *backdrop.GetComponent<engine::UIRect>();
+    full.anchorMin = {0, 0};
+    full.anchorMax = {1, 1};
+    Picture(backdrop, "ui/loading_background_1.svg");
+    Picture(Element(s, "Title", canvas, {0, -150}, {880, 220}), "ui/title_logo.svg").preserveAspect = true;
+
+    const auto rows = LevelRows(list);
+    constexpr size_t kPerLine = 3;  // buttons beside a world's name; more go on further lines
+    const float lineHeight = 118, top = 60;
+    size_t lines = 0;
+    for (const auto& r : rows) lines += (r.levels.size() + kPerLine - 1) / kPerLine;
+    const float cardHeight = top + lineHeight * static_cast<float>(lines) + 40;
+    Object& card = Element(s, "LevelCard", canvas, {0, -300}, {1500, std::max(cardHeight, 300.0f)});
+    card.GetComponent<engine::UIRect>()->pivot = {0.5f, 1};
+    Picture(card, "ui/panel.svg");
+    const engine::Color ink = engine::Color::FromRgb255(110, 62, 24);
+    size_t line = 0;
+    for (const auto& row : rows) {
+        auto yOf = [&](size_t l) { return -top - lineHeight * (static_cast<float>(l) + 0.5f); };
+        Object& title = Element(s, row.title + " Row", card, {-545, yOf(line)}, {300, 90});
+        Caption(s, row.title + " Caption", title, row.title, 40, ink);
+        for (size_t i = 0; i < row.levels.size(); ++i) {
+            const auto& [name, text] = row.levels[i];
+            float x = -220.0f + 300.0f * static_cast<float>(i % kPerLine);
+            Object& b = Element(s, name, card, {x, yOf(line + i / kPerLine)}, {280, 90});
+            b.AddComponent<engine::Image>().sprite.image = "ui/button_wide.svg";
+            b.AddComponent<engine::Button>().onClick = [&s, name] {
+                if (auto* game = s.game()) game->LoadScene(name);
+            };
+            Caption(s, name + " Label", b, text, 38);
+        }
+        line += (row.levels.size() + kPerLine - 1) / kPerLine;
     }
 }
 
