@@ -82,6 +82,7 @@ void PauseMenuController::Update() {
         MusicAudioMixer->SetFloat("volume", engine::Store().GetInt(progress::kMusic, 1) != 0 ? kOnDb : kOffDb);
     auto* game = scene().game();
     if (!game || !game->input().Down(engine::Control::Pause)) return;
+    if (LoadingScreenPanel && LoadingScreenPanel->activeSelf()) return;  // on the way out: nothing to pause
     if (paused_) {
         Resume();
         ActivatePauseMenuPanel(false);

@@ -147,6 +147,9 @@ TEST_F(PauseMenuTest, MainMenuMutesTheLevelShowsTheLoadingScreenAndGrowsTheBarEa
         run.Frames(1);
         EXPECT_NEAR(bar->value(), 0.0043f * (n + 1), 1e-5) << n;
     }
+    EXPECT_TRUE(menu.LoadingAudioSource->isPlaying());
+    run.Press(engine::Control::Pause);
+    EXPECT_FALSE(run.Object("PauseButton")) << "the Pause control resumes nothing on the way out";
     run.FramesUntil([&] { return run.scene().name() == "MainMenu"; }, 100);
     EXPECT_EQ(run.scene().name(), "MainMenu");
 }
