@@ -44,21 +44,52 @@ public:
     static constexpr double kSeconds = 0.8;
 };
 
+// A firework climbs from where it was set off, then bursts: the rocket is
+// the first frame of the art, the burst the other three.
+constexpr double kClimbSeconds = 0.8;
+
+class FireworkFlight : public engine::Component {
+public:
+    FireworkFlight(Vec2 climb) : climb_(climb) {}
+    const char* TypeName() const override { return "FireworkFlight"; }
+    void Start() override {
+        if (object().children().empty()) return;
+        engine::TweenOptions o;
+        o.ease = engine::Ease::OutCubic;
+        scene().tweens().MoveLocal(*object().children().front(), {climb_.x, climb_.y, 0}, kClimbSeconds, o);
+    }
+
+private:
+    Vec2 climb_;
+};
+
 std::shared_ptr<const engine::AnimatorController> FireworkAnimation(const std::string& colour) {
+    const std::string prefix = "effects/firework_" + colour + "_";
+    auto frame = [&](int i) {
+        engine::Sprite s;
+        s.image = prefix + std::to_string(i) + ".svg";
+        s.size = {6, 6};
+        return s;
+    };
+    engine::SpriteAnimation rocket{{frame(0)}, float(1 / kClimbSeconds), false};
+    engine::SpriteAnimation burst{{frame(1), frame(2), frame(3)}, 5, false};
     auto c = std::make_shared<engine::AnimatorController>();
-    c->AddState("Burst", engine::SpriteAnimation::FromFiles("effects/firework_" + colour + "_", 4, ".svg", 5,
-                                                            {6, 6}, {0.5f, 0.5f}, false));
+    c->AddState("Climb", rocket);
+    c->AddState("Burst", burst);
+    c->AddTransition("Climb", "Burst").AfterExitTime(1);
     return c;
 }
 
-void RegisterFirework(const char* name, const std::string& colour) {
+void RegisterFirework(const char* name, const std::string& colour, Vec2 climb) {
     auto animation = FireworkAnimation(colour);
-    engine::Templates::Register(name, [name, animation](Scene& s) -> Object& {
+    engine::Templates::Register(name, [name, animation, climb](Scene& s) -> Object& {
         Object& o = s.CreateObject(name);
-        auto& r = o.AddComponent<engine::SpriteRenderer>();
+        Object& rocket = s.CreateObject("Rocket", &o);
+        auto& r = rocket.AddComponent<engine::SpriteRenderer>();
         r.sortingOrder = kEffectOrder;
         r.sprite.size = {6, 6};
-        o.AddComponent<engine::Animator>(animation);
+        rocket.AddComponent<engine::Animator>(animation);
+        o.AddComponent<FireworkFlight>(climb);
         return o;
     });
 }
@@ -107,10 +138,11 @@ void RegisterLevelTemplates() {
     static bool done = false;
     if (done) return;
     done = true;
-    RegisterFirework(kFireworkTemplates[0], "red");
-    RegisterFirework(kFireworkTemplates[1], "blue");
-    RegisterFirework(kFireworkTemplates[2], "green");
-    RegisterFirework(kFireworkTemplates[3], "yellow");
+    // Each colour climbs its own way, so the four set off together spread out.
+    RegisterFirework(kFireworkTemplates[0], "red", {-2, 7.5f});
+    RegisterFirework(kFireworkTemplates[1], "blue", {1.5f, 9});
+    RegisterFirework(kFireworkTemplates[2], "green", {-0.5f, 6.5f});
+    RegisterFirework(kFireworkTemplates[3], "yellow", {2.5f, 8.5f});
     RegisterExit();  // after the fireworks, which it names
     RegisterStarBurst();
 }

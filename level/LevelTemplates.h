@@ -1,6 +1,7 @@
 // Templates of the level's own pieces: the exit door "Exit", the four
 // firework effects "Fireworks1" ... "Fireworks4" (red, blue, green, yellow;
-// about 6 world units across, one second of flip-book) and the star burst
+// each climbs 6.5 to 9 world units in 0.8 s, then bursts about 6 units wide
+// for 0.6 s) and the star burst
 // of the level-complete panel "StarBurst" (a UI effect, made a child of a
 // star; its sparks fly out for 0.8 s of real time). Whoever creates an
 // effect removes it after 5 s.
