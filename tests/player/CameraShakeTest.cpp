@@ -218,6 +218,8 @@ TEST_F(CameraShake, InALevelTheMainCameraShakesAroundTheRigsPoint) {
         Vec2 off = main.position().xy() - rig.position().xy();
         ASSERT_NEAR(off.x, receiver->_lastPosition.x, 1e-4f) << "frame " << frame;
         ASSERT_NEAR(off.y, receiver->_lastPosition.y, 1e-4f) << "frame " << frame;
+        // Level cameras never turn: the backdrop they carry stays upright.
+        ASSERT_EQ(main.rotation(), Vec3{}) << "frame " << frame;
         widest = std::max({widest, std::fabs(off.x), std::fabs(off.y)});
     }
     EXPECT_GT(widest, 0.1f);
