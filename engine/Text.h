@@ -59,6 +59,11 @@ public:
     TextAlign alignment = TextAlign::Center;
     bool bold = false;
     bool richText = true;   // false: tags are shown as they are
+    // A dark rim round the letters, so a label reads over any background
+    // (clouds behind a white HUD count, say). Its width is in reference pixels.
+    bool outline = false;
+    Color outlineColor = Color::FromRgb255(43, 34, 51, 220);
+    float outlineWidth = 3;
     int sortingOrder = 0;   // world labels: drawn with the sprites in this order
 
     std::vector<TextRun> Runs() const;

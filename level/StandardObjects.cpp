@@ -54,6 +54,7 @@ engine::TextLabel& Label(Object& o, float size, engine::TextAlign align = engine
     label.fontSize = size;
     label.alignment = align;
     label.bold = true;
+    label.outline = true;  // HUD text stays readable over sky, clouds and snow
     return label;
 }
 
