@@ -57,6 +57,12 @@ public:
                 if (auto* c = o->GetComponent<T>()) return c;
         return nullptr;
     }
+    // The component on the active object of that name, or null.
+    template <class T>
+    T* FindComponentOn(const std::string& objectName) const {
+        Object* o = Find(objectName);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
     template <class T>
     std::vector<T*> FindComponents() const {
         std::vector<T*> out;

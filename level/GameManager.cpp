@@ -37,8 +37,7 @@ Ref<Object> Named(engine::Scene& s, const std::string& name) { return Ref<Object
 
 template <class T>
 Ref<T> ComponentOf(engine::Scene& s, const std::string& name) {
-    Object* o = s.Find(name);
-    return Ref<T>(o ? o->GetComponent<T>() : nullptr);
+    return Ref<T>(s.FindComponentOn<T>(name));
 }
 
 }  // namespace
@@ -188,8 +187,7 @@ void GameManager::Start() {
 }
 
 engine::TextLabel* GameManager::LabelOf(const char* objectName) const {
-    Object* o = scene().Find(objectName);
-    return o ? o->GetComponent<engine::TextLabel>() : nullptr;
+    return scene().FindComponentOn<engine::TextLabel>(objectName);
 }
 
 std::vector<Ref<Object>> GameManager::ActiveMissiles() const {

@@ -19,7 +19,7 @@ void CameraController::Fields(engine::FieldVisitor& v) {
 void CameraController::Start() {
     player.Reset(scene().FindWithTag("Player"));
     vcam.Reset(object().GetComponent<engine::FollowCamera>());
-    if (Object* b = scene().Find("Boundary Box for Camera")) boundary.Reset(b->GetComponent<engine::BoxCollider2D>());
+    boundary.Reset(scene().FindComponentOn<engine::BoxCollider2D>("Boundary Box for Camera"));
     confiner = boundary;
     if (vcam) {
         vcam->follow = player;

@@ -74,13 +74,11 @@ void PlayerMovement::Start() {
     engine::Scene& s = scene();
     traps.clear();
     for (auto* t : s.FindGameObjectsWithTag("Traps")) traps.emplace_back(t);
-    if (Object* o = s.Find("GameManager")) gameManager.Reset(o->GetComponent<level::GameManager>());
-    if (Object* o = s.Find("LevelChanger")) levelChanger.Reset(o->GetComponent<level::LevelChanger>());
-    if (Object* o = s.Find("SoundManager")) soundManager.Reset(o->GetComponent<level::SoundManager>());
-    if (Object* o = s.Find("TextTips")) {
-        tipText.Reset(o->GetComponent<engine::TextLabel>());
-        animatorText.Reset(o->GetComponent<engine::Animator>());
-    }
+    gameManager.Reset(s.FindComponentOn<level::GameManager>("GameManager"));
+    levelChanger.Reset(s.FindComponentOn<level::LevelChanger>("LevelChanger"));
+    soundManager.Reset(s.FindComponentOn<level::SoundManager>("SoundManager"));
+    tipText.Reset(s.FindComponentOn<engine::TextLabel>("TextTips"));
+    animatorText.Reset(s.FindComponentOn<engine::Animator>("TextTips"));
     vcam.Reset(s.Find(followCameraName));
 }
 
@@ -88,7 +86,7 @@ engine::AudioSource* PlayerMovement::Sound(Ref<engine::AudioSource> level::Sound
     return soundManager ? ((*soundManager).*source).get() : nullptr;
 }
 
-engine::Input& GameInput() { return engine::Game::Current()->input(); }
+static engine::Input& GameInput() { return engine::Game::Current()->input(); }
 
 void PlayerMovement::Update() {
     ReadMovementInput();
