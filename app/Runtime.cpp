@@ -8,6 +8,7 @@
 #include "engine/FollowCamera.h"
 #include "engine/Object.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "level/LevelScene.h"
 
@@ -141,6 +142,7 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
         return kExitUsage;
     }
     engine::AudioDevice::SetAutoOpen(false);  // headless: no sound device, sources keep their state
+    engine::Random::Seed(engine::Random::kHeadlessSeed);  // the same draws every run
     auto store = OpenStore(o, err);
     std::unique_ptr<engine::Game> game;
     std::string content = FindContentDir(o.contentDir);

@@ -5,6 +5,7 @@
 #include "engine/Devices.h"
 #include "engine/Game.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
@@ -77,6 +78,7 @@ private:
 }  // namespace
 
 int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
+    engine::Random::SeedFromDevice();
     std::filesystem::path storeFile = std::filesystem::path(FindDataDir(o.dataDir)) / "progress.db";
     engine::KeyValueStore store(storeFile);
     engine::SetStore(&store);

@@ -1,5 +1,7 @@
 #include "level/PauseMenuController.h"
 
+#include "engine/Random.h"
+
 #include "engine/Audio.h"
 #include "engine/Game.h"
 #include "engine/KeyValueStore.h"
@@ -12,15 +14,13 @@
 #include "level/SoundManager.h"
 #include "progress/ProgressKeys.h"
 
-#include <random>
 
 namespace level {
 
 using engine::Object;
 
 std::function<int32_t(int32_t, int32_t)> PauseMenuController::draw = [](int32_t min, int32_t max) {
-    static std::mt19937 engine{std::random_device{}()};
-    return std::uniform_int_distribution<int32_t>(min, max - 1)(engine);
+    return engine::Random::Range(min, max);
 };
 
 namespace {

@@ -1,5 +1,7 @@
 #include "player/Collectibles.h"
 
+#include "engine/Random.h"
+
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Object.h"
@@ -21,10 +23,7 @@ using level::GameManager;
 
 std::array<Ref<engine::Image>, 4> KeyController::keysImages;
 bool ChestController::potionRight = false;
-std::function<float()> ChestController::drawSide = [] {
-    static std::mt19937 generator{std::random_device{}()};
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(generator);
-};
+std::function<float()> ChestController::drawSide = [] { return engine::Random::Value(); };
 
 namespace {
 

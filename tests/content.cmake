@@ -8,8 +8,9 @@ add_test(NAME content.levels_check COMMAND hopvault --check-level ${LEVEL_FILES}
 file(GLOB REPLAYS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/levels/*.replay)
 foreach(replay ${REPLAYS})
   get_filename_component(scene ${replay} NAME_WE)
+  # A fresh store every time: a replay plays a new player's game.
+  set(data ${CMAKE_BINARY_DIR}/replay-data/${scene})
   add_test(NAME content.replay.${scene}
-           COMMAND hopvault --headless --scene ${scene} --input ${replay} --frames 20000 --require-win
-                   --data-dir ${CMAKE_BINARY_DIR}/replay-data/${scene})
+           COMMAND sh -c "rm -rf '${data}' && exec '$<TARGET_FILE:hopvault>' --headless --scene ${scene} --input '${replay}' --frames 20000 --require-win --data-dir '${data}'")
   set_tests_properties(content.replay.${scene} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endforeach()

@@ -9,6 +9,7 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "level/GameManager.h"
 #include "player/PlayerMovement.h"
@@ -24,6 +25,7 @@ public:
     // `prepare` may write store keys before the level loads.
     explicit LevelRun(const std::string& scene, std::function<void(engine::KeyValueStore&)> prepare = {}) {
         engine::AudioDevice::SetAutoOpen(false);
+        engine::Random::Seed(engine::Random::kHeadlessSeed);
         engine::SetStore(&store_);
         if (prepare) prepare(store_);
         level::GameManager::ResetStatics();
