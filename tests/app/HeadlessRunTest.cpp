@@ -77,10 +77,11 @@ TEST_F(HeadlessRun, TestFlatWritesASnapshotPerRequestedFrame) {
 }
 
 TEST_F(HeadlessRun, ReplaysAreReproducibleToTheBit) {
-    std::ofstream(dir / "input.txt") << "10 down Right\n40 press Jump\n70 up Right\n75 down Left\n";
-    std::string common = "--headless --scene SpringEasy1 --frames 120 --input " + (dir / "input.txt").string() + Data();
-    ASSERT_EQ(RunProgram(common + " --snapshot " + (dir / "a.json").string()).code, 0);
-    ASSERT_EQ(RunProgram(common + " --snapshot " + (dir / "b.json").string()).code, 0);
+    // The whole first level: chests draw random numbers, physics and routines run for thousands of frames.
+    std::string common = std::string("--headless --scene SpringEasy1 --frames 1400 --snapshot-at 300,700,1400 --input ") +
+                         HOPVAULT_SOURCE_DIR + "/levels/SpringEasy1.replay";
+    ASSERT_EQ(RunProgram(common + " --snapshot " + (dir / "a.json").string() + " --data-dir " + (dir / "a").string()).code, 0);
+    ASSERT_EQ(RunProgram(common + " --snapshot " + (dir / "b.json").string() + " --data-dir " + (dir / "b").string()).code, 0);
     std::ifstream a(dir / "a.json"), b(dir / "b.json");
     std::stringstream sa, sb;
     sa << a.rdbuf();
