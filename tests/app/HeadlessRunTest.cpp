@@ -82,11 +82,15 @@ TEST_F(HeadlessRun, ReplaysAreReproducibleToTheBit) {
                          HOPVAULT_SOURCE_DIR + "/levels/SpringEasy1.replay";
     ASSERT_EQ(RunProgram(common + " --snapshot " + (dir / "a.json").string() + " --data-dir " + (dir / "a").string()).code, 0);
     ASSERT_EQ(RunProgram(common + " --snapshot " + (dir / "b.json").string() + " --data-dir " + (dir / "b").string()).code, 0);
-    std::ifstream a(dir / "a.json"), b(dir / "b.json");
-    std::stringstream sa, sb;
-    sa << a.rdbuf();
-    sb << b.rdbuf();
-    EXPECT_EQ(sa.str(), sb.str());
+    auto a = Snapshots(dir / "a.json"), b = Snapshots(dir / "b.json");
+    ASSERT_EQ(a.size(), 3u);
+    ASSERT_EQ(b.size(), 3u);
+    for (size_t i = 0; i < a.size(); ++i) {
+        // The checkpoint stamps the wall clock into the store: the one value a replay cannot repeat.
+        a[i]["store"].erase("LastChestOpen");
+        b[i]["store"].erase("LastChestOpen");
+        EXPECT_EQ(a[i].dump(), b[i].dump()) << "snapshot " << i;
+    }
 }
 
 TEST_F(HeadlessRun, BadRunsEndWithOneClearLineAndTheirOwnCode) {
