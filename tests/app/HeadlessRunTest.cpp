@@ -87,8 +87,11 @@ TEST_F(HeadlessRun, ReplaysAreReproducibleToTheBit) {
     ASSERT_EQ(b.size(), 3u);
     for (size_t i = 0; i < a.size(); ++i) {
         // The checkpoint stamps the wall clock into the store: the one value a replay cannot repeat.
-        a[i]["store"].erase("LastChestOpen");
-        b[i]["store"].erase("LastChestOpen");
+        for (auto* s : {&a[i], &b[i]}) {
+            (*s)["store"].erase("LastChestOpen");
+            for (auto& o : (*s)["objects"])
+                if (o["behaviours"].contains("CheckpointController")) o["behaviours"]["CheckpointController"].erase("lastChestOpen");
+        }
         EXPECT_EQ(a[i].dump(), b[i].dump()) << "snapshot " << i;
     }
 }
