@@ -131,6 +131,7 @@ private:
     void FreezePlayer();
     void RemoveMissiles();
     void CalmBosses();
+    void RemoveBossKeys();
     void RestorePickups(const engine::Template& fresh, const std::vector<engine::Ref<engine::Object>>& collected,
                         const char* tag, std::vector<engine::Ref<engine::Object>>& retagged);
     void RestoreLevel();

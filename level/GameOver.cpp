@@ -3,6 +3,9 @@
 // when that checkpoint was reached.
 #include "level/GameManager.h"
 
+#include "enemies/BossGiant.h"
+#include "enemies/BossZombie.h"
+
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Game.h"
@@ -32,8 +35,8 @@ void GameManager::ResetSession() {
     keysCounter = 0;
     checkPointCounter = 0;
     CheckpointController::ReachedPoint = {0, 0, 0};
-    // The bosses' statics and the ad adapter's coinGiven are reset here too
-    // once those classes exist.
+    enemies::BossGiant::Calm();
+    // The ad adapter's coinGiven is reset here too once the adapter exists.
 }
 
 void GameManager::FreezePlayer() {
@@ -51,8 +54,14 @@ void GameManager::RemoveMissiles() {
         if (m) scene().Destroy(m.get());
 }
 
-// The bosses calm down after a death; nothing to do in a level without them.
-void GameManager::CalmBosses() {}
+// The bosses calm down after every death.
+void GameManager::CalmBosses() { enemies::BossGiant::Calm(); }
+
+// A respawn takes back the keys the bosses dropped, collected or not.
+void GameManager::RemoveBossKeys() {
+    for (auto* key : {&enemies::BossGiant::keyGeneratedBoss, &enemies::BossZombie::keyGeneratedZombie})
+        if (engine::Object* o = key->get()) scene().Destroy(o);
+}
 
 void GameManager::GameOver() {
     SetTouchButtonsActive(false);
@@ -79,6 +88,7 @@ void GameManager::GameOver() {
 engine::Routine GameManager::GameOverCor() {
     CalmBosses();
     const bool respawn = checkPointCounter > 0;
+    if (respawn) RemoveBossKeys();
     if (respawn && playerMove) {
         if (playerMove->redPotionPicked) {
             playerMove->redPotionPicked = false;

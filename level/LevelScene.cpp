@@ -5,6 +5,8 @@
 #include "engine/Physics.h"
 #include "engine/Scene.h"
 #include "engine/Statics.h"
+#include "enemies/BossGiant.h"
+#include "enemies/BossZombie.h"
 #include "hazards/HomingMissile.h"
 #include "level/CheckpointController.h"
 #include "level/GameManager.h"
@@ -106,6 +108,8 @@ engine::Vec2 FindGameManagerPoint(const LoadedMap& loaded, std::vector<std::stri
 void RegisterStatics() {
     engine::Statics::Register("GameManager", GameManager::ListStatics);
     engine::Statics::Register("HomingMissile", hazards::HomingMissile::ListStatics);
+    engine::Statics::Register("BossGiant", enemies::BossGiant::ListStatics);
+    engine::Statics::Register("BossZombie", enemies::BossZombie::ListStatics);
     engine::Statics::Register("KeyController", player::KeyController::ListStatics);
     engine::Statics::Register("ChestController", player::ChestController::ListStatics);
     engine::Statics::Register("CheckpointController", CheckpointController::ListStatics);

@@ -3,6 +3,8 @@
 // green potion's countdown.
 #include "player/PlayerMovement.h"
 
+#include "enemies/BossGiant.h"
+
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Object.h"
@@ -129,9 +131,7 @@ void PlayerMovement::OnTriggerEnter2D(engine::Collider2D& other) {
             StartRoutine(TypeSentence());
         }
     }
-    if (o.CompareTag("DangerMark")) {
-        // The giant boss turns to attack; its flags arrive with the boss.
-    }
+    if (o.CompareTag("DangerMark")) enemies::BossGiant::Alarm();  // on every entry
     if (o.CompareTag("RedPotion")) {
         AttachEffect(potionRedTakeParticle, kEffectSeconds);
         redPotionPicked = true;

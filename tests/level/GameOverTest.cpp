@@ -7,6 +7,8 @@
 #include "engine/Template.h"
 #include "engine/Text.h"
 #include "engine/UI.h"
+#include "enemies/BossGiant.h"
+#include "enemies/BossZombie.h"
 #include "hazards/HomingMissile.h"
 #include "level/CheckpointController.h"
 #include "level/SoundManager.h"
@@ -292,4 +294,32 @@ TEST_F(GameOverTest, DeathStopsARunningWinSequence) {
     EXPECT_FALSE(run.Object("LevelCompleteContent")) << "the panel never comes";
     EXPECT_FALSE(gm.starOneAnimator);
     EXPECT_EQ(run.scene().routines().CountOf(&gm), 0u);
+}
+
+// Every death calls the giant off; only the respawn must also take back the
+// keys the bosses dropped, since the reload builds a new scene anyway and a
+// key kept across a respawn would open the exit twice.
+TEST_F(GameOverTest, EveryDeathCalmsTheGiantAndARespawnTakesBackTheBossKeys) {
+    for (bool respawn : {false, true}) {
+        SCOPED_TRACE(respawn ? "respawn" : "reload");
+        LevelRun run("TestFlat");
+        run.Frames(2);
+        if (respawn) {
+            GameManager::checkPointCounter = 1;
+            CheckpointController::ReachedPoint = {-7, 1, 0};
+        }
+        enemies::BossGiant::Alarm();
+        Object* giantKey = Place(run, "Key", {20, 0.5f, 0});
+        Object* zombieKey = Place(run, "Key", {24, 0.5f, 0});
+        zombieKey->SetActive(false);  // already collected
+        enemies::BossGiant::keyGeneratedBoss = giantKey;
+        enemies::BossZombie::keyGeneratedZombie = zombieKey;
+        engine::Ref<Object> giantRef(giantKey), zombieRef(zombieKey);
+        run.Manager().GameOver();
+        run.Frames(1);
+        EXPECT_TRUE(enemies::BossGiant::bossIsPatrolling);
+        EXPECT_FALSE(enemies::BossGiant::bossIsAttacking);
+        EXPECT_EQ(!giantRef, respawn);
+        EXPECT_EQ(!zombieRef, respawn);
+    }
 }

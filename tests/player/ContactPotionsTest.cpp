@@ -1,10 +1,11 @@
 // The character's side of its contacts: potions absorbing hits, the
 // invulnerability period, deadly traps, the yellow and green potions, the
-// warning sign and portals. Played on the TestPickups fixture.
+// warning sign, the boss alarm and portals. Played on the TestPickups fixture.
 #include "engine/Animator.h"
 #include "engine/Physics.h"
 #include "engine/Template.h"
 #include "engine/Text.h"
+#include "enemies/BossGiant.h"
 #include "level/GameManager.h"
 #include "support/LevelRun.h"
 
@@ -215,4 +216,22 @@ TEST(ContactPortal, CarriesTheCharacterAfterOneSecondWithTheCameraOffMeanwhile) 
     EXPECT_TRUE(camera->activeSelf());
     auto* fade = run.Object("LevelChanger")->GetComponent<engine::Animator>();
     EXPECT_TRUE(fade->GetBool("FadeIn"));
+}
+
+TEST(ContactDangerMark, EveryEntryIntoTheArenaSetsTheGiantOnTheCharacter) {
+    LevelRun run("TestPickups");
+    Settle(run);
+    enemies::BossGiant::Calm();
+    engine::Vec3 home = run.Player().position();
+    Object* mark = run.scene().Instantiate(engine::Templates::Get("DangerMark"), home + engine::Vec3{6, 0, 0});
+    for (int entry = 1; entry <= 2; ++entry) {
+        SCOPED_TRACE(entry);
+        run.Player().SetPosition(mark->position());
+        run.Frames(2);
+        EXPECT_TRUE(enemies::BossGiant::bossIsAttacking);
+        EXPECT_FALSE(enemies::BossGiant::bossIsPatrolling);
+        run.Player().SetPosition(home);
+        run.Frames(2);
+        enemies::BossGiant::Calm();  // as a death would
+    }
 }
