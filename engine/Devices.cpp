@@ -17,14 +17,14 @@ namespace {
 constexpr size_t kControls = size_t(Control::Count);
 }
 
-std::optional<Control> ControlForKey(SDL_Keycode key) {
+std::optional<Control> ControlForKey(SDL_Scancode key) {
     switch (key) {
-        case SDLK_LEFT: case SDLK_a: return Control::Left;
-        case SDLK_RIGHT: case SDLK_d: return Control::Right;
-        case SDLK_SPACE: case SDLK_UP: case SDLK_w: return Control::Jump;
-        case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_j: return Control::Fire1;
-        case SDLK_DOWN: case SDLK_s: return Control::Crouch;
-        case SDLK_ESCAPE: case SDLK_p: return Control::Pause;
+        case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: return Control::Left;
+        case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: return Control::Right;
+        case SDL_SCANCODE_SPACE: case SDL_SCANCODE_UP: case SDL_SCANCODE_W: return Control::Jump;
+        case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: case SDL_SCANCODE_J: return Control::Fire1;
+        case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: return Control::Crouch;
+        case SDL_SCANCODE_ESCAPE: case SDL_SCANCODE_P: return Control::Pause;
         default: return std::nullopt;
     }
 }
@@ -105,9 +105,11 @@ void Devices::Handle(const SDL_Event& e, Game& game) {
 }
 
 void Devices::Key(const SDL_KeyboardEvent& k, Game& game) {
+    // Window and editing keys go by their label, game controls by position.
     SDL_Keycode key = k.keysym.sym;
+    SDL_Scancode where = k.keysym.scancode;
     if (k.type == SDL_KEYUP) {
-        if (keys_.erase(key)) ApplyKeys(game);
+        if (keys_.erase(where)) ApplyKeys(game);
         return;
     }
     bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
@@ -124,14 +126,14 @@ void Devices::Key(const SDL_KeyboardEvent& k, Game& game) {
         else ui->EditKey(key == SDLK_BACKSPACE, enter && !k.repeat);
         return;
     }
-    if (k.repeat || !ControlForKey(key)) return;
-    keys_.insert(key);
+    if (k.repeat || !ControlForKey(where)) return;
+    keys_.insert(where);
     ApplyKeys(game);
 }
 
 void Devices::ApplyKeys(Game& game) {
     std::array<bool, kControls> held{};
-    for (SDL_Keycode key : keys_)
+    for (SDL_Scancode key : keys_)
         if (auto c = ControlForKey(key)) held[size_t(*c)] = true;
     for (size_t c = 0; c < kControls; ++c) game.input().Set(Input::Source::Keyboard, Control(c), held[c]);
 }

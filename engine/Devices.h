@@ -36,7 +36,10 @@ class Window;
 
 constexpr float kStickDeadZone = 0.25f;
 
-std::optional<Control> ControlForKey(SDL_Keycode key);
+// Game controls follow where a key sits, not what it is labelled, so the
+// letter keys fall under the same fingers on any keyboard layout (on AZERTY
+// the keys labelled Q and D run left and right).
+std::optional<Control> ControlForKey(SDL_Scancode key);
 std::optional<Control> ControlForControllerButton(SDL_GameControllerButton button);
 // A raw stick axis (-32768..32767) as -1..1: 0 inside the dead zone, then
 // rising evenly to ±1.
@@ -81,7 +84,7 @@ private:
     void Mouse(const SDL_Event& e, Game& game);
     void Finger(const SDL_TouchFingerEvent& e, Game& game);
 
-    std::set<SDL_Keycode> keys_;  // mapped keys held now
+    std::set<SDL_Scancode> keys_;  // mapped keys held now, by position
     std::map<SDL_JoystickID, Pad> controllers_;
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 0;

@@ -14,16 +14,19 @@ using engine::Vec2;
 namespace {
 
 TEST(KeyboardMapping, KeysToControls) {
-    struct Case { SDL_Keycode key; std::optional<Control> control; };
+    struct Case { SDL_Scancode key; std::optional<Control> control; };
     const Case cases[] = {
-        {SDLK_LEFT, Control::Left},    {SDLK_a, Control::Left},       {SDLK_RIGHT, Control::Right},
-        {SDLK_d, Control::Right},      {SDLK_SPACE, Control::Jump},   {SDLK_UP, Control::Jump},
-        {SDLK_w, Control::Jump},       {SDLK_LCTRL, Control::Fire1},  {SDLK_RCTRL, Control::Fire1},
-        {SDLK_j, Control::Fire1},      {SDLK_DOWN, Control::Crouch},  {SDLK_s, Control::Crouch},
-        {SDLK_ESCAPE, Control::Pause}, {SDLK_p, Control::Pause},      {SDLK_q, std::nullopt},
-        {SDLK_RETURN, std::nullopt},   {SDLK_F3, std::nullopt},       {SDLK_LSHIFT, std::nullopt},
+        {SDL_SCANCODE_LEFT, Control::Left},    {SDL_SCANCODE_A, Control::Left},
+        {SDL_SCANCODE_RIGHT, Control::Right},  {SDL_SCANCODE_D, Control::Right},
+        {SDL_SCANCODE_SPACE, Control::Jump},   {SDL_SCANCODE_UP, Control::Jump},
+        {SDL_SCANCODE_W, Control::Jump},       {SDL_SCANCODE_LCTRL, Control::Fire1},
+        {SDL_SCANCODE_RCTRL, Control::Fire1},  {SDL_SCANCODE_J, Control::Fire1},
+        {SDL_SCANCODE_DOWN, Control::Crouch},  {SDL_SCANCODE_S, Control::Crouch},
+        {SDL_SCANCODE_ESCAPE, Control::Pause}, {SDL_SCANCODE_P, Control::Pause},
+        {SDL_SCANCODE_Q, std::nullopt},        {SDL_SCANCODE_RETURN, std::nullopt},
+        {SDL_SCANCODE_F3, std::nullopt},       {SDL_SCANCODE_LSHIFT, std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(ControlForKey(c.key), c.control) << SDL_GetKeyName(c.key);
+    for (const Case& c : cases) EXPECT_EQ(ControlForKey(c.key), c.control) << SDL_GetScancodeName(c.key);
 }
 
 TEST(ControllerMapping, ButtonsToControls) {
@@ -47,11 +50,31 @@ TEST(ControllerStick, DeadZoneThenEvenRise) {
     EXPECT_GT(engine::StickWithDeadZone(8300), 0);  // just past a quarter
 }
 
-SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE, bool repeat = false) {
+// Where each key the tests press sits on a US keyboard.
+SDL_Scancode UsPosition(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_a: return SDL_SCANCODE_A;
+        case SDLK_p: return SDL_SCANCODE_P;
+        case SDLK_q: return SDL_SCANCODE_Q;
+        case SDLK_LEFT: return SDL_SCANCODE_LEFT;
+        case SDLK_RIGHT: return SDL_SCANCODE_RIGHT;
+        case SDLK_SPACE: return SDL_SCANCODE_SPACE;
+        case SDLK_ESCAPE: return SDL_SCANCODE_ESCAPE;
+        case SDLK_RETURN: return SDL_SCANCODE_RETURN;
+        case SDLK_BACKSPACE: return SDL_SCANCODE_BACKSPACE;
+        case SDLK_F3: return SDL_SCANCODE_F3;
+        case SDLK_F11: return SDL_SCANCODE_F11;
+        default: ADD_FAILURE() << "no position for " << SDL_GetKeyName(key); return SDL_SCANCODE_UNKNOWN;
+    }
+}
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, Uint16 mod = KMOD_NONE, bool repeat = false,
+                   std::optional<SDL_Scancode> where = std::nullopt) {
     SDL_Event e{};
     e.type = type;
     e.key.type = type;
     e.key.keysym.sym = key;
+    e.key.keysym.scancode = where ? *where : UsPosition(key);
     e.key.keysym.mod = mod;
     e.key.repeat = repeat;
     return e;
@@ -97,6 +120,19 @@ TEST_F(DeviceEvents, KeysHoldUntilTheLastKeyOfAControlIsUp) {
     Send(KeyEvent(SDL_KEYUP, SDLK_a));
     Latched();
     EXPECT_TRUE(in.Up(Control::Left));
+    EXPECT_FALSE(in.Held(Control::Left));
+}
+
+TEST_F(DeviceEvents, OnAnotherLayoutTheKeysUnderTheSameFingersRun) {
+    // AZERTY: the key labelled Q sits where A is on a US keyboard, and A where Q is.
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_a, KMOD_NONE, false, SDL_SCANCODE_Q));
+    auto& in = Latched();
+    EXPECT_FALSE(in.Held(Control::Left));
+    Send(KeyEvent(SDL_KEYDOWN, SDLK_q, KMOD_NONE, false, SDL_SCANCODE_A));
+    Latched();
+    EXPECT_TRUE(in.Held(Control::Left));
+    Send(KeyEvent(SDL_KEYUP, SDLK_q, KMOD_NONE, false, SDL_SCANCODE_A));
+    Latched();
     EXPECT_FALSE(in.Held(Control::Left));
 }
 
@@ -262,7 +298,7 @@ TEST_F(DeviceEvents, MouseClicksButtonsButMouseEventsMadeFromTouchAreIgnored) {
 }
 
 TEST(WindowSize, Parsing) {
-    struct Case { const char* text; bool ok; int w, h; };
+    struct Case { const char* text; bool ok; int w = 0, h = 0; };
     for (Case c : {Case{"1280x720", true, 1280, 720}, Case{"800X600", true, 800, 600}, Case{"1x1", true, 1, 1},
                    Case{"", false}, Case{"1280", false}, Case{"1280x", false}, Case{"x720", false},
                    Case{"0x720", false}, Case{"-5x720", false}, Case{"1280x720x3", false},
