@@ -222,6 +222,11 @@ void Renderer::DrawSprite(const SpriteRenderer& r, const BodyMotion& motion) {
     PlaneAxes axes = motion.Apply(AxesOf(o));
     Vec2 origin = motion.Apply(o.position().xy());
     bool tiled = r.tiledSize.x > 0 && r.tiledSize.y > 0;
+    if (tiled && r.scrollLag != 0) {
+        WorldRect visible = view_.VisibleRect();
+        float viewX = (visible.min.x + visible.max.x) / 2;
+        origin.x -= std::fmod(viewX * r.scrollLag, s.size.x * axes.x.Length());  // unturned layers only
+    }
     Vec2 area = tiled ? r.tiledSize : s.size;
     Vec2 lo{-s.pivot.x * area.x, -s.pivot.y * area.y};
     float ppu = view_.PixelsPerUnit();

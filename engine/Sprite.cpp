@@ -11,6 +11,7 @@ void SpriteRenderer::Fields(FieldVisitor& v) {
     v.Field("flipX", flipX);
     v.Field("flipY", flipY);
     v.Field("tiledSize", tiledSize);
+    v.Field("scrollLag", scrollLag);
 }
 
 }  // namespace engine

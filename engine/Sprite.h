@@ -33,6 +33,14 @@ public:
     bool flipY = false;
     // Repeats the sprite across `tiledSize` world units (backdrops); 0 = off.
     Vec2 tiledSize{0, 0};
+    // Tiled sprites only: how much the pattern slides back as the view moves
+    // sideways, 0..1. A backdrop layer that the camera carries stands still
+    // on screen at 0 and passes at the speed of the world at 1; the values in
+    // between give depth (far mountains low, near hills higher). Worked out
+    // from the view at draw time, so it never lags the camera. The pattern
+    // slides within one picture's width, so `tiledSize.x` should cover the
+    // view plus two pictures.
+    float scrollLag = 0;
 };
 
 }  // namespace engine

@@ -113,14 +113,18 @@ void StandardObjects::BuildWorldMarker() {
     // The marker carries the world's backdrop; the camera takes it along.
     Object& marker = scene.CreateObject("LevelType" + world);
     const std::string dir = "worlds/" + Lower(world) + "/";
-    struct Layer { const char* file; int order; };
-    for (Layer layer : {Layer{"backdrop_far.svg", -100}, Layer{"backdrop_near.svg", -90}}) {
+    // The far layer drifts a little and the near one more, for depth; each
+    // picture repeats sideways without a seam. Five copies wide so that the
+    // widest phone screens stay covered wherever the pattern has slid to.
+    struct Layer { const char* file; int order; float scrollLag; };
+    for (Layer layer : {Layer{"backdrop_far.svg", -100, 0.06f}, Layer{"backdrop_near.svg", -90, 0.2f}}) {
         Object& o = scene.CreateObject(std::string("Backdrop ") + layer.file, &marker);
         auto& sprite = o.AddComponent<engine::SpriteRenderer>();
         sprite.sprite = Picture(dir + layer.file);
         sprite.sprite.size = {19.2f * 1.25f, 10.8f * 1.25f};
         sprite.sortingOrder = layer.order;
-        sprite.tiledSize = {19.2f * 1.25f * 3, 10.8f * 1.25f};
+        sprite.tiledSize = {19.2f * 1.25f * 5, 10.8f * 1.25f};
+        sprite.scrollLag = layer.scrollLag;
     }
 }
 

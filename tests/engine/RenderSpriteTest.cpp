@@ -184,6 +184,29 @@ TEST_F(SpriteDrawing, TiledSizeRepeatsThePictureOnlyOverItsArea) {
     EXPECT_EQ(d.renderer.stats().sprites, 3);
 }
 
+// A layer the camera carries: with a lag of a quarter, moving the view one
+// unit slides the pattern a quarter unit back on screen, and far along the
+// level the pattern still covers the whole view.
+TEST_F(SpriteDrawing, ScrollLagSlidesATiledLayerBackAsTheViewMoves) {
+    struct Case { float lag, viewX; float redAt; };  // redAt: a point of the red half, relative to the view
+    for (Case c : {Case{0, 1, 0.25f}, Case{0.25f, 1, 0.0f}, Case{0.25f, 2, -0.25f}, Case{1, 0.5f, -0.25f},
+                   Case{0.5f, 1000.5f, 0.0f}}) {
+        SCOPED_TRACE(testing::Message() << "lag " << c.lag << " view " << c.viewX);
+        DrawingScene scene;
+        scene.camera->object().SetPosition({c.viewX, 0, -10});
+        Object& carried = scene.scene().CreateObject("Backdrop", &scene.camera->object());
+        carried.SetLocalPosition({0, 0, 10});
+        auto& r = carried.AddComponent<SpriteRenderer>();
+        r.sprite.image = "halves.svg";  // red left half, blue right half, one unit wide
+        r.tiledSize = {12, 1};
+        r.scrollLag = c.lag;
+        scene.Draw();
+        EXPECT_EQ(scene.At({c.viewX + c.redAt, 0}), kRed);
+        EXPECT_EQ(scene.At({c.viewX + c.redAt + 0.5f, 0}), kBlue);
+        for (float x : {-4.5f, 4.5f}) EXPECT_NE(scene.At({c.viewX + x, 0}), kBlack) << "covers the view at " << x;
+    }
+}
+
 TEST_F(SpriteDrawing, TiledSizeDrawsOnlyCopiesOnScreen) {
     auto& r = AddSprite(d.scene(), "Backdrop", "red.svg", {0, 0, 0}, 0, {1, 1});
     r.tiledSize = {10000, 1};  // ten thousand copies, about ten on screen
