@@ -3,6 +3,7 @@
 #include "engine/Game.h"
 #include "engine/Physics.h"
 #include "engine/Scene.h"
+#include "engine/ScreenGeometry.h"
 #include "engine/Screenshot.h"
 #include "engine/Sprite.h"
 #include "engine/Tilemap.h"
@@ -127,6 +128,7 @@ void Renderer::Init() {
     // whole pixels meet exactly.
     SDL_RendererInfo info;
     snapToPixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    softwareFill_ = snapToPixels_;
     textures_ = std::make_unique<TextureCache>(renderer_);
     text_ = std::make_unique<TextRenderer>(renderer_);
     RefreshSize();
@@ -345,17 +347,64 @@ void Renderer::DrawWorldLabel(const TextLabel& label, const BodyMotion& motion) 
 }
 
 void Renderer::Quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uvs[4], Color color) {
+    // Geometry that reaches past the target is cut to it first (a pixel of
+    // margin keeps edges exact): nothing off screen needs filling, and the
+    // software renderer's sums overflow on far-away corners.
+    const ClipRect target{-1, -1, float(width_) + 1, float(height_) + 1};
+    ClipVertex polygon[kMaxClippedQuad];
+    int count = 4;
+    for (int k = 0; k < 4; ++k) polygon[k] = {corners[k], uvs[k]};
+    if (!std::all_of(corners, corners + 4, [&](Vec2 p) { return target.Contains(p); })) {
+        ClipVertex whole[4] = {polygon[0], polygon[1], polygon[2], polygon[3]};
+        count = ClipConvexToRect(whole, 4, target, polygon);
+        if (count == 0) return;
+    }
     if (texture != batchTexture_) Flush();
     batchTexture_ = texture;
-    SDL_Color c = ToSdl(color);
-    int base = int(vertices_.size());
-    for (int k = 0; k < 4; ++k) {
-        SDL_FPoint at{corners[k].x, corners[k].y};
-        if (snapToPixels_) at = {std::round(at.x), std::round(at.y)};
-        vertices_.push_back(SDL_Vertex{at, c, {uvs[k].x, uvs[k].y}});
-    }
-    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
     ++stats_.quads;
+    // The software renderer copies an upright picture as a block when its
+    // two triangles meet on the top-left to bottom-right diagonal, and fills
+    // anything else triangle by triangle, which must be small enough.
+    if (softwareFill_ && texture && !StartAtTopLeftIfBlock(polygon, count)) {
+        AddSoftwareTriangles(texture, polygon, count, color);
+        return;
+    }
+    int base = int(vertices_.size());
+    for (int k = 0; k < count; ++k) AddVertex(polygon[k], color);
+    for (int k = 1; k + 1 < count; ++k)  // a fan over the convex polygon
+        for (int i : {0, k, k + 1}) indices_.push_back(base + i);
+}
+
+bool Renderer::StartAtTopLeftIfBlock(ClipVertex* polygon, int count) {
+    if (count != 4) return false;
+    for (int k = 0; k < 4; ++k) {
+        const ClipVertex &a = polygon[k], &b = polygon[(k + 1) % 4];
+        bool vertical = a.at.x == b.at.x, horizontal = a.at.y == b.at.y;
+        if (!(vertical && a.uv.x == b.uv.x) && !(horizontal && a.uv.y == b.uv.y)) return false;
+    }
+    int topLeft = 0;
+    for (int k = 1; k < 4; ++k)
+        if (polygon[k].at.x + polygon[k].at.y < polygon[topLeft].at.x + polygon[topLeft].at.y) topLeft = k;
+    std::rotate(polygon, polygon + topLeft, polygon + 4);
+    return true;
+}
+
+void Renderer::AddSoftwareTriangles(SDL_Texture* texture, const ClipVertex* polygon, int count, Color color) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    splitScratch_.clear();
+    for (int k = 1; k + 1 < count; ++k)
+        SplitForSoftwareFill(polygon[0], polygon[k], polygon[k + 1], {float(w), float(h)}, splitScratch_);
+    for (const ClipVertex& v : splitScratch_) {
+        indices_.push_back(int(vertices_.size()));
+        AddVertex(v, color);
+    }
+}
+
+void Renderer::AddVertex(const ClipVertex& v, Color color) {
+    SDL_FPoint at{v.at.x, v.at.y};
+    if (snapToPixels_) at = {std::round(at.x), std::round(at.y)};
+    vertices_.push_back(SDL_Vertex{at, ToSdl(color), {v.uv.x, v.uv.y}});
 }
 
 void Renderer::Flush() {

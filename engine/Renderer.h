@@ -17,6 +17,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Math.h"
+#include "engine/ScreenGeometry.h"
 #include "engine/Text.h"
 #include "engine/TextureCache.h"
 
@@ -111,6 +112,11 @@ private:
     void DrawTilemap(const Tilemap& map, const BodyMotion& motion);
     void DrawWorldLabel(const TextLabel& label, const BodyMotion& motion);
     void EndFrame();
+    // An upright rectangle showing its picture upright (mirrored or not):
+    // reorders it to start at the top-left corner.
+    static bool StartAtTopLeftIfBlock(ClipVertex* polygon, int count);
+    void AddSoftwareTriangles(SDL_Texture* texture, const ClipVertex* polygon, int count, Color color);
+    void AddVertex(const ClipVertex& v, Color color);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
@@ -120,6 +126,8 @@ private:
     CameraView view_;
     FrameStats stats_;
     bool snapToPixels_ = false;
+    bool softwareFill_ = false;  // software renderer: turned triangles are split (see ScreenGeometry.h)
+    std::vector<ClipVertex> splitScratch_;
     SDL_Texture* batchTexture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;

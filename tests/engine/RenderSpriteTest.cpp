@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace render_test;
 using engine::Object;
 using engine::SpriteRenderer;
@@ -132,6 +134,26 @@ TEST_F(SpriteDrawing, QuarterTurnInPlaneRotatesThePicture) {
     d.Draw();
     EXPECT_EQ(d.At({0.2f, -0.5f}), kRed);
     EXPECT_EQ(d.At({0.2f, 0.5f}), kBlue);
+}
+
+// Pictures far larger than the view, upright and turned, on a phone-sized
+// target: the software renderer used to read past the texture on these.
+TEST(SpriteDrawingLarge, PicturesLargerThanTheViewDrawWhetherUprightOrTurned) {
+    Assets assets;
+    assets.WriteHalvesSvg("halves.svg", "#ff0000", "#0000ff", 1024);
+    DrawingScene d(1280, 720, 5.4f);
+    auto& r = AddSprite(d.scene(), "Huge", "halves.svg", {0, 0, 0});
+    for (float size : {20.0f, 60.0f, 1000.0f})
+        for (float degrees : {0.0f, 0.5f, 30.0f, 90.0f, 179.0f}) {
+            SCOPED_TRACE(testing::Message() << degrees << " degrees, " << size << " units");
+            r.sprite.size = {size, size};
+            r.object().SetRotation({0, 0, degrees});
+            d.Draw();
+            // Points a little way into each half, along the picture's own axis.
+            float turn = degrees * 3.14159265f / 180, c = std::cos(turn), sn = std::sin(turn);
+            EXPECT_EQ(d.At({-2 * c, -2 * sn}), kRed);
+            EXPECT_EQ(d.At({2 * c, 2 * sn}), kBlue);
+        }
 }
 
 TEST_F(SpriteDrawing, ScaleOfParentsApplies) {
