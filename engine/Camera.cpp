@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -15,19 +16,38 @@ float CameraView::PixelsPerUnit() const {
     return float(screenHeight) / (2.0f * std::max(orthographicSize, kSmallestSize));
 }
 
+namespace {
+
+// `v` turned anticlockwise by `degrees`.
+Vec2 Turned(Vec2 v, float degrees) {
+    if (degrees == 0) return v;
+    float r = degrees * kDegToRad, c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+}  // namespace
+
 Vec2 CameraView::WorldToScreen(Vec2 world) const {
     float ppu = PixelsPerUnit();
-    return {(world.x - center.x) * ppu + screenWidth * 0.5f, screenHeight * 0.5f - (world.y - center.y) * ppu};
+    Vec2 d = Turned(world - center, -roll);
+    return {d.x * ppu + screenWidth * 0.5f, screenHeight * 0.5f - d.y * ppu};
 }
 
 Vec2 CameraView::ScreenToWorld(Vec2 screen) const {
     float ppu = PixelsPerUnit();
-    return {(screen.x - screenWidth * 0.5f) / ppu + center.x, (screenHeight * 0.5f - screen.y) / ppu + center.y};
+    Vec2 d{(screen.x - screenWidth * 0.5f) / ppu, (screenHeight * 0.5f - screen.y) / ppu};
+    return Turned(d, roll) + center;
 }
 
 WorldRect CameraView::VisibleRect() const {
     float halfH = std::max(orthographicSize, kSmallestSize);
     float halfW = halfH * float(screenWidth) / float(std::max(screenHeight, 1));
+    if (roll != 0) {
+        float r = roll * kDegToRad, c = std::fabs(std::cos(r)), s = std::fabs(std::sin(r));
+        float w = halfW * c + halfH * s, h = halfW * s + halfH * c;
+        halfW = w;
+        halfH = h;
+    }
     return {{center.x - halfW, center.y - halfH}, {center.x + halfW, center.y + halfH}};
 }
 
@@ -44,6 +64,7 @@ CameraView Camera::View(int w, int h, Vec2 center) const {
     view.orthographicSize = orthographicSize;
     view.screenWidth = w;
     view.screenHeight = h;
+    view.roll = WrapDegrees(object().rotation().z);
     return view;
 }
 

@@ -4,7 +4,9 @@
 // top-left corner, y down). `orthographicSize` is half the height of the
 // view in world units, so the number of world units across depends on the
 // window's shape, never the height. The view is centred on the camera
-// object's world position; its rotation is ignored.
+// object's world position and turns with the camera's turn in the plane
+// (about z, anticlockwise; the world then turns the other way on screen).
+// Turns about x and y are ignored: the view is always flat on.
 //
 // The main camera is the first active object tagged "MainCamera" that has a
 // Camera. A camera that follows a body should follow
@@ -34,10 +36,12 @@ struct CameraView {
     Vec2 center{0, 0};             // world point at the middle of the window
     float orthographicSize = 5.4f; // half the view height, world units
     int screenWidth = 1920, screenHeight = 1080;  // pixels
+    float roll = 0;                // degrees the view is turned, anticlockwise
 
     float PixelsPerUnit() const;
     Vec2 WorldToScreen(Vec2 world) const;
     Vec2 ScreenToWorld(Vec2 screen) const;
+    // Everything on screen: with a roll, the box around the turned view.
     WorldRect VisibleRect() const;
 };
 

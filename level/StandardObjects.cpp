@@ -134,11 +134,8 @@ void StandardObjects::BuildCameras() {
     main.SetPosition({managerAt.x, managerAt.y, -10});
     main.AddComponent<engine::Camera>();
     main.AddComponent<player::CameraController2>();
-    // The view is drawn unturned, so a tilt would only turn the backdrop the
-    // camera carries, and the software renderer fails on a large turned
-    // picture: level cameras shake by translation alone.
-    main.AddComponent<player::StressReceiver>().MaximumAngularShake = {0, 0, 0};
-    // At the camera's depth, so that turning the camera would turn the
+    main.AddComponent<player::StressReceiver>();
+    // At the camera's depth, so that a shake turning the camera turns the
     // backdrop about the view's centre instead of swinging it sideways.
     if (Object* marker = world.empty() ? nullptr : scene.Find("LevelType" + world))
         marker->SetPosition({managerAt.x, managerAt.y, -10});

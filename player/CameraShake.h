@@ -7,7 +7,8 @@
 // The shake lives in the camera's local position and rotation: each frame
 // the last offsets are replaced by new ones, and removed once the shake has
 // died down. A follow rig placing the camera keeps the translation offset
-// (see CameraOffset in engine/FollowCamera.h).
+// (see CameraOffset in engine/FollowCamera.h); the view shows the turn
+// about z as a roll (engine/Camera.h).
 //
 // Also here: the follow camera's animation state machine, whose bools
 // "SmallShake" and "BigShake" wobble the rig while either is set.

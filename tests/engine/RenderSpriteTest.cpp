@@ -284,6 +284,26 @@ TEST_F(SpriteDrawing, FollowsTheMainCamera) {
     EXPECT_EQ(d.Pixel(40, 32), kRed);  // the middle of the output
 }
 
+// A camera turned a quarter anticlockwise sees the world turned a quarter
+// clockwise: the picture's left half (red) ends up at the top of the screen,
+// and what the camera carries stays upright.
+TEST_F(SpriteDrawing, TheViewTurnsWithTheCameraAndWhatItCarries) {
+    AddSprite(d.scene(), "Halves", "halves.svg", {0, 0, 0});
+    d.camera->object().SetRotation({0, 0, 90});
+    auto& carried = AddSprite(d.scene(), "Carried", "halves.svg", {0, 0, 0});
+    carried.object().SetParent(&d.camera->object(), false);
+    carried.object().SetLocalPosition({3, 0, 10});  // to the camera's right
+    d.Draw();
+    EXPECT_EQ(d.Pixel(40, 32 - 4), kRed);  // 8 pixels a unit; the picture is 16 across
+    EXPECT_EQ(d.Pixel(40, 32 + 4), kBlue);
+    int right = 40 + 3 * 8;
+    EXPECT_EQ(d.Pixel(right - 4, 32), kRed);
+    EXPECT_EQ(d.Pixel(right + 4, 32), kBlue);
+    engine::Vec2 world = d.renderer.view().ScreenToWorld({40, 22});
+    EXPECT_NEAR(world.x, -1.25f, 1e-4);  // ten pixels up on screen is 1.25 units to the world's left
+    EXPECT_NEAR(world.y, 0, 1e-4);
+}
+
 TEST_F(SpriteDrawing, WorldLabelIsDrawnAtItsObject) {
     Object& o = d.scene().CreateObject("Label");
     o.SetPosition({0, 0, 0});

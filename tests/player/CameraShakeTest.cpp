@@ -212,19 +212,22 @@ TEST_F(CameraShake, InALevelTheMainCameraShakesAroundTheRigsPoint) {
     EXPECT_EQ(main.position().xy(), rig.position().xy());
     receiver->InduceStress(0.8f);
     hazards::HomingMissile::doShake = true;
-    float widest = 0;
+    float widest = 0, rolled = 0;
     for (int frame = 0; frame < 40; ++frame) {
         run.Frames(1);
         Vec2 off = main.position().xy() - rig.position().xy();
         ASSERT_NEAR(off.x, receiver->_lastPosition.x, 1e-4f) << "frame " << frame;
         ASSERT_NEAR(off.y, receiver->_lastPosition.y, 1e-4f) << "frame " << frame;
-        // Level cameras never turn: the backdrop they carry stays upright.
-        ASSERT_EQ(main.rotation(), Vec3{}) << "frame " << frame;
+        // The view rolls too, by at most the receiver's angle.
+        ASSERT_LE(LargestTurn(main.localRotation()), receiver->MaximumAngularShake.z + 1e-3f) << "frame " << frame;
+        rolled = std::max(rolled, LargestTurn(main.localRotation()));
         widest = std::max({widest, std::fabs(off.x), std::fabs(off.y)});
     }
     EXPECT_GT(widest, 0.1f);
-    run.Frames(20);  // drained: back on the rig's point
+    EXPECT_GT(rolled, 0.1f);
+    run.Frames(20);  // drained: back on the rig's point, upright
     EXPECT_EQ(main.position().xy(), rig.position().xy());
+    EXPECT_LT(LargestTurn(main.localRotation()), 1e-3f);
 }
 
 TEST_F(CameraShake, TheFollowCamerasShakeBoolsWobbleTheViewByTheirAmplitude) {
