@@ -47,7 +47,7 @@ std::vector<uint64_t> FrameList(const std::string& flag, const std::string& text
 const char* UsageText() {
     return "usage:\n"
            "  hopvault [--scene NAME] [--window WxH] [--fullscreen] [--record FILE] [--input FILE]\n"
-           "           [--frames N] [--frame-stats] [--inspector] [options]\n"
+           "           [--frames N] [--fps F] [--require-win] [--frame-stats] [--inspector] [options]\n"
            "  hopvault --headless --scene NAME [--frames N] [--fps F] [--input FILE]\n"
            "           [--snapshot FILE] [--snapshot-at F1,F2,...] [--screenshot FILE.png] [--require-win]\n"
            "           [options]\n"
@@ -118,11 +118,12 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         o.mode = Options::Mode::CheckLevels;
     } else if (list) {
         o.mode = Options::Mode::ListScenes;
-    } else if (!o.snapshotFile.empty() || !o.snapshotFrames.empty() || !o.screenshotFile.empty() || o.requireWin) {
-        throw UsageError("--snapshot, --snapshot-at, --screenshot and --require-win need --headless");
+    } else if (!o.snapshotFile.empty() || !o.snapshotFrames.empty() || !o.screenshotFile.empty()) {
+        throw UsageError("--snapshot, --snapshot-at and --screenshot need --headless");
     } else {
         if (!o.framesGiven) o.frames = 0;
         if (o.frames < 0) throw UsageError("--frames must be 0 or more");
+        if (!(o.fps >= 1 && o.fps <= 1000)) throw UsageError("--fps must be between 1 and 1000");
     }
     return o;
 }

@@ -20,11 +20,11 @@ struct Options {
     std::string scene;                      // empty: the game's first scene
     int frames = 1;                         // headless; in a window, 0 = until closed
     bool framesGiven = false;
-    bool frameStats = false;
-    bool inspector = false;
-    bool requireWin = false;                // headless: fail unless the level is won (replays)                 // window: start with the inspector overlay shown                // window: print frame-time percentiles at the end
-    double fps = 60;                        // headless frame rate (fixed frame length)
-    std::string inputFile;                  // headless input script
+    bool frameStats = false;                // window: print frame-time percentiles at the end
+    bool inspector = false;                 // window: start with the inspector overlay shown
+    bool requireWin = false;                // fail unless the level is won (replays)
+    double fps = 60;                        // fixed frame rate: headless, and in a window with --input or --record
+    std::string inputFile;                  // input script to play
     std::string snapshotFile;               // headless
     std::vector<uint64_t> snapshotFrames;   // empty: the last frame
     std::string screenshotFile;             // headless: PNG of the last snapshot frame

@@ -78,7 +78,13 @@ private:
 }  // namespace
 
 int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
-    engine::Random::SeedFromDevice();
+    // A replay being watched and a session being recorded run as headless
+    // runs do, on fixed frames and the fixed seed, so that a recording plays
+    // back the same headless and a replay here does what it does in CI. The
+    // display's pace still sets how fast the frames come.
+    const bool reproducible = !o.inputFile.empty() || !o.recordFile.empty();
+    if (reproducible) engine::Random::Seed(engine::Random::kHeadlessSeed);
+    else engine::Random::SeedFromDevice();
     std::filesystem::path storeFile = std::filesystem::path(FindDataDir(o.dataDir)) / "progress.db";
     engine::KeyValueStore store(storeFile);
     engine::SetStore(&store);
@@ -124,6 +130,7 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
             workEnd = SDL_GetPerformanceCounter();  // what follows is the wait for the display
             renderer.Present();
         };
+        bool won = false;
         uint64_t last = SDL_GetPerformanceCounter();
         const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
         while (!quit) {
@@ -133,8 +140,12 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
             if (dt > 0) fps = fps * 0.95 + (1.0 / dt) * 0.05;
             ++frame;
             frameStart = now;
-            game->Frame(dt > 0 ? dt : 1.0 / 60);
+            game->Frame(reproducible ? 1.0 / o.fps : (dt > 0 ? dt : 1.0 / 60));
             times.Add(dt, (workEnd - frameStart) / ticks);
+            if (o.requireWin && !won && LevelWon(*game)) {
+                won = true;
+                out << game->scene().name() << ": won in frame " << frame << "\n";
+            }
             if (o.frames > 0 && frame >= static_cast<uint64_t>(o.frames)) quit = true;
         }
         if (o.frameStats) out << times.Summary(renderer.width(), renderer.height()) << "\n";
@@ -142,6 +153,11 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
             std::string error;
             if (!recorder.Save(o.recordFile, error)) err << "hopvault: --record: " << error << "\n";
             else out << "recorded " << frame << " frames of input to " << o.recordFile << "\n";
+        }
+        if (o.requireWin && !won) {
+            err << "hopvault: " << game->scene().name() << " was not won in " << frame << " frames\n";
+            engine::SetStore(nullptr);
+            return kExitNotWon;
         }
     } catch (const InputScriptError& e) {
         err << "hopvault: " << e.what() << "\n";

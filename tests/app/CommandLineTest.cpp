@@ -38,6 +38,7 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheirName) {
         {{"--headless", "--scene", "X", "--store-text", "=x"}, "KEY=VALUE"},
         {{"--window", "wide"}, "WIDTHxHEIGHT"},
         {{"--window", "10x10"}, "usable"},
+        {{"--input", "x.txt", "--fps", "0"}, "--fps"},
         {{"--snapshot", "x.json"}, "--headless"},
         {{"--screenshot", "x.png"}, "--headless"},
         {{"--check-level"}, "level file"},

@@ -1,4 +1,5 @@
-// The hopvault program itself, run headless as a tool or a bot would.
+// The hopvault program itself, run headless as a tool or a bot would, and in
+// a window (on SDL's dummy video driver) where a run must match headless.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -94,6 +95,21 @@ TEST_F(HeadlessRun, ReplaysAreReproducibleToTheBit) {
         }
         EXPECT_EQ(a[i].dump(), b[i].dump()) << "snapshot " << i;
     }
+}
+
+// A replay watched in a window must play out as CI plays it, whatever the
+// display's pace (the dummy driver's frames come far slower than 60 a second).
+TEST_F(HeadlessRun, AReplayWatchedInAWindowWinsInTheSameFrameAsHeadless) {
+    std::string replay = std::string(" --scene SpringEasy1 --frames 1500 --require-win --input ") + HOPVAULT_SOURCE_DIR +
+                         "/levels/SpringEasy1.replay";
+    auto headless = RunProgram("--headless" + replay + " --data-dir " + (dir / "a").string());
+    auto window = RunProgram("--window 160x90" + replay + " --data-dir " + (dir / "b").string());
+    ASSERT_EQ(headless.code, 0) << headless.output;
+    ASSERT_EQ(window.code, 0) << window.output;
+    auto wonLine = [](const std::string& output) { return output.substr(output.find("SpringEasy1: won in frame")); };
+    ASSERT_NE(headless.output.find("won in frame"), std::string::npos);
+    ASSERT_NE(window.output.find("won in frame"), std::string::npos) << window.output;
+    EXPECT_EQ(wonLine(window.output).substr(0, 32), wonLine(headless.output).substr(0, 32));
 }
 
 TEST_F(HeadlessRun, BadRunsEndWithOneClearLineAndTheirOwnCode) {
