@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -110,6 +112,30 @@ TEST_F(HeadlessRun, AReplayWatchedInAWindowWinsInTheSameFrameAsHeadless) {
     ASSERT_NE(headless.output.find("won in frame"), std::string::npos);
     ASSERT_NE(window.output.find("won in frame"), std::string::npos) << window.output;
     EXPECT_EQ(wonLine(window.output).substr(0, 32), wonLine(headless.output).substr(0, 32));
+}
+
+// The one run that reaches a sound device: SDL's disk driver writes what the
+// mixer sends it to a file (16-bit stereo at 44.1 kHz). The level's music
+// must come out, loud enough to hear and never clipped.
+TEST_F(HeadlessRun, InAWindowTheLevelsSoundReachesTheDevice) {
+    fs::path raw = dir / "out.raw";
+    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string() + " " +
+                      HOPVAULT_BINARY + " --scene SpringEasy1 --window 160x90 --frames 600" + Data() + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<int16_t> samples;
+    int16_t v;
+    while (in.read(reinterpret_cast<char*>(&v), sizeof v)) samples.push_back(v);
+    ASSERT_GT(samples.size(), 22050u) << "at least a quarter of a second of stereo sound";
+    double sum = 0;
+    int peak = 0;
+    for (int16_t s : samples) {
+        sum += double(s) * s;
+        peak = std::max(peak, std::abs(int(s)));
+    }
+    double rms = std::sqrt(sum / samples.size()) / 32768;
+    EXPECT_GT(rms, 0.01) << "the music is playing";
+    EXPECT_LT(peak, 32767) << "nothing clips";
 }
 
 TEST_F(HeadlessRun, BadRunsEndWithOneClearLineAndTheirOwnCode) {
