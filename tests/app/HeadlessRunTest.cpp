@@ -100,18 +100,27 @@ TEST_F(HeadlessRun, ReplaysAreReproducibleToTheBit) {
 }
 
 // A replay watched in a window must play out as CI plays it, whatever the
-// display's pace (the dummy driver's frames come far slower than 60 a second).
-TEST_F(HeadlessRun, AReplayWatchedInAWindowWinsInTheSameFrameAsHeadless) {
+// display's pace (the dummy driver's frames come much faster than 60 a
+// second), and what the window records must replay the same headless.
+TEST_F(HeadlessRun, AReplayWatchedOrRecordedInAWindowWinsInTheSameFrameAsHeadless) {
     std::string replay = std::string(" --scene SpringEasy1 --frames 1500 --require-win --input ") + HOPVAULT_SOURCE_DIR +
                          "/levels/SpringEasy1.replay";
     auto headless = RunProgram("--headless" + replay + " --data-dir " + (dir / "a").string());
-    auto window = RunProgram("--window 160x90" + replay + " --data-dir " + (dir / "b").string());
+    fs::path recorded = dir / "recorded.replay";
+    auto window = RunProgram("--window 160x90" + replay + " --record " + recorded.string() + " --data-dir " +
+                             (dir / "b").string());
     ASSERT_EQ(headless.code, 0) << headless.output;
     ASSERT_EQ(window.code, 0) << window.output;
-    auto wonLine = [](const std::string& output) { return output.substr(output.find("SpringEasy1: won in frame")); };
-    ASSERT_NE(headless.output.find("won in frame"), std::string::npos);
-    ASSERT_NE(window.output.find("won in frame"), std::string::npos) << window.output;
-    EXPECT_EQ(wonLine(window.output).substr(0, 32), wonLine(headless.output).substr(0, 32));
+    auto wonLine = [](const std::string& output) {
+        size_t at = output.find("SpringEasy1: won in frame");
+        return at == std::string::npos ? std::string("not won") : output.substr(at, output.find('\n', at) - at);
+    };
+    EXPECT_EQ(wonLine(window.output), wonLine(headless.output));
+    EXPECT_NE(wonLine(headless.output), "not won");
+    // What the window recorded replays headless to the same win.
+    auto again = RunProgram("--headless --scene SpringEasy1 --frames 1500 --require-win --input " + recorded.string() +
+                            " --data-dir " + (dir / "c").string());
+    EXPECT_EQ(wonLine(again.output), wonLine(headless.output)) << again.output;
 }
 
 // The one run that reaches a sound device: SDL's disk driver writes what the
