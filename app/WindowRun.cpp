@@ -42,7 +42,6 @@ struct Notice {
     }
 };
 
-// Work time of each frame (updates and drawing), for the benchmark.
 // Frame intervals (what the player sees) and work times (updates and
 // drawing, without the wait for the display), for the benchmark. The first
 // second is left out: it loads the pictures.
