@@ -74,6 +74,15 @@ private:
     std::vector<double> intervals_, work_;
 };
 
+// The game reaches the store through a global for as long as the run lasts,
+// on every way out.
+struct StoreInUse {
+    explicit StoreInUse(engine::KeyValueStore& s) { engine::SetStore(&s); }
+    ~StoreInUse() { engine::SetStore(nullptr); }
+    StoreInUse(const StoreInUse&) = delete;
+    StoreInUse& operator=(const StoreInUse&) = delete;
+};
+
 }  // namespace
 
 int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
@@ -86,7 +95,7 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
     else engine::Random::SeedFromDevice();
     std::filesystem::path storeFile = std::filesystem::path(FindDataDir(o.dataDir)) / "progress.db";
     engine::KeyValueStore store(storeFile);
-    engine::SetStore(&store);
+    StoreInUse storeInUse(store);
     ApplyStoreOverrides(o, store);
     std::string content = FindContentDir(o.contentDir);
     engine::Renderer::SetAssetsDir(content + "/assets");
@@ -155,7 +164,6 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
         }
         if (o.requireWin && !won) {
             err << "hopvault: " << game->scene().name() << " was not won in " << frame << " frames\n";
-            engine::SetStore(nullptr);
             return kExitNotWon;
         }
     } catch (const InputScriptError& e) {
@@ -171,7 +179,6 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
         err << "hopvault: " << e.what() << "\n";
         return kExitLoad;
     }
-    engine::SetStore(nullptr);
     return kExitOk;
 }
 
