@@ -28,7 +28,7 @@ struct Wait {
     Kind kind = Kind::None;
     double seconds = 0;      // asked length
     double until = 0;        // deadline on the clock of its kind, set on suspend
-    std::function<bool()> condition;
+    std::function<bool()> condition = {};
 };
 
 class Routine {

@@ -21,7 +21,7 @@ struct TweenOptions {
     Ease ease = Ease::OutQuad;
     bool realTime = false;
     double delay = 0;
-    std::function<void()> onComplete;
+    std::function<void()> onComplete = {};
 };
 
 class TweenSet {

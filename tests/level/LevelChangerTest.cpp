@@ -37,7 +37,9 @@ TEST_F(LevelChangerFades, AtSceneStartFadeInHoldsForOneSecondAndFadeOutNeverSets
         run.Frames(1);
         ASSERT_FALSE(f.Out()) << "frame " << frame;
         if (!f.In() && cleared < 0) cleared = engine::Time::time();
-        if (cleared >= 0) ASSERT_FALSE(f.In()) << "frame " << frame;
+        if (cleared >= 0) {
+            ASSERT_FALSE(f.In()) << "frame " << frame;
+        }
     }
     EXPECT_NEAR(cleared, 1.0, 1.5 / 60);
     EXPECT_EQ(f.Alpha(), 0.0f);  // the overlay is clear once the fade-in is over

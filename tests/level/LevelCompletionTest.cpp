@@ -117,7 +117,9 @@ TEST_F(LevelCompletionTest, ProgressKeyComesFromTheSceneNameAndNeverGoesDown) {
         run.Object("NextLevel")->GetComponent<level::NextLevel>()->nextLevelNumber = c.next;
         run.Manager().WinLevel();
         EXPECT_EQ(run.store().GetInt(c.key), c.expected);
-        if (std::string(c.scene) == "SpringEasyWinterHard") EXPECT_FALSE(run.store().HasKey("WinterHardLevelReached"));
+        if (std::string(c.scene) == "SpringEasyWinterHard") {
+            EXPECT_FALSE(run.store().HasKey("WinterHardLevelReached"));
+        }
     }
 }
 

@@ -42,7 +42,9 @@ TEST_P(GameClip, RendersAsPromised) {
     } else {
         EXPECT_GT(seconds, 0.05);
         EXPECT_LT(seconds, 4);
-        if (!engine::AudioClips::Loops(clip)) EXPECT_NEAR(peakDb, level::clips::kEffectPeakDb, 0.05);
+        if (!engine::AudioClips::Loops(clip)) {
+            EXPECT_NEAR(peakDb, level::clips::kEffectPeakDb, 0.05);
+        }
         EXPECT_LE(peakDb, level::clips::kEffectPeakDb + 0.05);
     }
     EXPECT_LT(std::fabs(dc), 1e-3) << "offset";

@@ -178,7 +178,9 @@ TEST(CameraController2, TakesTheFirstMarkerInWorldOrderOrNone) {
         for (auto* o : game.scene().objects()) {
             bool taken = c.taken && o->name() == c.taken;
             EXPECT_EQ(o->parent() == &camera, taken) << o->name();
-            if (taken) EXPECT_EQ(o->position(), (engine::Vec3{4, 1, 0}));  // kept its world place
+            if (taken) {
+                EXPECT_EQ(o->position(), (engine::Vec3{4, 1, 0}));  // kept its world place
+            }
         }
         EXPECT_EQ(controller.levelTypeSpring.get(), game.scene().Find("LevelTypeSpring"));
         EXPECT_EQ(controller.levelTypeGraveyard.get(), game.scene().Find("LevelTypeGraveyard"));

@@ -137,7 +137,9 @@ TEST_F(CameraShake, TheExponentShapesTheShakeAndNoTraumaNeverShakes) {
             ASSERT_LE(moved, k.widest + 1e-4f) << "exponent " << k.exponent << ", trauma " << k.trauma;
             widest = std::max(widest, moved);
         }
-        if (k.widest > 0) EXPECT_GT(widest, k.widest * 0.5f) << "exponent " << k.exponent;
+        if (k.widest > 0) {
+            EXPECT_GT(widest, k.widest * 0.5f) << "exponent " << k.exponent;
+        }
     }
 }
 
