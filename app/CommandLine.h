@@ -21,7 +21,7 @@ struct Options {
     int frames = 1;                         // headless; in a window, 0 = until closed
     bool framesGiven = false;
     bool frameStats = false;                // window: print frame-time percentiles at the end
-    bool inspector = false;                 // window: start with the inspector overlay shown
+    bool stateOverlay = false;               // window: start with the state overlay shown
     bool requireWin = false;                // fail unless the level is won (replays)
     double fps = 60;                        // fixed frame rate: headless, and in a window with --input or --record
     std::string inputFile;                  // input script to play

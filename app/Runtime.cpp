@@ -1,7 +1,7 @@
 #include "app/Runtime.h"
 
 #include "app/InputScript.h"
-#include "app/Inspector.h"
+#include "app/SceneState.h"
 #include "engine/Game.h"
 #include "engine/Audio.h"
 #include "engine/FieldsIO.h"
@@ -95,7 +95,7 @@ private:
 
 bool LevelWon(engine::Game& game) {
     if (!game.hasScene()) return false;
-    // Read through the inspector's view of the exit, so the runner needs no
+    // Read through the snapshot's view of the exit, so the runner needs no
     // knowledge of the level's classes.
     for (auto* o : game.scene().objects())
         for (auto& c : o->components())

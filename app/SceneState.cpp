@@ -1,4 +1,4 @@
-#include "app/Inspector.h"
+#include "app/SceneState.h"
 
 #include "engine/Audio.h"
 #include "engine/FieldsIO.h"

@@ -1,4 +1,4 @@
-// The inspector: the whole state of a running scene as JSON, for snapshots
+// The whole state of a running scene as JSON, for snapshots
 // of headless runs and for the in-game overlay.
 //
 // One snapshot holds frame, time, timeScale, scene, buildIndex; every object

@@ -1,6 +1,6 @@
-#include "app/InspectorOverlay.h"
+#include "app/StateOverlay.h"
 
-#include "app/Inspector.h"
+#include "app/SceneState.h"
 #include "engine/Game.h"
 #include "engine/Renderer.h"
 #include "engine/Time.h"
@@ -26,7 +26,7 @@ void AddFields(std::ostringstream& out, const nlohmann::json& fields, size_t max
 
 }  // namespace
 
-void DrawInspectorOverlay(engine::Renderer& renderer, engine::Game& game, double fps) {
+void DrawStateOverlay(engine::Renderer& renderer, engine::Game& game, double fps) {
     if (!game.hasScene()) return;
     engine::Scene& scene = game.scene();
     std::ostringstream out;

@@ -1,4 +1,4 @@
-// The inspector as an in-game overlay (F3): the scene, the clock and the
+// The scene's state as an in-game overlay (F3): the scene, the clock and the
 // fields of the character and the level controller, drawn over the game.
 #pragma once
 
@@ -9,6 +9,6 @@ class Renderer;
 
 namespace app {
 
-void DrawInspectorOverlay(engine::Renderer& renderer, engine::Game& game, double framesPerSecond);
+void DrawStateOverlay(engine::Renderer& renderer, engine::Game& game, double framesPerSecond);
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
-#include "app/InspectorOverlay.h"
+#include "app/StateOverlay.h"
 #include "app/Runtime.h"
 #include "engine/Devices.h"
 #include "engine/Game.h"
@@ -109,8 +109,8 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
         engine::Devices devices;
         devices.window = &window;
         devices.ui = &ui;
-        bool overlay = o.inspector;
-        devices.onToggleInspector = [&] { overlay = !overlay; };
+        bool overlay = o.stateOverlay;
+        devices.onToggleOverlay = [&] { overlay = !overlay; };
         Notice notice{store.RecoveryNotice(), kNoticeSeconds};
         game->onLoadError = [&](const std::string& m) {
             err << "hopvault: " << m << "\n";
@@ -134,7 +134,7 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
             FitViewsToScreen(g, renderer.width(), renderer.height());
             renderer.Draw(g);
             notice.Draw(renderer);
-            if (overlay) DrawInspectorOverlay(renderer, g, fps);
+            if (overlay) DrawStateOverlay(renderer, g, fps);
             workEnd = SDL_GetPerformanceCounter();  // what follows is the wait for the display
             renderer.Present();
         };

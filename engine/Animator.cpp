@@ -164,7 +164,7 @@ void AnimatorController::ReportProblem(std::string message) const {
 void AnimatorController::AddParameter(const std::string& name, ParameterKind kind, ParameterValue value) {
     if (name.empty()) return ReportProblem(AKind(kind) + " parameter needs a name");
     if (name == "state")
-        return ReportProblem("no parameter can be called \"state\": the inspector shows the current state there");
+        return ReportProblem("no parameter can be called \"state\": snapshots show the current state there");
     if (FindParameter(name) >= 0)
         return ReportProblem("parameter " + Quoted(name) + " is declared twice; the first one stays");
     parameters_.push_back({name, kind, value});

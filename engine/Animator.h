@@ -201,7 +201,7 @@ public:
     AnimatorController& operator=(const AnimatorController&) = delete;
 
     // Parameters, each with its starting value. A parameter cannot be
-    // called "state" (that name shows the current state in the inspector).
+    // called "state" (that name shows the current state in snapshots).
     void AddBool(const std::string& name, bool defaultValue = false);
     void AddInteger(const std::string& name, int32_t defaultValue = 0);
     void AddFloat(const std::string& name, float defaultValue = 0);

@@ -183,7 +183,7 @@ float AudioMixer::gain() const {
     return std::pow(10.0f, volumeDb_ / 20.0f);
 }
 
-// The inspector's view.
+// What snapshots show.
 
 nlohmann::json AudioSnapshot(const Scene& scene) {
     nlohmann::json playing = nlohmann::json::array();

@@ -161,7 +161,7 @@ public:
     static bool EnsureOpen();
 };
 
-// What the inspector shows of the sound of a scene:
+// What snapshots show of the sound of a scene:
 // {"globalPause": bool, "playing": [object names of the playing sources, in
 // creation order], "held": [names of the sources held by a pause],
 // "musicVolumeDb": x, "effectsVolumeDb": y}.

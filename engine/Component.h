@@ -20,7 +20,7 @@ class Component {
 public:
     virtual ~Component() = default;
 
-    // The class name shown by the inspector and used in level files.
+    // The class name shown in snapshots and used in level files.
     virtual const char* TypeName() const = 0;
     // The named fields of the class (see Fields.h). Base: none.
     virtual void Fields(FieldVisitor&) {}

@@ -118,7 +118,7 @@ void Devices::Key(const SDL_KeyboardEvent& k, Game& game) {
         return;
     }
     if (key == SDLK_F3) {
-        if (!k.repeat && onToggleInspector) onToggleInspector();
+        if (!k.repeat && onToggleOverlay) onToggleOverlay();
         return;
     }
     if (ui && ui->HasTextFocus()) {

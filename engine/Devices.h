@@ -6,7 +6,7 @@
 // Keyboard: Left/A → Left, Right/D → Right, Space/Up/W → Jump,
 // Left or right Ctrl and J → Fire1, Down/S → Crouch, Escape/P → Pause.
 // While a text field has focus, keys type instead (releases still count).
-// F3 asks for the inspector overlay; F11 and Alt+Enter toggle fullscreen.
+// F3 asks for the state overlay; F11 and Alt+Enter toggle fullscreen.
 //
 // Controllers: the left stick's x axis, outside a dead zone of 0.25 and
 // rescaled to reach 1 at full tilt → the analog axis; d-pad left/right →
@@ -56,7 +56,7 @@ public:
     // the UI that gets pointers and typing.
     Window* window = nullptr;
     UISystem* ui = nullptr;
-    std::function<void()> onToggleInspector;                 // F3
+    std::function<void()> onToggleOverlay;                 // F3
     std::function<void(int width, int height)> onResize;    // drawing pixels
 
     // Handles every waiting event; call from Game::pollInput. False once

@@ -1,5 +1,5 @@
 // Named fields of behaviours and classes, visited in both directions: the
-// inspector writes them out, the level loader sets them from a level file's
+// snapshots write them out, the level loader sets them from a level file's
 // properties. A class lists its fields once, in Fields(FieldVisitor&).
 #pragma once
 

@@ -1,5 +1,5 @@
 // The two directions of a class's named fields (see Fields.h): written out
-// as JSON for the inspector, and set from level-file properties.
+// as JSON for snapshots, and set from level-file properties.
 #pragma once
 
 #include "engine/Fields.h"

@@ -49,7 +49,7 @@ RigidBody2D::~RigidBody2D() { DestroyBody(); }
 
 void RigidBody2D::Fields(FieldVisitor& v) {
     // Visited through copies, so that values a level file sets are applied
-    // as the setters apply them, and the inspector sees the live state.
+    // as the setters apply them, and snapshots see the live state.
     std::string type = BodyTypeName(type_);
     v.Field("bodyType", type);
     BodyType parsed = type_;

@@ -15,7 +15,7 @@ struct Sprite {
     std::string image;       // e.g. "characters/CuteBoy/idle_0.svg"; empty = nothing to draw
     Vec2 size{1, 1};         // world units covered by the whole image (or by `region`)
     Vec2 pivot{0.5f, 0.5f};  // 0..1 from the image's left and bottom edge
-    // Part of the image in pixels of the file (x, y, w, h; top-left origin);
+    // A region of the image in pixels of the file (x, y, w, h; top-left origin);
     // all zero = the whole image. Tilesets use this.
     int regionX = 0, regionY = 0, regionW = 0, regionH = 0;
     bool operator==(const Sprite&) const = default;

@@ -1,5 +1,5 @@
 // Static fields of classes: one value for the whole running game, kept
-// across scene loads. Classes list theirs here so the inspector shows them.
+// across scene loads. Classes list theirs here so snapshots show them.
 #pragma once
 
 #include "engine/Fields.h"

@@ -72,11 +72,6 @@ bool BoolProperty(const json& props, const char* name, bool fallback) {
     return it != props.end() && it->is_boolean() ? it->get<bool>() : fallback;
 }
 
-std::string TextProperty(const json& props, const char* name, const std::string& fallback) {
-    auto it = props.find(name);
-    return it != props.end() && it->is_string() ? it->get<std::string>() : fallback;
-}
-
 void SetTagAndLayer(Object& o, const json& props, const std::string& where, std::vector<std::string>& errors) {
     if (auto it = props.find("tag"); it != props.end()) {
         if (it->is_string()) o.SetTag(*it);
@@ -186,11 +181,11 @@ void BuildObjects(Scene& scene, const LoadedMap& loaded, std::vector<std::string
             // Tile objects hang from their bottom-left corner.
             if (obj.shape == engine::TiledObject::Shape::Tile) center = topLeft + engine::Vec2{size.x / 2, size.y / 2};
             if (obj.shape == engine::TiledObject::Shape::Point) center = topLeft;
-            LevelObjectSpec spec{obj, center, size, loaded.frame, where};
+            PlacedObject placed{obj, center, size, loaded.frame, where};
             Object* built = nullptr;
             try {
                 if (auto it = Kinds().find(obj.type); it != Kinds().end()) {
-                    built = it->second(scene, spec);
+                    built = it->second(scene, placed);
                 } else if (auto t = engine::Templates::Get(obj.type); t.valid()) {
                     built = scene.Instantiate(t, {center.x, center.y, 0}, {0, 0, float(-obj.rotation)});
                     if (built && !obj.name.empty()) built->SetName(obj.name);

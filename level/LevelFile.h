@@ -48,7 +48,7 @@ struct MapFrame {
 };
 
 // What a kind of level object gets to build itself from.
-struct LevelObjectSpec {
+struct PlacedObject {
     const engine::TiledObject& object;
     engine::Vec2 center;  // world position of the object's centre (of the point for points)
     engine::Vec2 size;    // world size (0 for points)
@@ -58,8 +58,8 @@ struct LevelObjectSpec {
 
 // Builds the object of one kind; returns it so that its properties can be
 // applied, or null when the kind applies them itself. Throws
-// engine::SceneLoadError with a message naming `spec.where` on a fault.
-using LevelObjectKind = std::function<engine::Object*(engine::Scene&, const LevelObjectSpec&)>;
+// engine::SceneLoadError with a message naming `placed.where` on a fault.
+using LevelObjectKind = std::function<engine::Object*(engine::Scene&, const PlacedObject&)>;
 void RegisterLevelObjectKind(const std::string& type, LevelObjectKind kind);
 bool HasLevelObjectKind(const std::string& type);
 

@@ -104,7 +104,7 @@ engine::Vec2 FindGameManagerPoint(const LoadedMap& loaded, std::vector<std::stri
 
 }  // namespace
 
-// Every class with static fields, for the inspector.
+// Every class with static fields, for snapshots.
 void RegisterStatics() {
     engine::Statics::Register("GameManager", GameManager::ListStatics);
     engine::Statics::Register("HomingMissile", hazards::HomingMissile::ListStatics);

@@ -180,15 +180,15 @@ void StandardObjects::BuildHud() {
 }
 
 void StandardObjects::BuildTouchButtons(Object& canvas) {
-    struct Spec { const char* name; const char* image; Vec2 anchor, at; float size; engine::Control control; };
-    const Spec specs[] = {
+    struct Pad { const char* name; const char* image; Vec2 anchor, at; float size; engine::Control control; };
+    const Pad pads[] = {
         {"LeftButton", "ui/button_left.svg", {0, 0}, {170, 170}, 220, engine::Control::Left},
         {"RightButton", "ui/button_right.svg", {0, 0}, {420, 170}, 220, engine::Control::Right},
         {"JumpButton", "ui/button_jump.svg", {1, 0}, {-180, 190}, 240, engine::Control::Jump},
         {"ShootButton", "ui/button_shoot.svg", {1, 0}, {-440, 150}, 190, engine::Control::Fire1},
         {"PauseButton", "ui/button_pause.svg", {1, 1}, {-90, -90}, 130, engine::Control::Pause},
     };
-    for (const Spec& s : specs) {
+    for (const Pad& s : pads) {
         Object& o = UiObject(scene, s.name, canvas, s.anchor, s.at, {s.size, s.size});
         o.AddComponent<engine::Image>().sprite = Picture(s.image);
         o.AddComponent<engine::Button>();

@@ -1,5 +1,5 @@
 // Mixer groups in decibels, what the device hears of them, and the
-// inspector's view of a scene's sound.
+// snapshots' view of a scene's sound.
 #include "engine/Audio.h"
 #include "engine/AudioChannels.h"
 #include "engine/Object.h"

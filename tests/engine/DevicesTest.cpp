@@ -166,13 +166,13 @@ TEST_F(DeviceEvents, LosingFocusLetsGoOfKeysAndPointers) {
 }
 
 TEST_F(DeviceEvents, FunctionKeysAndQuit) {
-    int inspector = 0;
-    devices.onToggleInspector = [&] { ++inspector; };
+    int overlayToggles = 0;
+    devices.onToggleOverlay = [&] { ++overlayToggles; };
     Send(KeyEvent(SDL_KEYDOWN, SDLK_F3));
     Send(KeyEvent(SDL_KEYDOWN, SDLK_F3, KMOD_NONE, true));  // held: once
     Send(KeyEvent(SDL_KEYDOWN, SDLK_F11));                  // no window: nothing to do, no crash
     Send(KeyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT));
-    EXPECT_EQ(inspector, 1);
+    EXPECT_EQ(overlayToggles, 1);
     EXPECT_FALSE(devices.quitRequested());
     SDL_Event quit{};
     quit.type = SDL_QUIT;

@@ -474,7 +474,7 @@ TEST(PhysicsAcrossLoads, KeptBodyGoesOnInTheNextScene) {
 }
 
 TEST_F(PhysicsScene, ColliderMovedUnderABodyRidesOnIt) {
-    Object& part = scene().CreateObject("Part");
+    Object& part = scene().CreateObject("Piece");
     part.SetPosition({0, 10});
     part.AddComponent<BoxCollider2D>();
     Object& body = scene().CreateObject("Body");

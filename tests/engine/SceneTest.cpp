@@ -142,7 +142,7 @@ TEST(SceneObjects, TemplateCopiesAreBuiltAtAPointUnderAParentAndWake) {
     Template t("Thing", [](Scene& s) -> Object& {
         Object& root = s.CreateObject("Thing");
         root.AddComponent<Woken>();
-        s.CreateObject("Part", &root).SetLocalPosition({1, 0, 0});
+        s.CreateObject("Piece", &root).SetLocalPosition({1, 0, 0});
         return root;
     });
     TestGame g;
@@ -155,8 +155,8 @@ TEST(SceneObjects, TemplateCopiesAreBuiltAtAPointUnderAParentAndWake) {
     EXPECT_TRUE(copy->GetComponent<Woken>()->awake);
     EXPECT_EQ(copy->GetComponent<Woken>()->positionAtAwake, (Vec3{12, 3, 0}));  // placed before it wakes
     // Turned 180 degrees about the vertical axis: its children are mirrored.
-    Vec3 part = copy->FindChild("Part")->position();
-    EXPECT_NEAR(part.x, 11, 1e-5);
+    Vec3 piece = copy->FindChild("Piece")->position();
+    EXPECT_NEAR(piece.x, 11, 1e-5);
     EXPECT_EQ(g.scene().Instantiate(Template{}, {}), nullptr);
 }
 
