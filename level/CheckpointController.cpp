@@ -44,8 +44,7 @@ void CheckpointController::Start() {
         textAnimator.Reset(o->GetComponent<engine::Animator>());
         checkPointText.Reset(o->GetComponent<engine::TextLabel>());
     }
-    Object* sounds = scene().Find("SoundManager");
-    soundManager.Reset(sounds ? sounds->GetComponent<SoundManager>() : nullptr);
+    soundManager = scene().FindComponentOn<SoundManager>("SoundManager");
     if (!flagAnimator) flagAnimator.Reset(object().GetComponent<engine::Animator>());
 }
 

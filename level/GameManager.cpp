@@ -31,17 +31,6 @@ std::vector<Ref<Object>> GameManager::coinsToInstantiate;
 std::vector<Ref<Object>> GameManager::keysToInstantiate;
 std::vector<Ref<Object>> GameManager::enemiesToInstantiate;
 
-namespace {
-
-Ref<Object> Named(engine::Scene& s, const std::string& name) { return Ref<Object>(s.Find(name)); }
-
-template <class T>
-Ref<T> ComponentOf(engine::Scene& s, const std::string& name) {
-    return Ref<T>(s.FindComponentOn<T>(name));
-}
-
-}  // namespace
-
 void GameManager::ListStatics(engine::FieldVisitor& v) {
     v.Field("coinsCounter", coinsCounter);
     v.Field("oldCoinsCounter", oldCoinsCounter);
@@ -151,7 +140,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     engine::Scene& s = scene();
-    nextLevel = ComponentOf<NextLevel>(s, "NextLevel");
+    nextLevel = s.FindComponentOn<NextLevel>("NextLevel");
     enemiesToInstantiate.clear();
     missilesLocations.clear();
     missilesTypes.clear();
@@ -163,27 +152,27 @@ void GameManager::Start() {
     tipText.Reset(LabelOf("TextTips"));
     levelNumberText.Reset(LabelOf("TextLevelNumber"));
     if (Object* p = s.FindWithTag("Player")) playerMove.Reset(p->GetComponent<player::PlayerMovement>());
-    textAnimator = ComponentOf<engine::Animator>(s, "TextTips");
-    textAnimator2 = ComponentOf<engine::Animator>(s, "TextLevelNumber");
+    textAnimator = s.FindComponentOn<engine::Animator>("TextTips");
+    textAnimator2 = s.FindComponentOn<engine::Animator>("TextLevelNumber");
     StartRoutine(TypeSentence());
     StartRoutine(TypeSentence2());
-    soundManager = ComponentOf<SoundManager>(s, "SoundManager");
+    soundManager = s.FindComponentOn<SoundManager>("SoundManager");
     traps.clear();
     for (auto* t : s.FindGameObjectsWithTag("Traps")) traps.emplace_back(t);
-    levelTypeSpring = Named(s, "LevelTypeSpring");
-    levelTypeWinter = Named(s, "LevelTypeWinter");
-    levelTypeDesert = Named(s, "LevelTypeDesert");
-    levelTypeFactory = Named(s, "LevelTypeFactory");
-    levelTypeGraveyard = Named(s, "LevelTypeGraveyard");
-    levelChanger = ComponentOf<LevelChanger>(s, "LevelChanger");
-    vcam = Named(s, followCameraName);
-    LevelCompletePanel = Named(s, "LevelCompletePanel");
+    levelTypeSpring = s.Find("LevelTypeSpring");
+    levelTypeWinter = s.Find("LevelTypeWinter");
+    levelTypeDesert = s.Find("LevelTypeDesert");
+    levelTypeFactory = s.Find("LevelTypeFactory");
+    levelTypeGraveyard = s.Find("LevelTypeGraveyard");
+    levelChanger = s.FindComponentOn<LevelChanger>("LevelChanger");
+    vcam = s.Find(followCameraName);
+    LevelCompletePanel = s.Find("LevelCompletePanel");
     RecordMissiles();
-    rightButton = Named(s, "RightButton");
-    leftButton = Named(s, "LeftButton");
-    jumpButton = Named(s, "JumpButton");
-    shootButton = Named(s, "ShootButton");
-    pauseButton = Named(s, "PauseButton");
+    rightButton = s.Find("RightButton");
+    leftButton = s.Find("LeftButton");
+    jumpButton = s.Find("JumpButton");
+    shootButton = s.Find("ShootButton");
+    pauseButton = s.Find("PauseButton");
 }
 
 engine::TextLabel* GameManager::LabelOf(const char* objectName) const {
@@ -282,8 +271,8 @@ engine::Routine GameManager::TypeSentenceCor(Ref<engine::TextLabel> label, Ref<e
     if (animator) animator->SetBool("Action", false);
     if (label) label->text.clear();
     for (size_t i = 0; i < sentence.size();) {
-        // One character a step. A character outside the 16-bit range goes in
-        // whole: half of it would show as garbage.
+        // One character a step: the bytes of a multi-byte character go in
+        // together, since half of one would show as garbage.
         size_t len = 1;
         unsigned char lead = static_cast<unsigned char>(sentence[i]);
         if (lead >= 0xF0) len = 4;

@@ -139,7 +139,6 @@ private:
     void SolidifyTraps();
     void ShowLevelCompletePanel();
     engine::Animator* AwardStar(const char* objectName, const char* trigger);
-    engine::TextLabel* PanelLabel(const char* objectName) const;
     void RecordMissiles();
     void UpdateHud();
     void UpdateCountdown();

@@ -56,11 +56,6 @@ void GameManager::WinLevel() {
     StartRoutine(WinLevelCor());
 }
 
-engine::TextLabel* GameManager::PanelLabel(const char* objectName) const {
-    Object* o = scene().Find(objectName);
-    return o ? o->GetComponent<engine::TextLabel>() : nullptr;
-}
-
 engine::Animator* GameManager::AwardStar(const char* objectName, const char* trigger) {
     Object* star = scene().Find(objectName);
     if (!star) return nullptr;
@@ -88,9 +83,9 @@ engine::Routine GameManager::WinLevelCor() {
 
     ShowLevelCompletePanel();
     // An advert after the level needs the ad service, which this build has not.
-    levelCompleteCoins.Reset(PanelLabel("levelCompleteCoins"));
-    levelCompleteCoins2.Reset(PanelLabel("levelCompleteCoins2"));
-    levelCompleteTimer.Reset(PanelLabel("levelCompleteTimer"));
+    levelCompleteCoins.Reset(LabelOf("levelCompleteCoins"));
+    levelCompleteCoins2.Reset(LabelOf("levelCompleteCoins2"));
+    levelCompleteTimer.Reset(LabelOf("levelCompleteTimer"));
     if (levelCompleteCoins) levelCompleteCoins->text = "x" + std::to_string(coinsCounter);
     if (levelCompleteCoins2) levelCompleteCoins2->text = "x" + std::to_string(2 * coinsCounter);
     if (levelCompleteTimer) levelCompleteTimer->text = timerFormatted;

@@ -23,16 +23,6 @@ std::function<int32_t(int32_t, int32_t)> PauseMenuController::draw = [](int32_t 
     return engine::Random::Range(min, max);
 };
 
-namespace {
-
-template <class T>
-engine::Ref<T> ComponentOf(engine::Scene& s, const char* name) {
-    Object* o = s.Find(name);
-    return engine::Ref<T>(o ? o->GetComponent<T>() : nullptr);
-}
-
-}  // namespace
-
 void PauseMenuController::Fields(engine::FieldVisitor& v) {
     v.Shown("nextLevel", nextLevel.get());
     v.Shown("soundManager", soundManager.get());
@@ -58,8 +48,8 @@ void PauseMenuController::Fields(engine::FieldVisitor& v) {
 
 void PauseMenuController::Start() {
     engine::Scene& s = scene();
-    nextLevel = ComponentOf<NextLevel>(s, "NextLevel");
-    soundManager = ComponentOf<SoundManager>(s, "SoundManager");
+    nextLevel = s.FindComponentOn<NextLevel>("NextLevel");
+    soundManager = s.FindComponentOn<SoundManager>("SoundManager");
     if (!MusicAudioMixer) MusicAudioMixer = &engine::AudioMixer::Music();
     if (!SoundFXAudioMixer) SoundFXAudioMixer = &engine::AudioMixer::Effects();
     ShowSetting(progress::kMusic, MusicAudioMixer, MusicButton.get(), muteMusicImage, unmuteMusicImage);

@@ -29,7 +29,7 @@ void WinLevelController::Fields(engine::FieldVisitor& v) {
 
 void WinLevelController::Start() {
     engine::Scene& s = scene();
-    if (Object* o = s.Find("GameManager")) gameManager.Reset(o->GetComponent<GameManager>());
+    gameManager = s.FindComponentOn<GameManager>("GameManager");
     if (Object* o = s.Find("TextTips")) {
         animator.Reset(o->GetComponent<engine::Animator>());
         tipText.Reset(o->GetComponent<engine::TextLabel>());
@@ -64,10 +64,7 @@ void WinLevelController::OnTriggerEnter2D(engine::Collider2D& other) {
 // Three bursts of the four fireworks round the middle of the view.
 void WinLevelController::LaunchFireworks() {
     engine::Vec2 p = object().position().xy();
-    if (auto* cam = engine::Camera::Main(scene())) {
-        const int w = 1920, h = 1080;  // any size: the middle of the view is its centre
-        p = cam->View(w, h).ScreenToWorld({float(w / 2), float(h / 2)});
-    }
+    if (auto* cam = engine::Camera::Main(scene())) p = cam->object().position().xy();  // the view's centre
     const engine::Vec2 offsets[] = {{0, -4}, {-7, -6}, {7, -6}};
     for (engine::Vec2 off : offsets)
         for (const engine::Template* t : {&Fireworks1, &Fireworks2, &Fireworks3, &Fireworks4})

@@ -30,13 +30,7 @@ namespace {
 bool IsPlayer(const engine::Collider2D& other) { return other.object().CompareTag("Player"); }
 
 Ref<level::SoundManager> FindSoundManager(engine::Scene& s) {
-    Object* o = s.Find("SoundManager");
-    return Ref<level::SoundManager>(o ? o->GetComponent<level::SoundManager>() : nullptr);
-}
-
-Ref<Animator> AnimatorOf(engine::Scene& s, const std::string& name) {
-    Object* o = s.Find(name);
-    return Ref<Animator>(o ? o->GetComponent<Animator>() : nullptr);
+    return s.FindComponentOn<level::SoundManager>("SoundManager");
 }
 
 void Play(const Ref<level::SoundManager>& board, engine::Ref<engine::AudioSource> level::SoundManager::*source) {
@@ -69,7 +63,7 @@ void CoinController::Fields(engine::FieldVisitor& v) {
 
 void CoinController::Start() {
     soundManager = FindSoundManager(scene());
-    animator = AnimatorOf(scene(), "TextCoin");
+    animator = scene().FindComponentOn<Animator>("TextCoin");
 }
 
 void CoinController::OnTriggerEnter2D(engine::Collider2D& other) {
@@ -107,10 +101,10 @@ void KeyController::Fields(engine::FieldVisitor& v) {
 void KeyController::Start() {
     engine::Scene& s = scene();
     soundManager = FindSoundManager(s);
-    animatorKey1 = AnimatorOf(s, "Key1");
-    animatorKey2 = AnimatorOf(s, "Key2");
-    animatorKey3 = AnimatorOf(s, "Key3");
-    animatorKey4 = AnimatorOf(s, "Key4");
+    animatorKey1 = s.FindComponentOn<Animator>("Key1");
+    animatorKey2 = s.FindComponentOn<Animator>("Key2");
+    animatorKey3 = s.FindComponentOn<Animator>("Key3");
+    animatorKey4 = s.FindComponentOn<Animator>("Key4");
     for (int i = 0; i < 4; ++i) {
         Object* icon = s.FindWithTag("Key" + std::to_string(i + 1));
         keysImages[i].Reset(icon ? icon->GetComponent<engine::Image>() : nullptr);

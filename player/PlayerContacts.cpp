@@ -159,8 +159,7 @@ void PlayerMovement::TakeGreenPotion() {
     if (!potionGreenTakeParticleTemp) potionGreenTakeParticleTemp.Reset(AttachEffect(potionGreenTakeParticle, 0));
     if (!textObject && TimerForGreenPotion.valid())
         textObject.Reset(scene().Instantiate(TimerForGreenPotion, object().position(), {}, &object()));
-    Object* label = scene().Find("TimerForGreenPotion");
-    textOverHead.Reset(label ? label->GetComponent<engine::TextLabel>() : nullptr);
+    textOverHead = scene().FindComponentOn<engine::TextLabel>("TimerForGreenPotion");
     timeLeft = kGreenPotionSeconds;
     runTimer = true;
     Restart(Sound(&SoundManager::greenPotionSound));
