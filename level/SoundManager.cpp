@@ -101,7 +101,6 @@ void SoundManager::Fields(engine::FieldVisitor& v) {
 void SoundManager::Awake() {
     DefineGameClips();
     BuildSources();
-    MarkPauseIgnoring();
     // With a sound device, render now what this level plays: the effects and
     // the world's current track, all at once, rather than at first use.
     std::vector<std::string> clips;
@@ -139,11 +138,8 @@ void SoundManager::MarkPauseIgnoring() {
 }
 
 void SoundManager::Start() {
-    for (const auto& w : kWorlds) {
-        engine::Object* marker = scene().Find(std::string("LevelType") + w.world);
-        (this->*w.marker).Reset(marker);
-        if (marker && world_.empty()) world_ = w.world;
-    }
+    for (const auto& w : kWorlds) (this->*w.marker).Reset(scene().Find(std::string("LevelType") + w.world));
+    world_ = WorldOf(scene());
     PlayCurrentTrack();
     MarkPauseIgnoring();
 }
