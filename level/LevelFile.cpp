@@ -86,6 +86,21 @@ void SetTagAndLayer(Object& o, const json& props, const std::string& where, std:
 
 }  // namespace
 
+engine::Vec2 MapFrame::CenterOf(const engine::TiledObject& o) const {
+    engine::Vec2 size = SizeToWorld(o.width, o.height);
+    engine::Vec2 topLeft = ToWorld(o.x, o.y);
+    if (o.shape == engine::TiledObject::Shape::Point) return topLeft;
+    if (o.shape == engine::TiledObject::Shape::Tile) return topLeft + engine::Vec2{size.x / 2, size.y / 2};
+    return topLeft + engine::Vec2{size.x / 2, -size.y / 2};
+}
+
+bool SetObjectField(Object& o, const std::string& key, const json& value, std::string& error) {
+    auto dot = key.find('.');
+    std::string cls = dot == std::string::npos ? "" : key.substr(0, dot);
+    std::string field = dot == std::string::npos ? key : key.substr(dot + 1);
+    return SetOneField(o, cls, field, value, error);
+}
+
 void RegisterLevelObjectKind(const std::string& type, LevelObjectKind kind) { Kinds()[type] = std::move(kind); }
 
 bool HasLevelObjectKind(const std::string& type) { return Kinds().count(type) > 0; }
@@ -94,13 +109,9 @@ void ApplyObjectProperties(Object& o, const json& props, const std::string& wher
     SetTagAndLayer(o, props, where, errors);
     for (auto& [key, value] : props.items()) {
         if (key == "tag" || key == "layer" || key == "active") continue;
-        auto dot = key.find('.');
-        std::string cls = dot == std::string::npos ? "" : key.substr(0, dot);
-        std::string field = dot == std::string::npos ? key : key.substr(dot + 1);
         std::string error;
-        if (!SetOneField(o, cls, field, value, error))
-            errors.push_back(where + ": no behaviour " + (cls.empty() ? "" : "\"" + cls + "\" ") +
-                             "has a field \"" + field + "\"");
+        if (!SetObjectField(o, key, value, error))
+            errors.push_back(where + ": no behaviour has a field \"" + key + "\"");
         else if (!error.empty())
             errors.push_back(where + ": " + error);
     }
@@ -176,11 +187,7 @@ void BuildObjects(Scene& scene, const LoadedMap& loaded, std::vector<std::string
                 continue;
             }
             engine::Vec2 size = loaded.frame.SizeToWorld(obj.width, obj.height);
-            engine::Vec2 topLeft = loaded.frame.ToWorld(obj.x, obj.y);
-            engine::Vec2 center = topLeft + engine::Vec2{size.x / 2, -size.y / 2};
-            // Tile objects hang from their bottom-left corner.
-            if (obj.shape == engine::TiledObject::Shape::Tile) center = topLeft + engine::Vec2{size.x / 2, size.y / 2};
-            if (obj.shape == engine::TiledObject::Shape::Point) center = topLeft;
+            engine::Vec2 center = loaded.frame.CenterOf(obj);
             PlacedObject placed{obj, center, size, loaded.frame, where};
             Object* built = nullptr;
             try {

@@ -45,6 +45,9 @@ struct MapFrame {
     engine::Vec2 SizeToWorld(double w, double h) const {
         return {static_cast<float>(w / tileWidth), static_cast<float>(h / tileHeight)};
     }
+    // World position of an object's centre: rectangles hang from their
+    // top-left corner, tile objects from their bottom-left, points are points.
+    engine::Vec2 CenterOf(const engine::TiledObject& o) const;
 };
 
 // What a kind of level object gets to build itself from.
@@ -62,6 +65,11 @@ struct PlacedObject {
 using LevelObjectKind = std::function<engine::Object*(engine::Scene&, const PlacedObject&)>;
 void RegisterLevelObjectKind(const std::string& type, LevelObjectKind kind);
 bool HasLevelObjectKind(const std::string& type);
+
+// Sets one field of a behaviour of `o` or its children from a property
+// ("field" or "Class.field"). Returns false when no behaviour has the field;
+// a value the field cannot take leaves a message in `error`.
+bool SetObjectField(engine::Object& o, const std::string& key, const nlohmann::json& value, std::string& error);
 
 // Sets an object's fields from properties; faults are appended to `errors`
 // prefixed with `where`.

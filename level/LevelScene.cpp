@@ -63,15 +63,11 @@ void ApplyLevelProperties(Scene& scene, const LoadedMap& loaded, std::vector<std
         bool taken = false;
         for (const char* holder : {"GameManager", "NextLevel"}) {
             Object* o = scene.Find(holder);
-            if (!o) continue;
-            std::vector<std::string> local;
-            ApplyObjectProperties(*o, json{{key, value}}, where, local);
-            if (local.empty()) { taken = true; break; }
-            if (local.front().find("no behaviour") == std::string::npos) {  // a field took it but the value is bad
-                errors.push_back(local.front());
-                taken = true;
-                break;
-            }
+            std::string error;
+            if (!o || !SetObjectField(*o, key, value, error)) continue;
+            if (!error.empty()) errors.push_back(where + ": " + error);
+            taken = true;
+            break;
         }
         if (!taken) errors.push_back(where + ": no level-wide field of that name");
     }
@@ -92,10 +88,7 @@ engine::Vec2 FindGameManagerPoint(const LoadedMap& loaded, std::vector<std::stri
     std::vector<engine::Vec2> found;
     for (const auto& layer : loaded.map.layers)
         for (const auto& o : layer.objects)
-            if (o.type == "GameManager") {
-                engine::Vec2 size = loaded.frame.SizeToWorld(o.width, o.height);
-                found.push_back(loaded.frame.ToWorld(o.x, o.y) + engine::Vec2{size.x / 2, -size.y / 2});
-            }
+            if (o.type == "GameManager") found.push_back(loaded.frame.CenterOf(o));
     if (found.size() != 1)
         errors.push_back(loaded.map.file.string() + ": a level needs exactly one object of type GameManager (found " +
                          std::to_string(found.size()) + ")");
