@@ -20,6 +20,12 @@ struct Sprite {
     int regionX = 0, regionY = 0, regionW = 0, regionH = 0;
     bool operator==(const Sprite&) const = default;
     bool empty() const { return image.empty(); }
+    static Sprite Of(std::string image, Vec2 size = {1, 1}) {
+        Sprite s;
+        s.image = std::move(image);
+        s.size = size;
+        return s;
+    }
 };
 
 class SpriteRenderer : public Component {

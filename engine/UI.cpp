@@ -477,4 +477,31 @@ bool UISystem::EditKey(bool backspace, bool enter) {
     return backspace || enter;
 }
 
+Object& CreateUIElement(Scene& scene, const std::string& name, Object& parent, Vec2 anchor, Vec2 at, Vec2 size,
+                        Vec2 pivot) {
+    Object& o = scene.CreateObject(name, &parent);
+    auto& rect = o.AddComponent<UIRect>();
+    rect.SetAnchor(anchor);
+    rect.pivot = pivot;
+    rect.size = size;
+    o.SetLocalPosition({at.x, at.y, 0});
+    return o;
+}
+
+Object& CreateStretchedUIElement(Scene& scene, const std::string& name, Object& parent) {
+    Object& o = scene.CreateObject(name, &parent);
+    auto& rect = o.AddComponent<UIRect>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.size = {0, 0};
+    return o;
+}
+
+Image& AddImage(Object& element, const std::string& image, bool catchesPointers) {
+    auto& i = element.AddComponent<Image>();
+    i.sprite.image = image;
+    i.raycastTarget = catchesPointers;
+    return i;
+}
+
 }  // namespace engine

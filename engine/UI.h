@@ -276,4 +276,13 @@ private:
 // Draws the canvases of a scene (called by Renderer after the world).
 void DrawCanvases(Renderer& renderer, const Scene& scene);
 
+// Building UI in code. An element: a child of `parent` with a UIRect
+// anchored at `anchor` (0..1 of the parent), its pivot `at` reference pixels
+// from the anchor. A stretched element fills its parent.
+Object& CreateUIElement(Scene& scene, const std::string& name, Object& parent, Vec2 anchor, Vec2 at, Vec2 size,
+                        Vec2 pivot = {0.5f, 0.5f});
+Object& CreateStretchedUIElement(Scene& scene, const std::string& name, Object& parent);
+// A picture on an element; pointers pass through it unless it catches them.
+Image& AddImage(Object& element, const std::string& image, bool catchesPointers = false);
+
 }  // namespace engine

@@ -114,12 +114,8 @@ std::shared_ptr<const engine::AnimatorController> CheckpointController::FlagAnim
         c->AddState("Idle");
         engine::SpriteAnimation wave;
         wave.framesPerSecond = 6;
-        for (const char* file : {"pickups/checkpoint_off.svg", "pickups/checkpoint_on.svg"}) {
-            engine::Sprite s;
-            s.image = file;
-            s.size = {1, 2.5f};
-            wave.frames.push_back(s);
-        }
+        for (const char* file : {"pickups/checkpoint_off.svg", "pickups/checkpoint_on.svg"})
+            wave.frames.push_back(engine::Sprite::Of(file, {1, 2.5f}));
         c->AddState("Raise", wave);
         c->AddTransition("Idle", "Raise").WhenBool("Action", true);
         c->AddTransition("Raise", "Idle").WhenBool("Action", false);

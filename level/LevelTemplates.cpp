@@ -65,12 +65,7 @@ private:
 
 std::shared_ptr<const engine::AnimatorController> FireworkAnimation(const std::string& colour) {
     const std::string prefix = "effects/firework_" + colour + "_";
-    auto frame = [&](int i) {
-        engine::Sprite s;
-        s.image = prefix + std::to_string(i) + ".svg";
-        s.size = {6, 6};
-        return s;
-    };
+    auto frame = [&](int i) { return engine::Sprite::Of(prefix + std::to_string(i) + ".svg", {6, 6}); };
     engine::SpriteAnimation rocket{{frame(0)}, float(1 / kClimbSeconds), false};
     engine::SpriteAnimation burst{{frame(1), frame(2), frame(3)}, 5, false};
     auto c = std::make_shared<engine::AnimatorController>();

@@ -30,35 +30,9 @@ const engine::Color kShade{0.04f, 0.03f, 0.10f, 0.72f};
 const engine::Color kInk = engine::Color::FromRgb255(110, 62, 24);
 const engine::Color kFigure = engine::Color::FromRgb255(214, 104, 20);
 
-engine::Sprite Picture(const std::string& image) {
-    engine::Sprite s;
-    s.image = image;
-    return s;
-}
-
+// Panels are laid out from their centres: the anchor comes last here.
 Object& Element(Scene& s, const std::string& name, Object& parent, Vec2 at, Vec2 size, Vec2 anchor = {0.5f, 0.5f}) {
-    Object& o = s.CreateObject(name, &parent);
-    auto& rect = o.AddComponent<engine::UIRect>();
-    rect.SetAnchor(anchor);
-    rect.size = size;
-    o.SetLocalPosition({at.x, at.y, 0});
-    return o;
-}
-
-Object& Stretched(Scene& s, const std::string& name, Object& parent) {
-    Object& o = s.CreateObject(name, &parent);
-    auto& rect = o.AddComponent<engine::UIRect>();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    rect.size = {0, 0};
-    return o;
-}
-
-engine::Image& Picture(Object& o, const std::string& image, bool catchesPointers = false) {
-    auto& i = o.AddComponent<engine::Image>();
-    i.sprite = Picture(image);
-    i.raycastTarget = catchesPointers;
-    return i;
+    return engine::CreateUIElement(s, name, parent, anchor, at, size);
 }
 
 engine::TextLabel& Text(Scene& s, const std::string& name, Object& parent, Vec2 at, Vec2 size, float fontSize,
@@ -74,7 +48,7 @@ engine::TextLabel& Text(Scene& s, const std::string& name, Object& parent, Vec2 
 engine::Button& RoundButton(Scene& s, const std::string& name, Object& parent, Vec2 at, const char* picture,
                             std::function<void()> onClick) {
     Object& o = Element(s, name, parent, at, {kRoundButton, kRoundButton});
-    Picture(o, std::string("ui/button_round_") + picture + ".svg", true);
+    engine::AddImage(o, std::string("ui/button_round_") + picture + ".svg", true);
     auto& b = o.AddComponent<engine::Button>();
     b.onClick = std::move(onClick);
     return b;
@@ -128,10 +102,10 @@ struct Builder {
 
     void PausePanel() {
         Object& canvas = Canvas(s, "PauseCanvas", 20);
-        Object& panel = Stretched(s, "PauseMenuPanel", canvas);
+        Object& panel = engine::CreateStretchedUIElement(s, "PauseMenuPanel", canvas);
         panel.AddComponent<engine::Image>().color = kShade;  // catches touches meant for the level
         Object& frame = Element(s, "PauseFrame", panel, {0, 0}, {900, 700});
-        Picture(frame, "ui/panel_pause.svg", true);
+        engine::AddImage(frame, "ui/panel_pause.svg", true);
         Text(s, "PauseTitle", frame, {0, 272}, {560, 100}, 70, "PAUSED");
         auto r = ref;
         RoundButton(s, "ResumeButton", frame, {-230, 60}, "resume", [r] {
@@ -150,24 +124,24 @@ struct Builder {
         sound.onClick = [r, soundImage] { if (r && soundImage) r->ToggleSoundFX(*soundImage); };
         menu.MusicButton.Reset(&music);
         menu.SoundFXButton.Reset(&sound);
-        menu.muteMusicImage = Picture("ui/button_round_music_off.svg");
-        menu.unmuteMusicImage = Picture("ui/button_round_music_on.svg");
-        menu.muteSoundFXImage = Picture("ui/button_round_sound_off.svg");
-        menu.unmuteSoundFXImage = Picture("ui/button_round_sound_on.svg");
+        menu.muteMusicImage = engine::Sprite::Of("ui/button_round_music_off.svg");
+        menu.unmuteMusicImage = engine::Sprite::Of("ui/button_round_music_on.svg");
+        menu.muteSoundFXImage = engine::Sprite::Of("ui/button_round_sound_off.svg");
+        menu.unmuteSoundFXImage = engine::Sprite::Of("ui/button_round_sound_on.svg");
         menu.PauseMenuPanel.Reset(&panel);
         panel.SetActive(false);
     }
 
     void Star(Object& frame, const char* name, Vec2 at, float size) {
-        Picture(Element(s, std::string(name) + " Socket", frame, at, {size, size}), "ui/star_empty.svg");
+        engine::AddImage(Element(s, std::string(name) + " Socket", frame, at, {size, size}), "ui/star_empty.svg");
         Object& star = Element(s, name, frame, at, {size, size});
-        Picture(star, "ui/star_full.svg");
+        engine::AddImage(star, "ui/star_full.svg");
         star.SetLocalScale({0, 0, 1});
         star.AddComponent<engine::Animator>(StarAnimations());
     }
 
     void Figure(Object& frame, const char* icon, const char* labelName, Vec2 at) {
-        Picture(Element(s, std::string(labelName) + " Icon", frame, at, {84, 84}), icon);
+        engine::AddImage(Element(s, std::string(labelName) + " Icon", frame, at, {84, 84}), icon);
         Text(s, labelName, frame, {at.x + 60, at.y}, {300, 80}, 58, "", engine::TextAlign::Left).color = kFigure;
         s.Find(labelName)->GetComponent<engine::UIRect>()->pivot = {0, 0.5f};
     }
@@ -175,10 +149,10 @@ struct Builder {
     void LevelCompletePanel() {
         Object& canvas = Canvas(s, "LevelCompleteCanvas", 30);
         Object& panel = Element(s, "LevelCompletePanel", canvas, {0, kLevelCompleteHiddenY}, {1100, 800});
-        Object& content = Stretched(s, "LevelCompleteContent", panel);
+        Object& content = engine::CreateStretchedUIElement(s, "LevelCompleteContent", panel);
         Element(s, "LevelCompleteShade", content, {0, 0}, {8000, 6000}).AddComponent<engine::Image>().color = kShade;
-        Object& frame = Stretched(s, "LevelCompleteFrame", content);
-        Picture(frame, "ui/panel_level_complete.svg", true);
+        Object& frame = engine::CreateStretchedUIElement(s, "LevelCompleteFrame", content);
+        engine::AddImage(frame, "ui/panel_level_complete.svg", true);
         Text(s, "LevelCompleteTitle", frame, {0, 318}, {600, 90}, 62, "LEVEL COMPLETE");
         // The star sockets of the art, centres from its top-left corner.
         Star(frame, "Star One", {330 - 550, 400 - 330}, 176);
@@ -188,7 +162,7 @@ struct Builder {
         Figure(frame, "ui/timer.svg", "levelCompleteTimer", {90, -80});
         auto r = ref;
         Small(RoundButton(s, "DoubleCoinsButton", frame, {-380, -250}, "video", Call(&PauseMenuController::GiveCoins)));
-        Picture(Element(s, "levelCompleteCoins2 Icon", frame, {-265, -250}, {64, 64}), "ui/coin.svg");
+        engine::AddImage(Element(s, "levelCompleteCoins2 Icon", frame, {-265, -250}, {64, 64}), "ui/coin.svg");
         Text(s, "levelCompleteCoins2", frame, {-220, -250}, {260, 70}, 50, "", engine::TextAlign::Left).color = kFigure;
         s.Find("levelCompleteCoins2")->GetComponent<engine::UIRect>()->pivot = {0, 0.5f};
         Small(RoundButton(s, "CompleteMenuButton", frame, {80, -250}, "menu", Call(&PauseMenuController::LoadMainMenu)));
@@ -200,11 +174,11 @@ struct Builder {
 
     void LoadingScreen() {
         Object& canvas = Canvas(s, "LoadingCanvas", 200);
-        Object& panel = Stretched(s, "LoadingScreenPanel", canvas);
+        Object& panel = engine::CreateStretchedUIElement(s, "LoadingScreenPanel", canvas);
         panel.AddComponent<engine::Image>().color = engine::Color::FromRgb255(20, 16, 40);
         for (int i = 1; i <= 3; ++i) {
-            Object& bg = Stretched(s, "LoadingBackground" + std::to_string(i), panel);
-            Picture(bg, "ui/loading_background_" + std::to_string(i) + ".svg");
+            Object& bg = engine::CreateStretchedUIElement(s, "LoadingBackground" + std::to_string(i), panel);
+            engine::AddImage(bg, "ui/loading_background_" + std::to_string(i) + ".svg");
             bg.SetActive(false);
             menu.ObjectsList.emplace_back(&bg);
         }
@@ -216,10 +190,10 @@ struct Builder {
         bandRect.pivot = {0.5f, 0};
         band.AddComponent<engine::Image>().color = {0.03f, 0.02f, 0.08f, 0.55f};
         Object& bar = Element(s, "LoadingBar", panel, {0, 110}, {1200, 56}, {0.5f, 0});
-        Picture(bar, "ui/loading_bar_back.svg");
-        Object& fill = Stretched(s, "LoadingBarFill", bar);
+        engine::AddImage(bar, "ui/loading_bar_back.svg");
+        Object& fill = engine::CreateStretchedUIElement(s, "LoadingBarFill", bar);
         fill.GetComponent<engine::UIRect>()->size = {-16, -16};
-        Picture(fill, "ui/loading_bar_fill.svg").fillAmount = 0;
+        engine::AddImage(fill, "ui/loading_bar_fill.svg").fillAmount = 0;
         auto& slider = bar.AddComponent<engine::Slider>();
         slider.interactable = false;
         slider.fill.Reset(&fill);

@@ -32,23 +32,6 @@ using engine::Vec2;
 
 namespace {
 
-engine::Sprite Picture(const std::string& image) {
-    engine::Sprite s;
-    s.image = image;
-    return s;
-}
-
-Object& UiObject(engine::Scene& s, const std::string& name, Object& parent, Vec2 anchor, Vec2 at, Vec2 size,
-                 Vec2 pivot = {0.5f, 0.5f}) {
-    Object& o = s.CreateObject(name, &parent);
-    auto& rect = o.AddComponent<engine::UIRect>();
-    rect.SetAnchor(anchor);
-    rect.pivot = pivot;
-    rect.size = size;
-    o.SetLocalPosition({at.x, at.y, 0});
-    return o;
-}
-
 engine::TextLabel& Label(Object& o, float size, engine::TextAlign align = engine::TextAlign::Center) {
     auto& label = o.AddComponent<engine::TextLabel>();
     label.fontSize = size;
@@ -68,12 +51,9 @@ std::string Lower(std::string s) {
 void BuildKeyIcons(engine::Scene& scene, Object& canvas) {
     for (int i = 1; i <= 4; ++i) {
         std::string name = "Key" + std::to_string(i);
-        Object& icon = UiObject(scene, name, canvas, {0, 1}, {80.0f + 90.0f * (i - 1), -250}, {80, 80});
+        Object& icon = engine::CreateUIElement(scene, name, canvas, {0, 1}, {80.0f + 90.0f * (i - 1), -250}, {80, 80});
         icon.SetTag(name);
-        auto& image = icon.AddComponent<engine::Image>();
-        image.sprite = Picture("ui/key_icon_" + std::to_string(i) + ".svg");
-        image.color.a = 0.5f;
-        image.raycastTarget = false;
+        engine::AddImage(icon, "ui/key_icon_" + std::to_string(i) + ".svg").color.a = 0.5f;
         icon.AddComponent<engine::Animator>(player::PulseAnimations());
         icon.SetLocalScale({0, 0, 0});
     }
@@ -120,8 +100,7 @@ void StandardObjects::BuildWorldMarker() {
     for (Layer layer : {Layer{"backdrop_far.svg", -100, 0.06f}, Layer{"backdrop_near.svg", -90, 0.2f}}) {
         Object& o = scene.CreateObject(std::string("Backdrop ") + layer.file, &marker);
         auto& sprite = o.AddComponent<engine::SpriteRenderer>();
-        sprite.sprite = Picture(dir + layer.file);
-        sprite.sprite.size = {19.2f * 1.25f, 10.8f * 1.25f};
+        sprite.sprite = engine::Sprite::Of(dir + layer.file, {19.2f * 1.25f, 10.8f * 1.25f});
         sprite.sortingOrder = layer.order;
         sprite.tiledSize = {19.2f * 1.25f * 5, 10.8f * 1.25f};
         sprite.scrollLag = layer.scrollLag;
@@ -151,28 +130,28 @@ void StandardObjects::BuildHud() {
     Object& canvas = scene.CreateObject("HUD");
     canvas.AddComponent<engine::Canvas>().sortingOrder = 10;
     auto icon = [&](const char* name, const char* image, Vec2 anchor, Vec2 at) {
-        UiObject(scene, name, canvas, anchor, at, {84, 84}).AddComponent<engine::Image>().sprite = Picture(image);
+        engine::AddImage(engine::CreateUIElement(scene, name, canvas, anchor, at, {84, 84}), image, true);
     };
     icon("IconCoin", "ui/coin.svg", {0, 1}, {80, -70});
-    auto& coins = UiObject(scene, "TextCoin", canvas, {0, 1}, {135, -70}, {260, 80}, {0, 0.5f});
+    auto& coins = engine::CreateUIElement(scene, "TextCoin", canvas, {0, 1}, {135, -70}, {260, 80}, {0, 0.5f});
     Label(coins, 56, engine::TextAlign::Left);
     coins.AddComponent<engine::Animator>(player::PulseAnimations());
     icon("IconDiamond", "ui/diamond.svg", {0, 1}, {80, -160});
-    Label(UiObject(scene, "TextDiamond", canvas, {0, 1}, {135, -160}, {260, 80}, {0, 0.5f}), 56,
+    Label(engine::CreateUIElement(scene, "TextDiamond", canvas, {0, 1}, {135, -160}, {260, 80}, {0, 0.5f}), 56,
           engine::TextAlign::Left);
     icon("IconTimer", "ui/timer.svg", {0.5f, 1}, {-70, -70});
-    Label(UiObject(scene, "TextTimer", canvas, {0.5f, 1}, {-15, -70}, {220, 80}, {0, 0.5f}), 60,
+    Label(engine::CreateUIElement(scene, "TextTimer", canvas, {0.5f, 1}, {-15, -70}, {220, 80}, {0, 0.5f}), 60,
           engine::TextAlign::Left);
 
-    Label(UiObject(scene, "TextGameOver", canvas, {0.5f, 0.5f}, {0, 80}, {1600, 180}), 120);
-    Label(UiObject(scene, "TextWinLevel", canvas, {0.5f, 0.5f}, {0, 80}, {1600, 180}), 120);
-    auto& levelNumber = UiObject(scene, "TextLevelNumber", canvas, {0.5f, 0.5f}, {0, 220}, {1200, 140});
+    Label(engine::CreateUIElement(scene, "TextGameOver", canvas, {0.5f, 0.5f}, {0, 80}, {1600, 180}), 120);
+    Label(engine::CreateUIElement(scene, "TextWinLevel", canvas, {0.5f, 0.5f}, {0, 80}, {1600, 180}), 120);
+    auto& levelNumber = engine::CreateUIElement(scene, "TextLevelNumber", canvas, {0.5f, 0.5f}, {0, 220}, {1200, 140});
     Label(levelNumber, 96);
     levelNumber.AddComponent<engine::Animator>(ShowHideAnimations());
-    auto& tips = UiObject(scene, "TextTips", canvas, {0.5f, 0.5f}, {0, 330}, {1600, 110});
+    auto& tips = engine::CreateUIElement(scene, "TextTips", canvas, {0.5f, 0.5f}, {0, 330}, {1600, 110});
     Label(tips, 52);
     tips.AddComponent<engine::Animator>(ShowHideAnimations());
-    auto& checkpoint = UiObject(scene, "TextCheckPoint", canvas, {0.5f, 0.5f}, {0, -120}, {1600, 110});
+    auto& checkpoint = engine::CreateUIElement(scene, "TextCheckPoint", canvas, {0.5f, 0.5f}, {0, -120}, {1600, 110});
     Label(checkpoint, 48);
     checkpoint.AddComponent<engine::Animator>(ShowHideAnimations());
     BuildKeyIcons(scene, canvas);
@@ -189,8 +168,8 @@ void StandardObjects::BuildTouchButtons(Object& canvas) {
         {"PauseButton", "ui/button_pause.svg", {1, 1}, {-90, -90}, 130, engine::Control::Pause},
     };
     for (const Pad& s : pads) {
-        Object& o = UiObject(scene, s.name, canvas, s.anchor, s.at, {s.size, s.size});
-        o.AddComponent<engine::Image>().sprite = Picture(s.image);
+        Object& o = engine::CreateUIElement(scene, s.name, canvas, s.anchor, s.at, {s.size, s.size});
+        engine::AddImage(o, s.image, true);
         o.AddComponent<engine::Button>();
         if (s.control != engine::Control::Pause) o.AddComponent<engine::TouchButton>().control = s.control;
     }
@@ -199,14 +178,9 @@ void StandardObjects::BuildTouchButtons(Object& canvas) {
 void StandardObjects::BuildFadeOverlay() {
     Object& canvas = scene.CreateObject("FadeCanvas");
     canvas.AddComponent<engine::Canvas>().sortingOrder = 100;
-    Object& overlay = scene.CreateObject("LevelChanger", &canvas);
-    auto& rect = overlay.AddComponent<engine::UIRect>();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    rect.size = {0, 0};
-    auto& image = overlay.AddComponent<engine::Image>();
+    Object& overlay = engine::CreateStretchedUIElement(scene, "LevelChanger", canvas);
+    auto& image = engine::AddImage(overlay, "");  // the overlay never swallows a touch
     image.color = {0.05f, 0.04f, 0.09f, 1};
-    image.raycastTarget = false;  // the overlay never swallows a touch
     auto& animator = overlay.AddComponent<engine::Animator>(FadeOverlayAnimations());
     overlay.AddComponent<LevelChanger>().animator.Reset(&animator);
 }

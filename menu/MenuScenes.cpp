@@ -28,30 +28,15 @@ public:
     }
 };
 
+// The menu hangs from the top of the screen.
 Object& Element(engine::Scene& s, const std::string& name, Object& parent, engine::Vec2 at, engine::Vec2 size,
                 engine::Vec2 anchor = {0.5f, 1}) {
-    Object& o = s.CreateObject(name, &parent);
-    auto& rect = o.AddComponent<engine::UIRect>();
-    rect.SetAnchor(anchor);
-    rect.size = size;
-    o.SetLocalPosition({at.x, at.y, 0});
-    return o;
-}
-
-engine::Image& Picture(Object& o, const std::string& image) {
-    auto& i = o.AddComponent<engine::Image>();
-    i.sprite.image = image;
-    i.raycastTarget = false;
-    return i;
+    return engine::CreateUIElement(s, name, parent, anchor, at, size);
 }
 
 engine::TextLabel& Caption(engine::Scene& s, const std::string& name, Object& parent, const std::string& text,
                            float size, engine::Color color = engine::Color::White()) {
-    Object& o = s.CreateObject(name, &parent);
-    auto& rect = o.AddComponent<engine::UIRect>();
-    rect.anchorMin = {0, 0};
-    rect.anchorMax = {1, 1};
-    rect.size = {0, 0};
+    Object& o = engine::CreateStretchedUIElement(s, name, parent);
     auto& label = o.AddComponent<engine::TextLabel>();
     label.text = text;
     label.fontSize = size;
@@ -105,8 +90,8 @@ void BuildLevelList(engine::Scene& s, const engine::SceneList& list) {
     auto& full = *backdrop.GetComponent<engine::UIRect>();
     full.anchorMin = {0, 0};
     full.anchorMax = {1, 1};
-    Picture(backdrop, "ui/loading_background_1.svg");
-    Picture(Element(s, "Title", canvas, {0, -150}, {880, 220}), "ui/title_logo.svg").preserveAspect = true;
+    engine::AddImage(backdrop, "ui/loading_background_1.svg");
+    engine::AddImage(Element(s, "Title", canvas, {0, -150}, {880, 220}), "ui/title_logo.svg").preserveAspect = true;
 
     const auto rows = LevelRows(list);
     constexpr size_t kPerLine = 3;  // buttons beside a world's name; more go on further lines
@@ -116,7 +101,7 @@ void BuildLevelList(engine::Scene& s, const engine::SceneList& list) {
     const float cardHeight = top + lineHeight * static_cast<float>(lines) + 40;
     Object& card = Element(s, "LevelCard", canvas, {0, -300}, {1500, std::max(cardHeight, 300.0f)});
     card.GetComponent<engine::UIRect>()->pivot = {0.5f, 1};
-    Picture(card, "ui/panel.svg");
+    engine::AddImage(card, "ui/panel.svg");
     const engine::Color ink = engine::Color::FromRgb255(110, 62, 24);
     size_t line = 0;
     for (const auto& row : rows) {

@@ -29,10 +29,8 @@ SpriteAnimation Frames(const std::string& id, const char* anim, int count, float
 
 SpriteAnimation Still(const std::string& id, const char* frame) {
     SpriteAnimation a;
-    engine::Sprite sprite;
-    sprite.image = "characters/" + id + "/" + frame + ".svg";
-    sprite.size = {CharacterShape::kSpriteSize, CharacterShape::kSpriteSize};
-    a.frames.push_back(sprite);
+    a.frames.push_back(engine::Sprite::Of("characters/" + id + "/" + frame + ".svg",
+                                          {CharacterShape::kSpriteSize, CharacterShape::kSpriteSize}));
     a.framesPerSecond = 1;
     return a;
 }

@@ -75,10 +75,7 @@ public:
 
 engine::SpriteAnimation Still(const char* image, engine::Vec2 size) {
     engine::SpriteAnimation anim;
-    engine::Sprite s;
-    s.image = image;
-    s.size = size;
-    anim.frames.push_back(s);
+    anim.frames.push_back(engine::Sprite::Of(image, size));
     anim.framesPerSecond = 1;
     return anim;
 }

@@ -29,16 +29,9 @@ namespace {
 constexpr int kPickupOrder = 5;   // drawn over the ground, under the character
 constexpr int kEffectOrder = 25;  // over the character
 
-engine::Sprite Picture(const std::string& image, Vec2 size) {
-    engine::Sprite s;
-    s.image = image;
-    s.size = size;
-    return s;
-}
-
 engine::SpriteRenderer& Draw(Object& o, const std::string& image, Vec2 size, int order = kPickupOrder) {
     auto& r = o.AddComponent<engine::SpriteRenderer>();
-    r.sprite = Picture(image, size);
+    r.sprite = engine::Sprite::Of(image, size);
     r.sortingOrder = order;
     return r;
 }
@@ -281,7 +274,7 @@ void RegisterSigns() {
         auto& flag = o.AddComponent<level::CheckpointController>();
         flag.flagAnimator.Reset(&o.AddComponent<engine::Animator>(level::CheckpointController::FlagAnimations()));
         flag.checkPointParticle = engine::Templates::Get(kCheckpointEffect);
-        flag.flagDisabled = Picture("pickups/checkpoint_on.svg", {1, 2.5f});
+        flag.flagDisabled = engine::Sprite::Of("pickups/checkpoint_on.svg", {1, 2.5f});
         return o;
     });
     engine::Templates::Register(kGreenPotionTimer, [](Scene& s) -> Object& {
