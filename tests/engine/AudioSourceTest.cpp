@@ -9,6 +9,8 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -241,6 +243,10 @@ TEST_F(AudioSourceTest, AMissingClipIsSilentAndReportedOnce) {
 TEST_F(AudioSourceTest, TheDeviceFollowsTheSources) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_TRUE(AudioDevice::Open());
+    // The mixer stamps a pause with SDL's millisecond clock and reads a stamp
+    // of 0 as "not paused"; a device opened by a freshly started SDL would
+    // otherwise pause in millisecond 0.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     AudioSource& s = Source("test.second");
     AudioSource& ignoring = Source("test.half", true);
     s.Play();

@@ -30,14 +30,13 @@ public:
     }
     void OnTriggerEnter2D(Collider2D& other) override {
         if (log) log->push_back(object().name() + " entered " + other.object().name());
-        ++triggers;
         if (onTrigger) onTrigger(other);
     }
     std::vector<std::string>* log = nullptr;
     std::function<void(const Collision2D&)> onCollision;
     std::function<void(Collider2D&)> onTrigger;
     Collision2D last;
-    int collisions = 0, triggers = 0;
+    int collisions = 0;
 };
 
 class PhysicsScene : public ::testing::Test {

@@ -15,10 +15,9 @@
 using level::CheckpointController;
 using level::GameManager;
 using testing_support::LevelRun;
+using testing_support::Seconds;
 
 namespace {
-
-int Seconds(double s) { return static_cast<int>(s * 60 + 0.5); }
 
 void Touch(LevelRun& run, const char* name) {
     engine::Vec3 from = run.Player().position();

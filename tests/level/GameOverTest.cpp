@@ -22,10 +22,9 @@ using engine::Vec3;
 using level::CheckpointController;
 using level::GameManager;
 using testing_support::LevelRun;
+using testing_support::Seconds;
 
 namespace {
-
-int Seconds(double s) { return static_cast<int>(s * 60 + 0.5); }
 
 const char* const kTouchButtons[] = {"RightButton", "LeftButton", "JumpButton", "ShootButton", "PauseButton"};
 

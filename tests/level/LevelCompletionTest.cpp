@@ -16,10 +16,9 @@ using engine::Object;
 using engine::Vec3;
 using level::GameManager;
 using testing_support::LevelRun;
+using testing_support::Seconds;
 
 namespace {
-
-int Seconds(double s) { return static_cast<int>(s * 60 + 0.5); }
 
 class LevelCompletionTest : public ::testing::Test {
 protected:

@@ -20,10 +20,9 @@ using engine::Object;
 using level::GameManager;
 using level::PauseMenuController;
 using testing_support::LevelRun;
+using testing_support::Seconds;
 
 namespace {
-
-int Seconds(double s) { return static_cast<int>(s * 60 + 0.5); }
 
 const char* const kTouchButtons[] = {"RightButton", "LeftButton", "JumpButton", "ShootButton", "PauseButton"};
 

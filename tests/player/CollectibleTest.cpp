@@ -18,10 +18,9 @@ using level::GameManager;
 using player::ChestController;
 using player::KeyController;
 using testing_support::LevelRun;
+using testing_support::Seconds;
 
 namespace {
-
-int Seconds(double s) { return static_cast<int>(s * 60 + 0.5); }
 
 // Steps the character onto a point, and off again to where it started.
 void Touch(LevelRun& run, engine::Vec3 at) {

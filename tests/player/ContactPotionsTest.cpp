@@ -13,6 +13,7 @@
 
 using engine::Object;
 using testing_support::LevelRun;
+using testing_support::Seconds;
 
 namespace {
 
@@ -37,8 +38,6 @@ void Hit(LevelRun& run, const char* tag) {
     run.scene().Destroy(&o);
     run.Frames(1);
 }
-
-int Seconds(double s) { return static_cast<int>(s * 60 + 0.5); }
 
 }  // namespace
 

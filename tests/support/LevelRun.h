@@ -20,12 +20,16 @@
 
 namespace testing_support {
 
+// Frames of a 60 fps run in `s` seconds, rounded.
+inline int Seconds(double s) { return static_cast<int>(s * 60 + 0.5); }
+
 class LevelRun {
 public:
     // `prepare` may write store keys before the level loads.
     explicit LevelRun(const std::string& scene, std::function<void(engine::KeyValueStore&)> prepare = {}) {
         engine::AudioDevice::SetAutoOpen(false);
         engine::Random::Seed(engine::Random::kHeadlessSeed);
+        engine::AudioSource::SetGlobalPause(false);  // an earlier run may have ended mid-death or mid-win
         engine::SetStore(&store_);
         if (prepare) prepare(store_);
         level::GameManager::ResetStatics();

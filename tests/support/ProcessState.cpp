@@ -1,0 +1,23 @@
+// Every test starts from the same process-wide state, whatever ran before it
+// in this process (CTest runs each test alone, but a plain run of the test
+// binary, filtered or shuffled, runs them all in one).
+#include "engine/Audio.h"
+#include "engine/Time.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ResetProcessState : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        engine::AudioSource::SetGlobalPause(false);
+        engine::Time::SetTimeScale(1);
+    }
+};
+
+const bool registered = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetProcessState);
+    return true;
+}();
+
+}  // namespace
