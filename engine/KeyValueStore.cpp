@@ -364,7 +364,8 @@ void KeyValueStore::OpenExisting() {
     values_ = std::move(found.values);
     sqlite3* handle = found.connection.get();
     sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    Attach(std::make_unique<Db>(std::move(found.connection)));
+    // A failed attach has closed the connection: nothing more to ask of it.
+    if (!Attach(std::make_unique<Db>(std::move(found.connection)))) return;
     if (found.verdict == Verdict::ReadOnly || sqlite3_db_readonly(handle, "main") == 1)
         lastError_ = file_.string() + " is read-only; changes are kept for this session only.";
 }
