@@ -115,6 +115,7 @@ void Game::BuildScene(int index) {
         scene_.reset();
     }
     scene_ = std::move(fresh);
+    asyncLoad_.reset();  // a load the old scene started is not this scene's to finish
     scene_->WakeAll();
     if (onSceneLoaded) onSceneLoaded(*scene_);
 }

@@ -204,6 +204,19 @@ TEST(SceneLoads, ALoadReplacesTheSceneAfterTheFrameAndKeepsMarkedObjects) {
     EXPECT_GT(frames, 1);
 }
 
+// A scene that started loading another and was replaced meanwhile (a
+// reload, say) leaves nothing behind that would jump away later.
+TEST(SceneLoads, AnotherLoadCancelsAnAsynchronousOneStillRunning) {
+    TestGame g({"First", "Second", "Third"});
+    g.game().asyncLoadFrames = 5;
+    auto op = g.game().LoadSceneAsync("Second");
+    g.Frames(1);
+    g.game().LoadSceneNow("Third");
+    g.Frames(20);
+    EXPECT_EQ(g.scene().name(), "Third");
+    EXPECT_FALSE(op->isDone);
+}
+
 TEST(SceneLoads, UnknownScenesAreReportedNotLoaded) {
     TestGame g;
     std::string error;
