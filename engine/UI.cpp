@@ -264,12 +264,20 @@ void InputField::Fields(FieldVisitor& v) {
 }
 
 void InputField::SetText(std::string text) {
+    std::string before = std::move(text_);
     text_.clear();
-    Type(text);
+    Append(text);
+    Notify(before);
 }
 
 void InputField::Type(std::string_view utf8) {
     std::string before = text_;
+    Append(utf8);
+    Notify(before);
+}
+
+// Whole characters only, up to maxLength of them.
+void InputField::Append(std::string_view utf8) {
     size_t count = CodePoints(text_);
     for (size_t i = 0; i < utf8.size();) {
         size_t len = 1;
@@ -279,6 +287,9 @@ void InputField::Type(std::string_view utf8) {
         ++count;
         i += len;
     }
+}
+
+void InputField::Notify(const std::string& before) {
     if (text_ != before && onValueChanged) {
         auto handler = onValueChanged;
         handler(text_);

@@ -206,6 +206,8 @@ public:
 
 private:
     friend class UISystem;
+    void Append(std::string_view utf8);
+    void Notify(const std::string& before);  // onValueChanged, when the text changed
     std::string text_;
     bool focused_ = false;
 };

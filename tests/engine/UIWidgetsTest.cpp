@@ -1,5 +1,7 @@
 #include "tests/engine/UITestSupport.h"
 
+#include "engine/FieldsIO.h"
+
 #include <gtest/gtest.h>
 
 using namespace ui_test;
@@ -129,6 +131,21 @@ TEST(InputFieldText, TypingBackspaceAndMaxLength) {
     f.maxLength = 3;
     f.SetText("abcdef");
     EXPECT_EQ(f.text(), "abc");
+}
+
+// Only a real change is news: setting the same text again, or reading the
+// field's values (a snapshot does), says nothing.
+TEST(InputFieldText, ChangesAreReportedOnlyWhenTheTextChanges) {
+    InputField f;
+    std::vector<std::string> heard;
+    f.onValueChanged = [&](const std::string& t) { heard.push_back(t); };
+    f.SetText("ada");
+    f.SetText("ada");
+    f.Type("");
+    engine::FieldsToJson(f);
+    f.Type("m");
+    f.SetText("");
+    EXPECT_EQ(heard, (std::vector<std::string>{"ada", "adam", ""}));
 }
 
 TEST(InputFieldText, PasswordShowsOneDotPerCharacter) {
