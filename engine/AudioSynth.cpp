@@ -320,17 +320,6 @@ float Noise::Next() {
     return static_cast<float>(state_ * (1.0 / 2147483648.0) - 1.0);
 }
 
-float Envelope::Level(double t, double gate) const {
-    auto held = [&](double at) {
-        if (at < attack) return at / std::max(attack, 1e-4f);
-        return sustain + (1 - sustain) * std::exp(-(at - attack) / std::max(decay, 1e-4f));
-    };
-    if (t < gate) return static_cast<float>(held(t));
-    double r = t - gate;
-    if (r >= release) return 0;
-    return static_cast<float>(held(gate) * std::exp(-6.9 * r / std::max(release, 1e-4f)) * std::min(1.0, (release - r) / 0.003));
-}
-
 double Sounding(const Voice& v, double gate) {
     if (v.pluckDecay > 0) return std::min<double>(v.pluckDecay, gate + v.env.release);
     return gate + v.env.release;

@@ -43,7 +43,6 @@ struct Envelope {
     float decay = 0.2f;
     float sustain = 0.7f;
     float release = 0.1f;
-    float Level(double t, double gate) const;
 };
 
 // One instrument's sound. A note plays for its gate plus the release.

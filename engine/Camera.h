@@ -26,9 +26,6 @@ struct WorldRect {
     float width() const { return max.x - min.x; }
     float height() const { return max.y - min.y; }
     bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
-    bool Overlaps(const WorldRect& o) const {
-        return o.min.x <= max.x && o.max.x >= min.x && o.min.y <= max.y && o.max.y >= min.y;
-    }
 };
 
 // What one camera sees in a window of a given size: the maths of drawing.

@@ -58,12 +58,11 @@ float Input::GetAxisRaw(std::string_view axis) const {
     return digital != 0 ? digital : latchedAnalog_;
 }
 
+// The buttons are the controls that are not the axis's two directions.
 static std::optional<Control> ButtonControl(std::string_view button) {
-    if (button == "Jump") return Control::Jump;
-    if (button == "Fire1") return Control::Fire1;
-    if (button == "Crouch") return Control::Crouch;
-    if (button == "Pause") return Control::Pause;
-    return std::nullopt;
+    auto c = ControlFromName(button);
+    if (c == Control::Left || c == Control::Right) return std::nullopt;
+    return c;
 }
 
 bool Input::GetButtonDown(std::string_view b) const {

@@ -62,7 +62,6 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* sdl() const { return renderer_; }
-    SDL_Surface* surface() const { return surface_; }  // headless target, else null
     int width() const { return width_; }
     int height() const { return height_; }
 

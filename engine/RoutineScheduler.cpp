@@ -151,9 +151,4 @@ size_t RoutineScheduler::CountOf(const Component* owner) const {
                          [&](const Entry& e) { return e.owner == owner && e.handle && !e.stopped; });
 }
 
-bool RoutineScheduler::IsRunning(RoutineId id) const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const Entry& e) { return e.id == id && e.handle && !e.stopped; });
-}
-
 }  // namespace engine

@@ -20,7 +20,6 @@ public:
     void Resume();
     size_t Count() const;
     size_t CountOf(const Component* owner) const;
-    bool IsRunning(RoutineId id) const;
 
 private:
     struct Entry {

@@ -264,11 +264,6 @@ void Scene::RunDelayedDestroys() {
 
 void Scene::FreeDestroyed() { graveyard_.clear(); }
 
-void Scene::DestroyAll() {
-    for (auto* o : RootObjects())
-        if (!o->keptAcrossLoads()) DestroyNow(o);
-}
-
 static void CollectSubtree(Object* o, std::vector<Object*>& out) {
     out.push_back(o);
     for (auto* c : o->children()) CollectSubtree(c, out);

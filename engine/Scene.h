@@ -50,13 +50,6 @@ public:
     Object* Find(const std::string& name) const;
     Object* FindWithTag(const std::string& tag) const;
     std::vector<Object*> FindGameObjectsWithTag(const std::string& tag) const;
-    template <class T>
-    T* FindComponent() const {
-        for (auto* o : objects_)
-            if (o->activeInHierarchy())
-                if (auto* c = o->GetComponent<T>()) return c;
-        return nullptr;
-    }
     // The component on the active object of that name, or null.
     template <class T>
     T* FindComponentOn(const std::string& objectName) const {
@@ -92,7 +85,6 @@ public:
     void RunLateUpdates();
     void RunDelayedDestroys();
     void FreeDestroyed();
-    void DestroyAll();       // scene end: every object but those kept across loads
     // Moves an object kept across loads into this scene.
     void Adopt(std::unique_ptr<Object> root);
     std::vector<std::unique_ptr<Object>> ReleaseKept();

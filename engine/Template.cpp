@@ -23,10 +23,4 @@ Template Templates::Get(const std::string& name) {
 
 bool Templates::Has(const std::string& name) { return Registry().count(name) > 0; }
 
-std::vector<std::string> Templates::Names() {
-    std::vector<std::string> names;
-    for (auto& [n, t] : Registry()) names.push_back(n);
-    return names;
-}
-
 }  // namespace engine

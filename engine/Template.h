@@ -37,7 +37,6 @@ public:
     static void Register(const std::string& name, Template::Builder builder);
     static Template Get(const std::string& name);  // invalid when unknown
     static bool Has(const std::string& name);
-    static std::vector<std::string> Names();
 };
 
 }  // namespace engine
