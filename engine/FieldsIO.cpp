@@ -159,10 +159,20 @@ void PropertyFieldSetter::Field(std::string_view n, Color& v) {
     }
 }
 
+// A level names objects that start switched off too (panels, backgrounds):
+// an active one of that name first, else any.
+static Object* NamedObject(const Scene* scene, const std::string& name) {
+    if (!scene) return nullptr;
+    if (Object* o = scene->Find(name)) return o;
+    for (Object* o : scene->objects())
+        if (o->name() == name && !o->destroyed()) return o;
+    return nullptr;
+}
+
 void PropertyFieldSetter::Field(std::string_view n, Ref<Object>& v) {
     if (auto* p = Find(n)) {
         if (!p->is_string()) return Fail(n, "an object name", *p);
-        Object* o = scene_ ? scene_->Find(p->get<std::string>()) : nullptr;
+        Object* o = NamedObject(scene_, p->get<std::string>());
         if (!o) errors_.push_back(std::string(n) + ": no object named " + p->dump());
         v.Reset(o);
     }
@@ -175,7 +185,7 @@ void PropertyFieldSetter::Field(std::string_view n, std::vector<Ref<Object>>& v)
         std::stringstream ss(p->get<std::string>());
         std::string part;
         while (std::getline(ss, part, ',')) {
-            Object* o = scene_ ? scene_->Find(part) : nullptr;
+            Object* o = NamedObject(scene_, part);
             if (!o) errors_.push_back(std::string(n) + ": no object named \"" + part + "\"");
             else v.emplace_back(o);
         }

@@ -58,6 +58,19 @@ TEST(FieldsIO, PropertiesSetEveryKindOfFieldAndTheWriterShowsThem) {
     EXPECT_EQ(out["prefab"], "ThingForFieldsTest");
 }
 
+// Panels and backgrounds start switched off, and a level still names them.
+TEST(FieldsIO, ReferencesFindObjectsThatAreSwitchedOff) {
+    testing_support::TestGame g;
+    auto& t = g.scene().CreateObject("A").AddComponent<Tunable>();
+    g.scene().CreateObject("Hidden").SetActive(false);
+    json props = {{"target", "Hidden"}};  // the setter reads it as it goes
+    PropertyFieldSetter setter(props, &g.scene());
+    t.Fields(setter);
+    EXPECT_TRUE(setter.errors().empty()) << setter.errors().front();
+    ASSERT_TRUE(t.target);
+    EXPECT_EQ(t.target->name(), "Hidden");
+}
+
 TEST(FieldsIO, WrongValuesAreReportedAndLeaveTheFieldAlone) {
     testing_support::TestGame g;
     auto& t = g.scene().CreateObject("A").AddComponent<Tunable>();
