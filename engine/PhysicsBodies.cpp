@@ -199,12 +199,15 @@ void RigidBody2D::MovePosition(Vec2 p) {
     previousPosition_ = currentPosition_;
 }
 
+// An object moved by hand since the last step (a teleport, a respawn) is
+// shown where it was put: the step's poses no longer say where it is.
 Vec2 RigidBody2D::InterpolatedPosition(float alpha) const {
-    if (!body_) return object().position().xy();
+    if (!body_ || ChainVersion(object()) != syncedVersion_) return object().position().xy();
     return Vec2::Lerp(previousPosition_, currentPosition_, std::clamp(alpha, 0.0f, 1.0f));
 }
 
 float RigidBody2D::InterpolatedAngle(float alpha) const {
+    if (!body_ || ChainVersion(object()) != syncedVersion_) return object().rotation().z;
     float a = std::clamp(alpha, 0.0f, 1.0f);
     return (previousAngle_ + AngleDelta(currentAngle_, previousAngle_) * a) * kRadToDeg;
 }

@@ -234,6 +234,8 @@ TEST_F(PhysicsScene, TeleportKeepsTheFallGoingAndDoesNotSmearTheDrawing) {
     Steps(10);
     float speed = rb.velocity().y;
     o.SetPosition({10, 20});
+    for (float alpha : {0.0f, 0.5f, 1.0f})  // before the next step: drawn where it was put
+        EXPECT_EQ(rb.InterpolatedPosition(alpha), (Vec2{10, 20})) << alpha;
     Steps(1);
     EXPECT_NEAR(rb.position().x, 10, 1e-4);
     EXPECT_NEAR(rb.position().y, 20 + (speed - kG * kStep) * kStep, 1e-3);
