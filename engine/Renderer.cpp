@@ -36,26 +36,8 @@ PlaneAxes AxesOf(const Object& o) {
 
 bool UnderCanvas(const Object& o) { return CanvasOf(o) != nullptr; }
 
-// Texture pixels wanted on the longer side for a picture whose part
-// (fraction `part` of the file on each axis) shows `screen` pixels big.
-float WantedPixels(Vec2 fileSize, Vec2 part, Vec2 screen) {
-    if (fileSize.x <= 0 || fileSize.y <= 0) return 0;
-    float longer = std::max(fileSize.x, fileSize.y);
-    float forX = part.x > 0 ? screen.x / part.x * longer / fileSize.x : 0;
-    float forY = part.y > 0 ? screen.y / part.y * longer / fileSize.y : 0;
-    return std::max(forX, forY);
-}
-
-struct UvRect {
-    float u0, v0, u1, v1;  // v0 at the top of the picture
-};
-
 UvRect UvOf(const Sprite& s, Vec2 fileSize, const Texture& t) {
-    if (s.regionW <= 0 || s.regionH <= 0 || fileSize.x <= 0) return {0, 0, 1, 1};
-    // Half a texel in keeps filtering from bleeding in the neighbouring tile.
-    float insetU = 0.5f / float(std::max(t.width, 1)), insetV = 0.5f / float(std::max(t.height, 1));
-    return {s.regionX / fileSize.x + insetU, s.regionY / fileSize.y + insetV,
-            (s.regionX + s.regionW) / fileSize.x - insetU, (s.regionY + s.regionH) / fileSize.y - insetV};
+    return RegionUv(float(s.regionX), float(s.regionY), float(s.regionW), float(s.regionH), fileSize, t);
 }
 
 Vec2 PartOf(const Sprite& s, Vec2 fileSize) {
@@ -301,7 +283,6 @@ void Renderer::DrawTilemap(const Tilemap& map, const BodyMotion& motion) {
     Vec2 cellOnScreen{map.cellSize.x * axes.x.Length() * ppu, map.cellSize.y * axes.y.Length() * ppu};
     Texture t = textures_->Get(map.tileset, WantedPixels(fileSize, part, cellOnScreen));
     if (!t || fileSize.x <= 0) return;
-    float insetU = 0.5f / float(t.width), insetV = 0.5f / float(t.height);
     int tileCount = map.TileCount(fileSize);
     Vec2 stepX = axes.x * map.cellSize.x, stepY = axes.y * -map.cellSize.y;  // rows go down
     for (int r = range.firstRow; r <= range.lastRow; ++r) {
@@ -317,12 +298,11 @@ void Renderer::DrawTilemap(const Tilemap& map, const BodyMotion& motion) {
             }
             int x, y, w, h;
             map.TileRegion(tile, x, y, w, h);
-            float u0 = x / fileSize.x + insetU, v0 = y / fileSize.y + insetV;
-            float u1 = (x + w) / fileSize.x - insetU, v1 = (y + h) / fileSize.y - insetV;
+            UvRect uv = RegionUv(float(x), float(y), float(w), float(h), fileSize, t);
             Vec2 topLeft = origin + stepX * float(c) + stepY * float(r);
             Vec2 corners[4] = {view_.WorldToScreen(topLeft), view_.WorldToScreen(topLeft + stepX),
                                view_.WorldToScreen(topLeft + stepX + stepY), view_.WorldToScreen(topLeft + stepY)};
-            Vec2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+            Vec2 uvs[4] = {{uv.u0, uv.v0}, {uv.u1, uv.v0}, {uv.u1, uv.v1}, {uv.u0, uv.v1}};
             Quad(t.texture, corners, uvs, map.color);
             ++stats_.tiles;
         }

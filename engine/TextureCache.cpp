@@ -223,4 +223,19 @@ size_t TextureCache::textureCount() const {
     return n;
 }
 
+float WantedPixels(Vec2 fileSize, Vec2 part, Vec2 screen) {
+    if (fileSize.x <= 0 || fileSize.y <= 0) return 0;
+    float longer = std::max(fileSize.x, fileSize.y);
+    float forX = part.x > 0 ? screen.x / part.x * longer / fileSize.x : 0;
+    float forY = part.y > 0 ? screen.y / part.y * longer / fileSize.y : 0;
+    return std::max(forX, forY);
+}
+
+UvRect RegionUv(float x, float y, float w, float h, Vec2 fileSize, const Texture& t) {
+    if (w <= 0 || h <= 0 || fileSize.x <= 0 || fileSize.y <= 0) return {0, 0, 1, 1};
+    float insetU = 0.5f / float(std::max(t.width, 1)), insetV = 0.5f / float(std::max(t.height, 1));
+    return {x / fileSize.x + insetU, y / fileSize.y + insetV, (x + w) / fileSize.x - insetU,
+            (y + h) / fileSize.y - insetV};
+}
+
 }  // namespace engine

@@ -36,6 +36,18 @@ struct Texture {
     explicit operator bool() const { return texture != nullptr; }
 };
 
+// Texture pixels wanted on the longer side for a picture whose part
+// (fraction `part` of the file on each axis) shows `screen` pixels big.
+float WantedPixels(Vec2 fileSize, Vec2 part, Vec2 screen);
+
+// Texture coordinates of a region of the file (file pixels, top-left
+// origin), half a texel in so that filtering never bleeds in from the
+// neighbouring tile; the whole texture when the region is empty.
+struct UvRect {
+    float u0, v0, u1, v1;  // v0 at the top of the picture
+};
+UvRect RegionUv(float x, float y, float w, float h, Vec2 fileSize, const Texture& t);
+
 class TextureCache {
 public:
     static constexpr int kIdleFrames = 600;

@@ -58,17 +58,12 @@ void DrawImage(Renderer& r, const Object& o, const Image& img, const UIPlacement
         box = {c.x - picture.x * fit * 0.5f, c.y - picture.y * fit * 0.5f, picture.x * fit, picture.y * fit};
     }
     if (box.w < 0.5f || box.h < 0.5f) return;
-    float longer = std::max(fileSize.x, fileSize.y);
-    float wanted = std::max(box.w / picture.x, box.h / picture.y) * longer;  // texture pixels, longer side
-    Texture t = r.textures().Get(sprite->image, wanted);
+    Vec2 part{picture.x / fileSize.x, picture.y / fileSize.y};
+    Texture t = r.textures().Get(sprite->image, WantedPixels(fileSize, part, {box.w, box.h}));
     if (!t) return;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    if (region) {
-        u0 = (sprite->regionX + 0.5f * fileSize.x / t.width) / fileSize.x;
-        v0 = (sprite->regionY + 0.5f * fileSize.y / t.height) / fileSize.y;
-        u1 = (sprite->regionX + sprite->regionW - 0.5f * fileSize.x / t.width) / fileSize.x;
-        v1 = (sprite->regionY + sprite->regionH - 0.5f * fileSize.y / t.height) / fileSize.y;
-    }
+    UvRect uv = RegionUv(float(sprite->regionX), float(sprite->regionY), float(sprite->regionW),
+                         float(sprite->regionH), fileSize, t);
+    float u0 = uv.u0, v0 = uv.v0, u1 = uv.u1, v1 = uv.v1;
     float left = pl.mirroredX ? box.x + box.w : box.x, right = pl.mirroredX ? box.x : box.x + box.w;
     float top = pl.mirroredY ? box.y + box.h : box.y, bottom = pl.mirroredY ? box.y : box.y + box.h;
     right = left + (right - left) * fill;
