@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "engine/WallClock.h"
+
 #include <charconv>
 #include <sstream>
 
@@ -53,7 +55,8 @@ const char* UsageText() {
            "           [options]\n"
            "  hopvault --check-level FILE...\n"
            "  hopvault --list-scenes\n"
-           "options: [--data-dir DIR] [--content DIR] [--store-int KEY=N]... [--store-text KEY=TEXT]...\n";
+           "options: [--data-dir DIR] [--content DIR] [--store-int KEY=N]... [--store-text KEY=TEXT]...\n"
+           "         [--wall-clock YYYY-MM-DDTHH:MM:SS|TICKS]\n";
 }
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -81,6 +84,12 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--data-dir") o.dataDir = value();
         else if (a == "--content") o.contentDir = value();
         else if (a == "--record") o.recordFile = value();
+        else if (a == "--wall-clock") {
+            uint64_t ticks = 0;
+            std::string error;
+            if (!engine::ParseWallClock(value(), ticks, error)) throw UsageError("--wall-clock: " + error);
+            o.wallClock = ticks;
+        }
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--store-int") {
             auto [k, v] = KeyValue(a, value());

@@ -34,6 +34,8 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> storeTexts;
     std::vector<std::string> levelFiles;    // --check-level
     std::string recordFile;                 // window: write the session's input here
+    std::optional<uint64_t> wallClock;      // the local wall clock's start, in ticks; empty: headless runs
+                                            // start at a fixed time, a window at the system's clock
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/FieldsIO.h"
 #include "engine/FollowCamera.h"
 #include "engine/Object.h"
+#include "engine/Platform.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Random.h"
 #include "engine/Renderer.h"
@@ -85,6 +86,12 @@ public:
     void At(uint64_t frame, engine::Game& game) {
         if (file_.is_open() && frames_.count(frame)) file_ << Snapshot(game, frame).dump() << "\n";
     }
+    // The run ends early (the game quit): the frame it ended in stands for
+    // the snapshots still to come.
+    void AtEnd(uint64_t frame, engine::Game& game) {
+        if (file_.is_open() && !frames_.count(frame) && !frames_.empty() && *frames_.rbegin() > frame)
+            file_ << Snapshot(game, frame).dump() << "\n";
+    }
 
 private:
     std::set<uint64_t> frames_;
@@ -143,6 +150,10 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
     }
     engine::AudioDevice::SetAutoOpen(false);  // headless: no sound device, sources keep their state
     engine::Random::Seed(engine::Random::kHeadlessSeed);  // the same draws every run
+    // Toasts, links, shares and quits are recorded for the snapshot, never
+    // sent to the desktop; the clock starts where it is told, or at a fixed time.
+    engine::platform::Install(engine::platform::RecordingServices(
+        o.wallClock.value_or(engine::platform::DefaultRecordedClockTicks()), true, kMessagePrefix));
     auto store = OpenStore(o, err);
     std::unique_ptr<engine::Game> game;
     std::string content = FindContentDir(o.contentDir);
@@ -170,6 +181,10 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
         if (o.requireWin && !won && LevelWon(*game)) {
             won = true;
             out << o.scene << ": won in frame " << frame << "\n";
+        }
+        if (engine::platform::QuitRequested()) {
+            snapshots.AtEnd(frame, *game);
+            break;
         }
     }
     if (player)

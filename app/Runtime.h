@@ -21,6 +21,9 @@ constexpr int kExitUsage = 2;
 constexpr int kExitLoad = 3;
 constexpr int kExitNotWon = 4;  // --require-win: the run ended without winning the level
 
+// What the program's messages start with.
+constexpr const char* kMessagePrefix = "hopvault: ";
+
 // Whether the level's exit has fired (a replay reached its goal).
 bool LevelWon(engine::Game& game);
 

@@ -6,8 +6,11 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
+#include "engine/Platform.h"
 #include "engine/Statics.h"
 #include "engine/Time.h"
+#include "engine/Toasts.h"
+#include "engine/WallClock.h"
 
 namespace app {
 
@@ -66,6 +69,28 @@ json DescribeObject(engine::Object& o) {
     return out;
 }
 
+json PlatformSection() {
+    const engine::PlatformRecord& r = engine::platform::Record();
+    json toasts = json::array(), urls = json::array(), shared = json::array(), log = json::array();
+    for (auto& t : r.toasts)
+        toasts.push_back(
+            {{"frame", t.frame}, {"text", t.text}, {"length", t.length == engine::ToastLength::Long ? "long" : "short"}});
+    for (auto& u : r.urls) urls.push_back({{"frame", u.frame}, {"url", u.url}});
+    for (auto& s : r.shared) shared.push_back({{"frame", s.frame}, {"text", s.text}});
+    for (auto& l : r.log)
+        log.push_back({{"frame", l.frame}, {"level", engine::LogLevelName(l.level)}, {"message", l.message}});
+    auto showing = engine::Toasts().Current();
+    uint64_t now = engine::platform::WallClockTicks();
+    return {{"wallClock", std::to_string(now)},
+            {"wallClockTime", engine::FormatWallClock(now)},
+            {"toastShowing", showing ? json(showing->text) : json(nullptr)},
+            {"toasts", toasts},
+            {"urlsOpened", urls},
+            {"shared", shared},
+            {"quitRequests", r.quitRequests},
+            {"log", log}};
+}
+
 json Snapshot(engine::Game& game, uint64_t frame) {
     engine::Scene& scene = game.scene();
     json objects = json::array();
@@ -84,7 +109,8 @@ json Snapshot(engine::Game& game, uint64_t frame) {
             {"objects", objects},
             {"statics", statics},
             {"audio", engine::AudioSnapshot(scene)},
-            {"store", engine::Store().ToJson()}};
+            {"store", engine::Store().ToJson()},
+            {"platform", PlatformSection()}};
 }
 
 }  // namespace app

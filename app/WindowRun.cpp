@@ -5,6 +5,7 @@
 #include "engine/Devices.h"
 #include "engine/Game.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "engine/Time.h"
@@ -93,6 +94,9 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
     const bool reproducible = !o.inputFile.empty() || !o.recordFile.empty();
     if (reproducible) engine::Random::Seed(engine::Random::kHeadlessSeed);
     else engine::Random::SeedFromDevice();
+    engine::PlatformServices services = engine::platform::DesktopServices(kMessagePrefix);
+    if (o.wallClock) services.clock = engine::platform::ClockStartingAt(*o.wallClock);
+    engine::platform::Install(std::move(services));
     std::filesystem::path storeFile = std::filesystem::path(FindDataDir(o.dataDir)) / "progress.db";
     engine::KeyValueStore store(storeFile);
     StoreInUse storeInUse(store);

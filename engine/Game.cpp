@@ -1,6 +1,7 @@
 #include "engine/Game.h"
 
 #include "engine/Physics.h"
+#include "engine/Platform.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
@@ -162,6 +163,7 @@ void Game::RunPhysicsSteps() {
 void Game::Frame(double realSeconds) {
     if (!scene_) return;
     Time::Clock::BeginFrame(realSeconds);
+    platform::AdvanceRealTime(realSeconds);
     if (pollInput) pollInput(*this);
     input_.Latch();
     RunPhysicsSteps();

@@ -7,6 +7,7 @@
 #include "engine/Screenshot.h"
 #include "engine/Sprite.h"
 #include "engine/Tilemap.h"
+#include "engine/Toasts.h"
 #include "engine/UI.h"
 
 #include <SDL.h>
@@ -153,6 +154,7 @@ void Renderer::DrawScene(const Scene& scene, float interpolation) {
     SDL_RenderClear(renderer_);
     if (camera) DrawWorld(scene, interpolation);
     DrawCanvases(*this, scene);
+    DrawToasts(*this, Toasts());
     Flush();
     EndFrame();
 }

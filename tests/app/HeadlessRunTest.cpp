@@ -61,7 +61,7 @@ TEST_F(HeadlessRun, TestFlatWritesASnapshotPerRequestedFrame) {
     EXPECT_EQ(shots[0]["frame"], 0);
     EXPECT_EQ(shots[2]["frame"], 60);
     EXPECT_NEAR(shots[2]["time"].get<double>(), 1.0, 1e-9);
-    for (const char* key : {"timeScale", "scene", "buildIndex", "objects", "statics", "store", "audio"})
+    for (const char* key : {"timeScale", "scene", "buildIndex", "objects", "statics", "store", "audio", "platform"})
         EXPECT_TRUE(shots[1].contains(key)) << key;
     EXPECT_EQ(shots[0]["scene"], "TestFlat");
     EXPECT_EQ(shots[0]["store"]["Coins"], 7);
@@ -156,12 +156,30 @@ TEST_F(HeadlessRun, BadRunsEndWithOneClearLineAndTheirOwnCode) {
         {"--headless --scene TestFlat --input " + (dir / "bad.txt").string(), 2, "bad.txt:2"},
         {"--headless --scene TestFlat --input " + (dir / "none.txt").string(), 2, "cannot open"},
         {"--frobnicate", 2, "--frobnicate"},
+        {"--headless --scene TestFlat --wall-clock 2026-02-30T10:00:00", 2, "--wall-clock"},
     };
     for (const auto& c : cases) {
         auto r = RunProgram(c.args + Data());
         EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    }
+}
+
+TEST_F(HeadlessRun, TheWallClockStartsWhereToldOrAtAFixedTimeAndRunsWithTheFrames) {
+    struct Case { std::string option; const char* atFrame120; };
+    const Case cases[] = {
+        {" --wall-clock 2026-12-24T18:30:00", "2026-12-24T18:30:02"},
+        {" --wall-clock 638700000000000000", "2024-12-17T02:40:02"},
+        {"", "2026-01-01T12:00:02"},
+    };
+    for (const auto& c : cases) {
+        fs::path snap = dir / "clock.json";
+        auto r = RunProgram("--headless --scene TestFlat --frames 120 --snapshot " + snap.string() + c.option + Data());
+        ASSERT_EQ(r.code, 0) << r.output;
+        auto shots = Snapshots(snap);
+        ASSERT_EQ(shots.size(), 1u);
+        EXPECT_EQ(shots[0]["platform"]["wallClockTime"], c.atFrame120) << c.option;
     }
 }
 

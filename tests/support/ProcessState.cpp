@@ -2,6 +2,7 @@
 // in this process (CTest runs each test alone, but a plain run of the test
 // binary, filtered or shuffled, runs them all in one).
 #include "engine/Audio.h"
+#include "engine/Platform.h"
 #include "engine/Time.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ class ResetProcessState : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         engine::AudioSource::SetGlobalPause(false);
         engine::Time::SetTimeScale(1);
+        engine::platform::InstallRecording();  // nothing recorded, the default clock, no quit asked
     }
 };
 
