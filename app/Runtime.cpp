@@ -2,6 +2,7 @@
 
 #include "app/InputScript.h"
 #include "app/SceneState.h"
+#include "app/Subsystems.h"
 #include "engine/Game.h"
 #include "engine/Audio.h"
 #include "engine/FieldsIO.h"
@@ -53,7 +54,7 @@ std::string FindDataDir(const std::string& requested) {
 std::unique_ptr<engine::Game> CreateGame(const std::string& contentDir) {
     fs::path list = fs::path(contentDir) / "levels" / "scenes.json";
     auto game = std::make_unique<engine::Game>(engine::SceneList::FromFile(list.string()));
-    level::RegisterSceneKinds(*game, contentDir);
+    RegisterSubsystems(game.get(), contentDir);
     return game;
 }
 
@@ -199,6 +200,7 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
 }
 
 int CheckLevels(const Options& o, std::ostream& out, std::ostream& err) {
+    RegisterSubsystems(nullptr, FindContentDir(o.contentDir));
     int bad = 0;
     for (const auto& file : o.levelFiles) {
         std::string problem = level::CheckLevelFile(file, FindContentDir(o.contentDir));

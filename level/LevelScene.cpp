@@ -4,22 +4,14 @@
 #include "engine/Object.h"
 #include "engine/Physics.h"
 #include "engine/Scene.h"
-#include "engine/Statics.h"
-#include "enemies/BossGiant.h"
-#include "enemies/BossZombie.h"
-#include "hazards/HomingMissile.h"
 #include "level/CheckpointController.h"
 #include "level/GameManager.h"
 #include "level/LevelFile.h"
 #include "level/LevelObjects.h"
-#include "level/LevelTemplates.h"
 #include "level/NextLevel.h"
 #include "level/SoundManager.h"
 #include "level/StandardObjects.h"
-#include "menu/MenuScenes.h"
-#include "player/Characters.h"
 #include "player/Collectibles.h"
-#include "player/PickupTemplates.h"
 #include "engine/UI.h"
 #include "progress/ProgressKeys.h"
 
@@ -97,31 +89,7 @@ engine::Vec2 FindGameManagerPoint(const LoadedMap& loaded, std::vector<std::stri
 
 }  // namespace
 
-// Every class with static fields, for snapshots.
-void RegisterStatics() {
-    engine::Statics::Register("GameManager", GameManager::ListStatics);
-    engine::Statics::Register("HomingMissile", hazards::HomingMissile::ListStatics);
-    engine::Statics::Register("BossGiant", enemies::BossGiant::ListStatics);
-    engine::Statics::Register("BossZombie", enemies::BossZombie::ListStatics);
-    engine::Statics::Register("KeyController", player::KeyController::ListStatics);
-    engine::Statics::Register("ChestController", player::ChestController::ListStatics);
-    engine::Statics::Register("CheckpointController", CheckpointController::ListStatics);
-}
-
-// Kinds and templates a level file may name, registered once.
-void RegisterContent() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterStatics();
-    RegisterLevelObjects();
-    player::RegisterCharacterTemplates();
-    player::RegisterPickupTemplates();
-    RegisterLevelTemplates();
-}
-
 void BuildLevelScene(Scene& scene, const std::string& file, const std::string& contentDir) {
-    RegisterContent();
     LoadedMap loaded = ReadLevelMap(file);
     std::vector<std::string> errors;
     std::string world = WorldOf(loaded, errors);
@@ -150,16 +118,6 @@ bool ClickButton(engine::Game& game, const std::string& objectName) {
     Object* o = game.scene().Find(objectName);
     auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
     return button && button->Click();
-}
-
-void RegisterSceneKinds(engine::Game& game, const std::string& contentDir) {
-    RegisterContent();
-    DefineGameClips();  // menus play the game's sounds too
-    game.RegisterBuilder("level", [contentDir](Scene& s, const engine::SceneEntry& e, const engine::SceneList& l) {
-        if (e.file.empty()) throw SceneLoadError("scene \"" + e.name + "\": a level scene needs a file");
-        BuildLevelScene(s, (std::filesystem::path(l.baseDir) / e.file).string(), contentDir);
-    });
-    menu::RegisterMenuScenes(game, contentDir);
 }
 
 }  // namespace level

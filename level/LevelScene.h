@@ -14,11 +14,8 @@ class SceneList;
 
 namespace level {
 
-// Registers the scene kinds of the game ("level", "menu", "intro") and
-// every template; `contentDir` holds levels/ and assets/.
-void RegisterSceneKinds(engine::Game& game, const std::string& contentDir);
-
-// Builds a level scene from its file (throws engine::SceneLoadError).
+// Builds a level scene from its file (throws engine::SceneLoadError). The
+// templates and kinds it names must have been registered (app/Subsystems.h).
 void BuildLevelScene(engine::Scene& scene, const std::string& file, const std::string& contentDir);
 
 // "" when the file is a playable level, else every fault, one a line.

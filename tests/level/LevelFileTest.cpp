@@ -1,3 +1,4 @@
+#include "app/Subsystems.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
 #include "engine/Scene.h"
@@ -42,7 +43,10 @@ json GoodMap() {
 
 struct LevelFiles : ::testing::Test {
     fs::path dir = fs::temp_directory_path() / ("hv-levels-" + std::to_string(::getpid()));
-    void SetUp() override { fs::create_directories(dir); }
+    void SetUp() override {
+        fs::create_directories(dir);
+        app::RegisterSubsystems(nullptr, HOPVAULT_SOURCE_DIR);  // the templates and kinds a level may name
+    }
     void TearDown() override { fs::remove_all(dir); }
     std::string Write(const std::string& text, const std::string& name = "Level.tmj") {
         std::ofstream(dir / name) << text;

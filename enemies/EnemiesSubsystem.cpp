@@ -1,0 +1,15 @@
+#include "enemies/EnemiesSubsystem.h"
+
+#include "enemies/BossGiant.h"
+#include "enemies/BossZombie.h"
+#include "engine/Statics.h"
+#include "engine/Subsystem.h"
+
+namespace enemies {
+
+void RegisterSubsystem(engine::SubsystemSetup&) {
+    engine::Statics::Register("BossGiant", BossGiant::ListStatics);
+    engine::Statics::Register("BossZombie", BossZombie::ListStatics);
+}
+
+}  // namespace enemies

@@ -1,0 +1,9 @@
+#include "online/OnlineSubsystem.h"
+
+#include "engine/Subsystem.h"
+
+namespace online {
+
+void RegisterSubsystem(engine::SubsystemSetup&) {}
+
+}  // namespace online

@@ -1,0 +1,18 @@
+#include "player/PlayerSubsystem.h"
+
+#include "engine/Statics.h"
+#include "engine/Subsystem.h"
+#include "player/Characters.h"
+#include "player/Collectibles.h"
+#include "player/PickupTemplates.h"
+
+namespace player {
+
+void RegisterSubsystem(engine::SubsystemSetup&) {
+    engine::Statics::Register("KeyController", KeyController::ListStatics);
+    engine::Statics::Register("ChestController", ChestController::ListStatics);
+    RegisterCharacterTemplates();
+    RegisterPickupTemplates();
+}
+
+}  // namespace player
