@@ -55,8 +55,8 @@ const char* UsageText() {
            "           [options]\n"
            "  hopvault --check-level FILE...\n"
            "  hopvault --list-scenes\n"
-           "options: [--data-dir DIR] [--content DIR] [--store-int KEY=N]... [--store-text KEY=TEXT]...\n"
-           "         [--wall-clock YYYY-MM-DDTHH:MM:SS|TICKS]\n";
+           "options: [--window WxH] [--touch] [--data-dir DIR] [--content DIR] [--store-int KEY=N]...\n"
+           "         [--store-text KEY=TEXT]... [--wall-clock YYYY-MM-DDTHH:MM:SS|TICKS]\n";
 }
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -91,6 +91,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.wallClock = ticks;
         }
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--touch") o.touch = true;
         else if (a == "--store-int") {
             auto [k, v] = KeyValue(a, value());
             o.storeInts.emplace_back(k, Number<int32_t>(a + " " + k, v));

@@ -38,6 +38,7 @@ struct Options {
                                             // start at a fixed time, a window at the system's clock
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
+    bool touch = false;                     // play as on a touch screen (also found by itself in a window)
 };
 
 // Throws UsageError with one line naming the bad argument.

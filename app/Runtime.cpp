@@ -113,10 +113,12 @@ bool LevelWon(engine::Game& game) {
     return false;
 }
 
-void FitViewsToScreen(engine::Game& game, int width, int height) {
-    if (!game.hasScene() || width <= 0 || height <= 0) return;
-    for (auto* rig : game.scene().FindComponents<engine::FollowCamera>())
-        rig->aspect = static_cast<float>(width) / static_cast<float>(height);
+void SetScreen(engine::Game& game, int width, int height, bool touch) {
+    game.SetScreen({width, height, touch});
+    // The rigs pick the shape up in their next update; a frame drawn before
+    // that (a screenshot of the scene as loaded) gets it now.
+    if (!game.hasScene()) return;
+    for (auto* rig : game.scene().FindComponents<engine::FollowCamera>()) rig->aspect = game.screen().area().aspect();
 }
 
 namespace {
@@ -125,7 +127,6 @@ namespace {
 bool SaveHeadlessScreenshot(engine::Game& game, const Options& o, std::ostream& err) {
     try {
         engine::Renderer renderer(o.windowWidth, o.windowHeight);
-        FitViewsToScreen(game, o.windowWidth, o.windowHeight);
         renderer.Draw(game);
         std::string error;
         if (!renderer.SaveScreenshot(o.screenshotFile, &error)) {
@@ -161,7 +162,9 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
     engine::Renderer::SetAssetsDir(content + "/assets");
     try {
         game = CreateGame(content);
+        SetScreen(*game, o.windowWidth, o.windowHeight, o.touch);  // before the scene: its tips name the controls
         game->LoadSceneNow(o.scene);
+        SetScreen(*game, o.windowWidth, o.windowHeight, o.touch);
     } catch (const engine::SceneLoadError& e) {
         err << "hopvault: " << e.what() << "\n";
         return kExitLoad;

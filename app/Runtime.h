@@ -35,8 +35,9 @@ std::string FindDataDir(const std::string& requested);
 // A game with every scene kind and template of Hop Vault registered.
 std::unique_ptr<engine::Game> CreateGame(const std::string& contentDir);
 
-// Gives the follow cameras the shape of the screen they are drawn on.
-void FitViewsToScreen(engine::Game& game, int width, int height);
+// Tells the game the shape of the screen it is shown on (the whole window,
+// drawing pixels) and whether it is a touch screen.
+void SetScreen(engine::Game& game, int width, int height, bool touch);
 
 // Writes the --store-int and --store-text values.
 void ApplyStoreOverrides(const Options& o, engine::KeyValueStore& store);

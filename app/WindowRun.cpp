@@ -107,6 +107,8 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
         engine::Window window({o.windowWidth, o.windowHeight, o.fullscreen});
         engine::Renderer renderer(window.sdl());
         auto game = CreateGame(content);
+        const bool touch = o.touch || SDL_GetNumTouchDevices() > 0;
+        SetScreen(*game, renderer.outputWidth(), renderer.outputHeight(), touch);
         game->LoadSceneNow(o.scene.empty() ? kFirstScene : o.scene);
 
         engine::UISystem ui;
@@ -127,6 +129,9 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
         uint64_t frame = 0;
         game->pollInput = [&](engine::Game& g) {
             if (!devices.PollEvents(g)) quit = true;
+            int w = 0, h = 0;  // a resize lays everything out again from this frame on
+            SDL_GetRendererOutputSize(renderer.sdl(), &w, &h);
+            if (w != g.screen().width || h != g.screen().height) SetScreen(g, w, h, touch);
             if (replay)
                 replay->Feed(frame, g.input(), [&](const std::string& n) { return level::ClickButton(g, n); });
         };
@@ -135,7 +140,6 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
         uint64_t frameStart = 0, workEnd = 0;
         game->draw = [&](engine::Game& g) {
             if (!o.recordFile.empty()) recorder.Observe(frame, g.input());
-            FitViewsToScreen(g, renderer.width(), renderer.height());
             renderer.Draw(g);
             notice.Draw(renderer);
             if (overlay) DrawStateOverlay(renderer, g, fps);

@@ -185,8 +185,13 @@ void Devices::RefreshScreenSize() {
     int w = 0, h = 0;
     if (SDL_Renderer* r = SDL_GetRenderer(window->sdl()); !r || SDL_GetRendererOutputSize(r, &w, &h) != 0)
         SDL_GetWindowSize(window->sdl(), &w, &h);
-    ui->SetScreenSize(w, h);
+    outputWidth_ = w;
+    outputHeight_ = h;
+    area_ = PlayAreaOf(w, h);
+    ui->SetScreenSize(area_.width, area_.height);
 }
+
+Vec2 Devices::ToPlayArea(Vec2 output) const { return {output.x - float(area_.x), output.y - float(area_.y)}; }
 
 void Devices::Mouse(const SDL_Event& e, Game& game) {
     if (!ui) return;
@@ -195,11 +200,11 @@ void Devices::Mouse(const SDL_Event& e, Game& game) {
     if (!motion && e.button.button != SDL_BUTTON_LEFT) return;
     // Window coordinates to drawing pixels (they differ on high-density displays).
     float sx = 1, sy = 1;
-    if (window && window->width() > 0 && window->height() > 0) {
-        sx = float(ui->screenWidth()) / float(window->width());
-        sy = float(ui->screenHeight()) / float(window->height());
+    if (window && window->width() > 0 && window->height() > 0 && outputWidth_ > 0) {
+        sx = float(outputWidth_) / float(window->width());
+        sy = float(outputHeight_) / float(window->height());
     }
-    Vec2 at = motion ? Vec2{e.motion.x * sx, e.motion.y * sy} : Vec2{e.button.x * sx, e.button.y * sy};
+    Vec2 at = ToPlayArea(motion ? Vec2{e.motion.x * sx, e.motion.y * sy} : Vec2{e.button.x * sx, e.button.y * sy});
     if (motion) ui->PointerMove(game, UISystem::kMouse, at);
     else if (e.type == SDL_MOUSEBUTTONDOWN) ui->PointerDown(game, UISystem::kMouse, at);
     else ui->PointerUp(game, UISystem::kMouse, at);
@@ -214,7 +219,10 @@ int Devices::FingerId(SDL_FingerID finger) {
 
 void Devices::Finger(const SDL_TouchFingerEvent& f, Game& game) {
     if (!ui) return;
-    Vec2 at{f.x * float(ui->screenWidth()), f.y * float(ui->screenHeight())};
+    // Fingers come normalised to the whole window, bars included.
+    bool whole = outputWidth_ > 0;
+    Vec2 at = whole ? ToPlayArea({f.x * float(outputWidth_), f.y * float(outputHeight_)})
+                    : Vec2{f.x * float(ui->screenWidth()), f.y * float(ui->screenHeight())};
     int id = FingerId(f.fingerId);
     if (f.type == SDL_FINGERDOWN) {
         ui->PointerDown(game, id, at);

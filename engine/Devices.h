@@ -13,10 +13,13 @@
 // Left/Right, d-pad down → Crouch, A → Jump, X or B → Fire1, Start → Pause.
 //
 // Pointers: the left mouse button is one finger (UISystem::kMouse); touch
-// fingers arrive in coordinates normalised to the window.
+// fingers arrive in coordinates normalised to the window. Both reach the UI
+// in pixels of the play area (Screen.h), which the UI is laid out in.
 #pragma once
 
 #include "engine/Input.h"
+#include "engine/Math.h"
+#include "engine/Screen.h"
 
 #include <SDL_events.h>
 #include <SDL_gamecontroller.h>
@@ -81,6 +84,7 @@ private:
     void RemoveController(SDL_JoystickID id, Game& game);
     int FingerId(SDL_FingerID finger);
     void RefreshScreenSize();
+    Vec2 ToPlayArea(Vec2 output) const;  // drawing pixels of the window to those of the play area
     void Mouse(const SDL_Event& e, Game& game);
     void Finger(const SDL_TouchFingerEvent& e, Game& game);
 
@@ -88,6 +92,8 @@ private:
     std::map<SDL_JoystickID, Pad> controllers_;
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 0;
+    int outputWidth_ = 0, outputHeight_ = 0;  // the window in drawing pixels; 0 until known
+    PlayArea area_;
     bool quit_ = false;
 };
 

@@ -51,6 +51,9 @@ Vec2 FollowCamera::Confine(Vec2 c) const {
 }
 
 void FollowCamera::LateUpdate() {
+    // The view takes the shape of the area it is drawn in, before it is
+    // confined, so that no frame shows past the boundary after a resize.
+    if (Game* game = scene().game(); game && game->screen().known()) aspect = game->screen().area().aspect();
     Vec2 target = TargetPoint();
     Vec2 now = object().position().xy();
     if (cutPending_) {

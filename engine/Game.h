@@ -9,6 +9,7 @@
 
 #include "engine/Input.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 
 #include <functional>
 #include <map>
@@ -77,6 +78,11 @@ public:
     const SceneList& scenes() const { return scenes_; }
     Input& input() { return input_; }
 
+    // The screen the game is shown on: set by the runner (a window, or the
+    // size a headless run was given), read by cameras and the UI.
+    const ScreenInfo& screen() const { return screen_; }
+    void SetScreen(ScreenInfo screen) { screen_ = screen; }
+
     // One whole frame of `realSeconds` of real time.
     void Frame(double realSeconds);
     // Fraction of a physics step since the last one, for smooth drawing.
@@ -99,6 +105,7 @@ private:
     std::map<std::string, SceneBuilder> builders_;
     std::unique_ptr<Scene> scene_;
     Input input_;
+    ScreenInfo screen_;
     std::optional<int> pendingLoad_;
     struct AsyncLoad { int index; int framesLeft; std::shared_ptr<AsyncOperation> op; };
     std::optional<AsyncLoad> asyncLoad_;

@@ -126,21 +126,54 @@ Renderer::~Renderer() {
 
 void Renderer::RefreshSize() {
     if (surface_) {
-        width_ = surface_->w;
-        height_ = surface_->h;
+        outputWidth_ = surface_->w;
+        outputHeight_ = surface_->h;
     } else {
-        SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+        SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
     }
+    area_ = PlayAreaOf(outputWidth_, outputHeight_);
+    width_ = area_.width;
+    height_ = area_.height;
+}
+
+void Renderer::SetPlayAreaViewport(bool whole) {
+    if (!area_.letterboxed) return;
+    Flush();  // what was batched belongs to the viewport it was made for
+    SDL_Rect band{area_.x, area_.y, area_.width, area_.height};
+    SDL_Rect inBand{0, 0, area_.width, area_.height};  // clip rectangles are relative to the viewport
+    SDL_RenderSetViewport(renderer_, whole ? nullptr : &band);
+    SDL_RenderSetClipRect(renderer_, whole ? nullptr : &inBand);
+    width_ = whole ? outputWidth_ : area_.width;  // what drawing is cut to
+    height_ = whole ? outputHeight_ : area_.height;
 }
 
 void Renderer::Draw(Game& game) {
     if (!game.hasScene()) return;
     DrawScene(game.scene(), game.interpolation());
+    if (area_.letterboxed && game.screen().touch) DrawTurnPhoneHint();
+}
+
+void Renderer::DrawTurnPhoneHint() {
+    SetPlayAreaViewport(true);
+    float size = std::max(18.0f, float(outputWidth_) / 18.0f);
+    const char* hint = "Turn your phone to play";
+    TextRenderer::Layout layout = text_->Lay({{hint, {Color::White(), size, true}}}, 1, TextAlign::Center);
+    float barTop = float(area_.y + area_.height);
+    float barHeight = float(outputHeight_) - barTop;
+    Vec2 at{(float(outputWidth_) - layout.size.x) / 2, barTop + (barHeight - layout.size.y) / 2};
+    DrawLayout(layout, at, {1, 1}, 1);
+    SetPlayAreaViewport(false);
 }
 
 void Renderer::DrawScene(const Scene& scene, float interpolation) {
     RefreshSize();
     stats_ = {};
+    if (area_.letterboxed) {
+        SetPlayAreaViewport(true);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);  // the bars
+        SetPlayAreaViewport(false);
+    }
     Camera* camera = Camera::Main(scene);
     Color background = camera ? camera->backgroundColor : Color::Black();
     if (camera) {
@@ -151,7 +184,8 @@ void Renderer::DrawScene(const Scene& scene, float interpolation) {
     }
     SDL_Color bg = ToSdl(background);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer_);
+    if (area_.letterboxed) SDL_RenderFillRect(renderer_, nullptr);  // a clear would paint the bars too
+    else SDL_RenderClear(renderer_);
     if (camera) DrawWorld(scene, interpolation);
     DrawCanvases(*this, scene);
     DrawToasts(*this, Toasts());
@@ -170,8 +204,11 @@ void Renderer::Present() {
 }
 
 bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {
+    SetPlayAreaViewport(true);  // the whole output, bars included
     Flush();
-    return engine::SaveScreenshot(renderer_, path, error);
+    bool saved = engine::SaveScreenshot(renderer_, path, error);
+    SetPlayAreaViewport(false);
+    return saved;
 }
 
 void Renderer::DrawWorld(const Scene& scene, float interpolation) {

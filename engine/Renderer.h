@@ -17,6 +17,7 @@
 
 #include "engine/Camera.h"
 #include "engine/Math.h"
+#include "engine/Screen.h"
 #include "engine/ScreenGeometry.h"
 #include "engine/Text.h"
 #include "engine/TextureCache.h"
@@ -62,11 +63,19 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     SDL_Renderer* sdl() const { return renderer_; }
+    // The play area drawn in (Screen.h): the whole output in landscape, a
+    // letterboxed band of a portrait one. Drawing coordinates start at its
+    // top-left corner.
     int width() const { return width_; }
     int height() const { return height_; }
+    // The whole output, bars included.
+    int outputWidth() const { return outputWidth_; }
+    int outputHeight() const { return outputHeight_; }
+    const PlayArea& area() const { return area_; }
 
     // A whole frame, not yet presented: the game's scene at its current
-    // interpolation. Overlays may draw after this, then Present().
+    // interpolation, and in a letterboxed portrait window on a touch screen
+    // the hint to turn the phone. Overlays may draw after this, then Present().
     void Draw(Game& game);
     void DrawScene(const Scene& scene, float interpolation = 1.0f);
     void Present();
@@ -105,6 +114,8 @@ public:
 private:
     void Init();
     void RefreshSize();
+    void SetPlayAreaViewport(bool whole);
+    void DrawTurnPhoneHint();
     void DrawWorld(const Scene& scene, float interpolation);
     struct BodyMotion;  // how a body moved since its last physics step
     void DrawSprite(const SpriteRenderer& sprite, const BodyMotion& motion);
@@ -120,6 +131,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     int width_ = 0, height_ = 0;
+    int outputWidth_ = 0, outputHeight_ = 0;
+    PlayArea area_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextRenderer> text_;
     CameraView view_;
