@@ -35,6 +35,7 @@ void CharacterMotor2D::Fields(FieldVisitor& v) {
     v.Field("facingRight", facingRight);
     v.Field("grounded", grounded);
     v.Field("touchingWall", touchingWall);
+    v.Field("groundVelocity", groundVelocity);
 }
 
 void CharacterMotor2D::Awake() { body_.Reset(object().GetComponent<RigidBody2D>()); }
@@ -54,10 +55,13 @@ Vec2 CharacterMotor2D::WorldPoint(Vec2 local) const { return object().TransformP
 void CharacterMotor2D::FixedUpdate() {
     bool wasGrounded = grounded;
     grounded = false;
+    groundVelocity = {};
     scene().physics().OverlapCircleAll(WorldPoint(groundCheck), kCheckRadius, overlaps_, GroundMask());
     for (Collider2D* c : overlaps_) {
         if (&c->object() == &object() || c->object().IsDescendantOf(&object())) continue;
         grounded = true;
+        RigidBody2D* under = c->attachedRigidbody();
+        if (under && under->bodyType() == BodyType::Kinematic) groundVelocity = under->velocity();
         if (!wasGrounded && onLand) onLand();
         break;
     }
@@ -94,9 +98,17 @@ void CharacterMotor2D::Move(float move, bool crouch, bool jump) {
             if (crouching && onCrouch) onCrouch(false);
             crouching = false;
         }
+        // Smoothed in the frame of what it stands on; on a sinking platform it
+        // sinks along instead of dropping onto it step after step.
+        Vec2 carry = grounded ? groundVelocity : Vec2{};
         Vec2 velocity = body->velocity();
+        Vec2 relative{velocity.x - carried_.x, velocity.y};  // what it moved by itself
         Vec2 target{move * 10.0f, velocity.y};
-        body->SetVelocity(SmoothDamp(velocity, target, smoothingVelocity_, movementSmoothing, Time::fixedDeltaTime()));
+        Vec2 v = SmoothDamp(relative, target, smoothingVelocity_, movementSmoothing, Time::fixedDeltaTime());
+        v.x += carry.x;
+        carried_ = carry;
+        if (carry.y < 0 && !jump) v.y = std::min(v.y, carry.y);
+        body->SetVelocity(v);
         if ((move > 0 && !facingRight) || (move < 0 && facingRight)) Flip();
     }
     if ((grounded || touchingWall) && jump) {

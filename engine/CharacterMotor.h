@@ -2,7 +2,8 @@
 // horizontal movement, crouching, jumping and turning round.
 //
 // Put it on an object with a RigidBody2D. Check points are in the object's
-// local space (they turn with it). Every physics step it first runs its
+// local space (they turn with it). Standing on a kinematic body it moves
+// with that body. Every physics step it first runs its
 // checks (FixedUpdate), so a behaviour added after it reads fresh flags.
 // Units: world units, seconds; jump force in newtons over one physics step.
 #pragma once
@@ -49,6 +50,10 @@ public:
     bool grounded = false;
     bool touchingWall = false;
     bool crouching = false;  // was crouching in the last Move
+    // The velocity of the moving body it stands on (a platform gliding along
+    // its path), zero on still ground. The character moves relative to it,
+    // so it rides along.
+    Vec2 groundVelocity{};
 
     // Notifications (nothing in the game listens; tools and tests may).
     std::function<void()> onLand;
@@ -64,6 +69,7 @@ private:
     Vec2 WorldPoint(Vec2 local) const;
     Ref<RigidBody2D> body_;
     Vec2 smoothingVelocity_{};
+    Vec2 carried_{};  // the ground's velocity added in the last Move
     std::vector<Collider2D*> overlaps_;  // kept, so the ground check allocates nothing
 };
 

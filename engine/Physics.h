@@ -5,8 +5,10 @@
 // steps 0.02 s of game time per physics step (see Game.h); collision-enter
 // and trigger-enter events are queued during the step and delivered after it,
 // to every enabled component of the objects involved (the collider's and
-// its body's), skipping anything destroyed, deactivated or switched off by
-// then, even by an earlier handler of the same step.
+// its body's). Both sides hear a contact when both are still there as its
+// turn comes, even if the first side's handler removes its own object; a
+// side destroyed, deactivated or switched off before its turn (by the other
+// side, or by a handler of an earlier event) hears nothing.
 //
 // A collider belongs to the body on its own object or on the nearest
 // ancestor; a collider with no body anywhere above it is static level
@@ -17,8 +19,12 @@
 // Each step: objects moved by code since the last step carry their bodies
 // (and static colliders) along, then the world steps, then each moving body
 // carries its object (position, keeping z; the z angle, keeping x and y).
-// Move a kinematic platform by its velocity rather than by teleporting it
-// every step, so that it pushes what it meets instead of jumping into it.
+// A kinematic body whose object code moves a little (at most kGlideDistance
+// and kGlideTurn degrees since the last step: a platform on its path) is not
+// teleported: it glides there during the step by velocity, so it pushes what
+// it meets, carries what stands on it and reports its contacts; its
+// velocity() then reads that glide until a step in which code leaves it be.
+// Longer moves teleport.
 #pragma once
 
 #include "engine/Component.h"
@@ -158,6 +164,8 @@ private:
     void SyncToObject();       // after a step: carry the object along
     void RecordPose();
     void Forget();             // the world went away; the body with it
+    void ApplyGlide(float seconds);  // just before the world steps
+    void EndGlide();
     BodyType type_ = BodyType::Dynamic;
     float mass_ = 1, gravityScale_ = 1, drag_ = 0, angularDrag_ = 0.05f;
     Constraints constraints_{};
@@ -172,7 +180,15 @@ private:
     Vec2 frozenPosition_{};
     Vec2 pendingVelocity_{};
     float pendingAngularVelocity_ = 0;    // radians per second
+    // A kinematic body moved a little by code: where it glides in this step,
+    // and the velocities it had before gliding began.
+    bool glidePending_ = false, gliding_ = false;
+    Vec2 glideTo_{}, restVelocity_{};
+    float glideAngle_ = 0, restAngularVelocity_ = 0;
 };
+
+constexpr float kGlideDistance = 1.0f;  // world units in one step
+constexpr float kGlideTurn = 45.0f;     // degrees in one step
 
 // A shape in the world. Its size and offset are in the object's local
 // units: the object's scale (absolute values) and mirroring apply. It is a

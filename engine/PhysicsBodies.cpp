@@ -304,7 +304,18 @@ void RigidBody2D::SyncFromObject() {
     if (!body_->IsEnabled()) return;
     if (ChainVersion(object()) != syncedVersion_) {
         Pose pose = PoseOf(object());
-        if (!SamePose(pose, syncedPosition_, syncedAngle_)) {
+        if (!SamePose(pose, syncedPosition_, syncedAngle_) && type_ == BodyType::Kinematic &&
+            Vec2::Distance(pose.position, syncedPosition_) <= kGlideDistance &&
+            std::fabs(AngleDelta(pose.angle, syncedAngle_)) <= kGlideTurn * kDegToRad) {
+            if (!gliding_) {
+                restVelocity_ = FromB2(body_->GetLinearVelocity());
+                restAngularVelocity_ = body_->GetAngularVelocity();
+            }
+            glidePending_ = gliding_ = true;
+            glideTo_ = pose.position;
+            glideAngle_ = pose.angle;
+        } else if (!SamePose(pose, syncedPosition_, syncedAngle_)) {
+            EndGlide();
             body_->SetTransform(ToB2(pose.position), pose.angle);
             RecordPose();
             previousPosition_ = currentPosition_;
@@ -313,6 +324,7 @@ void RigidBody2D::SyncFromObject() {
             syncedVersion_ = ChainVersion(object());
         }
     }
+    if (gliding_ && !glidePending_) EndGlide();  // left where it is this step
     frozenPosition_ = FromB2(body_->GetPosition());
     if (constraints_.freezeRotation) body_->SetAngularVelocity(0);
     if (constraints_.freezePositionX || constraints_.freezePositionY) {
@@ -321,6 +333,22 @@ void RigidBody2D::SyncFromObject() {
         if (constraints_.freezePositionY) v.y = 0;
         body_->SetLinearVelocity(v);
     }
+}
+
+void RigidBody2D::ApplyGlide(float seconds) {
+    if (!glidePending_ || !body_) return;
+    glidePending_ = false;
+    b2Vec2 v = ToB2((glideTo_ - FromB2(body_->GetPosition())) * (1.0f / seconds));
+    body_->SetLinearVelocity(v);
+    body_->SetAngularVelocity(AngleDelta(glideAngle_, body_->GetAngle()) / seconds);
+}
+
+void RigidBody2D::EndGlide() {
+    if (!gliding_) return;
+    gliding_ = glidePending_ = false;
+    if (!body_) return;
+    body_->SetLinearVelocity(ToB2(restVelocity_));
+    body_->SetAngularVelocity(restAngularVelocity_);
 }
 
 void RigidBody2D::SyncToObject() {

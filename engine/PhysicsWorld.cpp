@@ -43,7 +43,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     std::vector<RigidBody2D*> bodies;
     std::vector<Collider2D*> colliders;
     std::vector<BeginEvent> queued, dispatching;
-    Collision2D collision;  // reused for every delivery
+    Collision2D collision, collisionB;  // reused for every delivery, one per side
 
     Impl() {
         world.SetContactListener(this);
@@ -142,6 +142,7 @@ void PhysicsWorld::BeforeStep() {
 void PhysicsWorld::Step(float seconds) {
     if (!(seconds > 0)) return;
     impl_->world.SetGravity(ToB2(gravity));
+    for (RigidBody2D* b : impl_->bodies) b->ApplyGlide(seconds);
     impl_->world.Step(seconds, kVelocityIterations, kPositionIterations);
 }
 
@@ -166,22 +167,21 @@ int Listeners(Collider2D& c, Object* out[2]) {
     return 1;
 }
 
-// Calls `hook` on every enabled component of the listeners of `self` while
-// both colliders stay live; false once one of them is gone.
+// Calls `hook` on every enabled component of the listeners of `self`, until
+// `self` is gone (destroyed, deactivated or switched off by a handler).
 template <class Hook>
-bool Deliver(const Ref<Collider2D>& self, const Ref<Collider2D>& other, Hook&& hook) {
-    if (!Live(self.get()) || !Live(other.get())) return false;
+void Deliver(const Ref<Collider2D>& self, Hook&& hook) {
+    if (!Live(self.get())) return;
     Object* listeners[2];
     int n = Listeners(*self, listeners);
     for (int k = 0; k < n; ++k) {
         Object* o = listeners[k];
         for (size_t i = 0; i < o->components().size(); ++i) {
-            if (!Live(self.get()) || !Live(other.get())) return false;
+            if (!Live(self.get())) return;
             Component* c = o->components()[i].get();
             if (c->enabled) hook(*c);
         }
     }
-    return Live(self.get()) && Live(other.get());
 }
 
 void FillCollision(Collision2D& out, Collider2D& self, Collider2D& other, Vec2 normalTowardsSelf, const Vec2* points,
@@ -197,22 +197,30 @@ void FillCollision(Collision2D& out, Collider2D& self, Collider2D& other, Vec2 n
 
 }  // namespace
 
+// A contact reaches both sides when both were there as it came up: a
+// handler that removes its own object (a bullet, a pickup) does not hide
+// the contact from the other side. A side removed before its turn, by the
+// other side or by an earlier event, hears nothing. Removed objects stay in
+// memory until the frame ends, so the colliders handed out stay readable.
 void PhysicsWorld::DispatchContacts() {
     auto& events = impl_->dispatching;
     events.clear();
     std::swap(events, impl_->queued);
-    Collision2D& collision = impl_->collision;
+    Collision2D& toA = impl_->collision;
+    Collision2D& toB = impl_->collisionB;
     for (BeginEvent& e : events) {
+        if (!Live(e.a.get()) || !Live(e.b.get())) continue;
+        Collider2D& a = *e.a;
+        Collider2D& b = *e.b;
         if (e.trigger) {
-            if (Deliver(e.a, e.b, [&](Component& c) { c.OnTriggerEnter2D(*e.b); }))
-                Deliver(e.b, e.a, [&](Component& c) { c.OnTriggerEnter2D(*e.a); });
+            Deliver(e.a, [&](Component& c) { c.OnTriggerEnter2D(b); });
+            Deliver(e.b, [&](Component& c) { c.OnTriggerEnter2D(a); });
             continue;
         }
-        if (!Live(e.a.get()) || !Live(e.b.get())) continue;
-        FillCollision(collision, *e.a, *e.b, -e.normal, e.points, e.pointCount, e.velocityA, e.velocityB);
-        if (!Deliver(e.a, e.b, [&](Component& c) { c.OnCollisionEnter2D(collision); })) continue;
-        FillCollision(collision, *e.b, *e.a, e.normal, e.points, e.pointCount, e.velocityB, e.velocityA);
-        Deliver(e.b, e.a, [&](Component& c) { c.OnCollisionEnter2D(collision); });
+        FillCollision(toA, a, b, -e.normal, e.points, e.pointCount, e.velocityA, e.velocityB);
+        FillCollision(toB, b, a, e.normal, e.points, e.pointCount, e.velocityB, e.velocityA);
+        Deliver(e.a, [&](Component& c) { c.OnCollisionEnter2D(toA); });
+        Deliver(e.b, [&](Component& c) { c.OnCollisionEnter2D(toB); });
     }
     events.clear();
 }

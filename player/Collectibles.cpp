@@ -227,9 +227,7 @@ void PotionController::Start() {
 
 void PotionController::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!IsPlayer(other)) return;
-    // Removed once this contact has been handled on every side, so that the
-    // character's own handler still sees the potion and applies it.
-    scene().Destroy(&object(), 1e-6);
+    scene().Destroy(&object());
 }
 
 // Portals.

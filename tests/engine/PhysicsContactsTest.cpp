@@ -311,3 +311,37 @@ TEST_F(PhysicsScene, SurfaceChangesReachContactsAlreadyTouching) {
     Seconds(1);
     EXPECT_NEAR(BodyOf(crate).velocity().x, 0, 0.05f);
 }
+
+TEST_F(PhysicsScene, HandlerThatRemovesItsOwnObjectLeavesTheContactToTheOtherSide) {
+    // A bullet or a pickup removes itself on contact; whichever side Box2D
+    // lists first, the other side still hears the contact.
+    for (bool trigger : {false, true}) {
+        for (bool groundRemovesItself : {false, true}) {
+            testing_support::TestGame g;
+            Log heard;
+            Object& ground = g.scene().CreateObject("Ground");
+            ground.AddComponent<BoxCollider2D>().SetSize({20, 1});
+            ground.GetComponent<Collider2D>()->SetTrigger(trigger);
+            Object& crate = g.scene().CreateObject("Crate");
+            crate.SetPosition({0, 2});
+            crate.AddComponent<RigidBody2D>();
+            crate.AddComponent<BoxCollider2D>();
+            Object& remover = groundRemovesItself ? ground : crate;
+            for (Object* o : {&ground, &crate}) {
+                auto& l = o->AddComponent<ContactLog>();
+                l.log = &heard;
+                auto removeSelf = [&g, o, &remover] {
+                    if (o == &remover) g.scene().Destroy(o);
+                };
+                l.onCollision = [removeSelf](const Collision2D&) { removeSelf(); };
+                l.onTrigger = [removeSelf](Collider2D&) { removeSelf(); };
+            }
+            g.Frames(90);
+            std::string what = std::string(trigger ? "trigger" : "collision") + ", " + remover.name() + " removes itself";
+            const char* verb = trigger ? " entered " : " hit ";
+            EXPECT_EQ(Sorted(heard), Sorted({std::string("Crate") + verb + "Ground", std::string("Ground") + verb + "Crate"}))
+                << what;
+            EXPECT_EQ(g.scene().Find(remover.name()), nullptr) << what;
+        }
+    }
+}
