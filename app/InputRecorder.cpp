@@ -9,16 +9,16 @@ void InputRecorder::Observe(uint64_t frame, const engine::Input& input) {
         auto c = static_cast<engine::Control>(i);
         bool held = input.Held(c);
         if (input.Down(c) && !held && !held_[i]) {
-            script_.Add({frame, InputEvent::Kind::Press, c, {}});  // came and went within the frame
+            script_.Add({frame, InputEvent::Kind::Press, c, {}, {}});  // came and went within the frame
         } else if (held != held_[i]) {
-            script_.Add({frame, held ? InputEvent::Kind::Down : InputEvent::Kind::Up, c, {}});
+            script_.Add({frame, held ? InputEvent::Kind::Down : InputEvent::Kind::Up, c, {}, {}});
         }
         held_[i] = held;
     }
 }
 
 void InputRecorder::Click(uint64_t frame, const std::string& objectName) {
-    script_.Add({frame, InputEvent::Kind::Click, engine::Control::Left, objectName});
+    script_.Add({frame, InputEvent::Kind::Click, engine::Control::Left, objectName, {}});
 }
 
 bool InputRecorder::Save(const std::string& file, std::string& error) const {

@@ -17,6 +17,7 @@ const char* KindName(InputEvent::Kind k) {
         case InputEvent::Kind::Up: return "up";
         case InputEvent::Kind::Press: return "press";
         case InputEvent::Kind::Click: return "click";
+        case InputEvent::Kind::Type: return "type";
     }
     return "?";
 }
@@ -26,7 +27,9 @@ InputEvent ParseLine(const std::string& line, const std::string& where) {
     std::string frameText, verb, what, extra;
     words >> frameText >> verb >> what;
     if (frameText.empty() || verb.empty() || what.empty())
-        throw InputScriptError(where + ": expected \"FRAME down|up|press CONTROL\" or \"FRAME click NAME\"");
+        throw InputScriptError(where +
+                               ": expected \"FRAME down|up|press CONTROL\", \"FRAME click NAME\" or "
+                               "\"FRAME type NAME TEXT\"");
     InputEvent e;
     if (!std::all_of(frameText.begin(), frameText.end(), ::isdigit) || frameText.size() > 12)
         throw InputScriptError(where + ": \"" + frameText + "\" is not a frame number");
@@ -40,10 +43,23 @@ InputEvent ParseLine(const std::string& line, const std::string& where) {
         while (!e.target.empty() && std::isspace(static_cast<unsigned char>(e.target.back()))) e.target.pop_back();
         return e;
     }
+    if (verb == "type") {
+        // The text is the rest of the line after one space, kept as it
+        // stands (inner and trailing spaces too, but not a line's \r).
+        e.kind = InputEvent::Kind::Type;
+        e.target = what;
+        std::string rest;
+        std::getline(words, rest);
+        if (!rest.empty() && rest.back() == '\r') rest.pop_back();
+        if (rest.empty() || rest[0] != ' ' || rest.size() < 2)
+            throw InputScriptError(where + ": \"type\" needs a text after the object name");
+        e.text = rest.substr(1);
+        return e;
+    }
     if (verb == "down") e.kind = InputEvent::Kind::Down;
     else if (verb == "up") e.kind = InputEvent::Kind::Up;
     else if (verb == "press") e.kind = InputEvent::Kind::Press;
-    else throw InputScriptError(where + ": unknown action \"" + verb + "\" (down, up, press or click)");
+    else throw InputScriptError(where + ": unknown action \"" + verb + "\" (down, up, press, click or type)");
     auto control = engine::ControlFromName(what);
     if (!control)
         throw InputScriptError(where + ": unknown control \"" + what +
@@ -86,13 +102,14 @@ std::string InputScript::Write() const {
     std::ostringstream out;
     for (const auto& e : events_) {
         out << e.frame << ' ' << KindName(e.kind) << ' ';
-        out << (e.kind == InputEvent::Kind::Click ? e.target : engine::ControlName(e.control)) << '\n';
+        if (e.kind == InputEvent::Kind::Type) out << e.target << ' ' << e.text << '\n';
+        else out << (e.kind == InputEvent::Kind::Click ? e.target : engine::ControlName(e.control)) << '\n';
     }
     return out.str();
 }
 
 void InputScriptPlayer::Feed(uint64_t frame, engine::Input& input,
-                             const std::function<bool(const std::string&)>& click) {
+                             const std::function<bool(const std::string&)>& click, const TypeHandler& type) {
     using Source = engine::Input::Source;
     for (Control c : releaseNext_) input.Set(Source::Script, c, false);
     releaseNext_.clear();
@@ -110,6 +127,11 @@ void InputScriptPlayer::Feed(uint64_t frame, engine::Input& input,
                 if (!click || !click(e.target))
                     warnings_.push_back("frame " + std::to_string(e.frame) + ": no usable button on \"" +
                                         e.target + "\" to click");
+                break;
+            case InputEvent::Kind::Type:
+                if (!type || !type(e.target, e.text))
+                    warnings_.push_back("frame " + std::to_string(e.frame) + ": no usable text field on \"" +
+                                        e.target + "\" to type into");
                 break;
         }
     }

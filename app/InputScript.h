@@ -5,7 +5,10 @@
 //   180 up Right        ... until frame 180
 //   150 press Jump      down in frame 150 only
 //   300 click PauseButton   presses the UI button on the object of that name
+//   320 type UsernameField Ada Lovelace   types the rest of the line (after
+//                           one space) into the text field on that object
 //
+// A "#" starts a comment anywhere, so a typed text cannot hold one.
 // Frames count from 1 (the first frame of the run); an event of frame N is
 // read by the game in frame N. Controls: Left, Right, Jump, Fire1, Crouch, Pause.
 #pragma once
@@ -27,11 +30,12 @@ public:
 };
 
 struct InputEvent {
-    enum class Kind { Down, Up, Press, Click };
+    enum class Kind { Down, Up, Press, Click, Type };
     uint64_t frame = 0;
     Kind kind = Kind::Down;
     engine::Control control = engine::Control::Left;
-    std::string target;  // click: object name
+    std::string target;  // click, type: object name
+    std::string text;    // type: what is typed
 };
 
 class InputScript {
@@ -53,9 +57,13 @@ private:
 class InputScriptPlayer {
 public:
     explicit InputScriptPlayer(InputScript script) : script_(std::move(script)) {}
+    // Answers whether a text field on the object took the text.
+    using TypeHandler = std::function<bool(const std::string& objectName, const std::string& text)>;
     // Feeds the events of `frame` (and the release of the previous frame's
-    // presses); clicks go to `click`, which answers whether a button took it.
-    void Feed(uint64_t frame, engine::Input& input, const std::function<bool(const std::string&)>& click);
+    // presses); clicks go to `click`, which answers whether a button took
+    // it, and typed texts to `type`.
+    void Feed(uint64_t frame, engine::Input& input, const std::function<bool(const std::string&)>& click,
+              const TypeHandler& type = {});
     const std::vector<std::string>& warnings() const { return warnings_; }
 
 private:

@@ -173,7 +173,9 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
     uint64_t frame = 0;
     if (player)
         game->pollInput = [&](engine::Game& g) {
-            player->Feed(frame, g.input(), [&](const std::string& name) { return level::ClickButton(g, name); });
+            player->Feed(
+                frame, g.input(), [&](const std::string& name) { return level::ClickButton(g, name); },
+                [&](const std::string& name, const std::string& text) { return level::TypeText(g, name, text); });
         };
     game->onLoadError = [&](const std::string& m) { err << "hopvault: " << m << "\n"; };
     snapshots.At(0, *game);

@@ -133,7 +133,9 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
             SDL_GetRendererOutputSize(renderer.sdl(), &w, &h);
             if (w != g.screen().width || h != g.screen().height) SetScreen(g, w, h, touch);
             if (replay)
-                replay->Feed(frame, g.input(), [&](const std::string& n) { return level::ClickButton(g, n); });
+                replay->Feed(
+                    frame, g.input(), [&](const std::string& n) { return level::ClickButton(g, n); },
+                    [&](const std::string& n, const std::string& t) { return level::TypeText(g, n, t); });
         };
         FrameTimes times;
         double fps = 0;

@@ -120,4 +120,12 @@ bool ClickButton(engine::Game& game, const std::string& objectName) {
     return button && button->Click();
 }
 
+bool TypeText(engine::Game& game, const std::string& objectName, const std::string& text) {
+    Object* o = game.scene().Find(objectName);
+    auto* field = o ? o->GetComponent<engine::InputField>() : nullptr;
+    if (!field || !field->interactable) return false;
+    field->Type(text);
+    return true;
+}
+
 }  // namespace level

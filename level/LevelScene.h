@@ -23,5 +23,8 @@ std::string CheckLevelFile(const std::string& file, const std::string& contentDi
 
 // Presses the UI button on the active object of that name; false if there is none usable.
 bool ClickButton(engine::Game& game, const std::string& objectName);
+// Types `text` into the text field on the active object of that name, as
+// far as it fits; false when there is none or it is not usable.
+bool TypeText(engine::Game& game, const std::string& objectName, const std::string& text);
 
 }  // namespace level

@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
+#include "engine/UI.h"
+#include "level/LevelScene.h"
+#include "support/TestGame.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +88,7 @@ TEST(InputScriptFile, ParsesEventsCommentsAndClicksInFrameOrder) {
 
 TEST(InputScriptFile, MalformedLinesAreRefusedWithTheirNumber) {
     const char* bad[] = {"x down Left", "10 hold Left", "10 down Up", "10 down", "0 down Left",
-                         "10 down Left now", "10"};
+                         "10 down Left now", "10", "10 type NameField", "10 type NameField "};
     for (const char* line : bad) {
         std::istringstream in(std::string("5 down Left\n") + line + "\n");
         try {
@@ -115,6 +118,31 @@ TEST(InputScriptFile, PlayerHoldsAndReleasesAndPressesForOneFrame) {
     }
     EXPECT_EQ(clicked, (std::vector<std::string>{"Nothing"}));
     ASSERT_EQ(player.warnings().size(), 1u);  // nothing took the click
+}
+
+TEST(InputScriptFile, TypedTextsKeepTheirSpacesAndReachTheirField) {
+    std::istringstream in("5 type NameField Ada  Lovelace \r\n6 type Missing x\n");
+    auto script = app::InputScript::Parse(in, "t");
+    ASSERT_EQ(script.events().size(), 2u);
+    const auto& e = script.events()[0];
+    EXPECT_EQ(e.kind, InputEvent::Kind::Type);
+    EXPECT_EQ(e.target, "NameField");
+    EXPECT_EQ(e.text, "Ada  Lovelace ");
+    std::istringstream again(script.Write());
+    EXPECT_EQ(app::InputScript::Parse(again, "copy").events()[0].text, "Ada  Lovelace ");
+
+    testing_support::TestGame g({"Form"});
+    auto& field = engine::CreateUIElement(g.scene(), "NameField", g.scene().CreateObject("Canvas"), {0.5f, 0.5f},
+                                          {0, 0}, {400, 80})
+                      .AddComponent<engine::InputField>();
+    field.maxLength = 8;
+    app::InputScriptPlayer player(std::move(script));
+    engine::Input input;
+    auto type = [&](const std::string& n, const std::string& t) { return level::TypeText(g.game(), n, t); };
+    for (uint64_t f = 1; f <= 6; ++f) player.Feed(f, input, {}, type);
+    EXPECT_EQ(field.text(), "Ada  Lov") << "as much as fits";
+    ASSERT_EQ(player.warnings().size(), 1u);
+    EXPECT_NE(player.warnings()[0].find("Missing"), std::string::npos);
 }
 
 TEST(VirtualInput, APressAndReleaseBetweenFramesStillCounts) {

@@ -21,6 +21,7 @@ import worlds  # noqa: E402
 import objects  # noqa: E402
 import panels  # noqa: E402
 import effects  # noqa: E402
+import menu_art  # noqa: E402
 from roster import ROSTER  # noqa: E402
 
 
@@ -78,8 +79,12 @@ def make_effects():
     return write_docs(effects.all_effects())
 
 
+def make_menu():
+    return write_docs(menu_art.all_menu_art())
+
+
 GROUPS = {"characters": make_characters, "tiles": make_tiles, "ui": make_ui, "worlds": make_worlds,
-          "objects": make_objects, "panels": make_panels, "effects": make_effects}
+          "objects": make_objects, "panels": make_panels, "effects": make_effects, "menu": make_menu}
 
 
 def main(argv):
