@@ -4,6 +4,7 @@
 #include "engine/Audio.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Object.h"
+#include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
@@ -173,9 +174,7 @@ void MainMenuController::ActivateSelectWorldPanel(bool open) {
 
 void MainMenuController::ToggleHowToPlay(bool on) { engine::Store().SetInt(progress::kHowToPlay, on ? 1 : 0); }
 
-void MainMenuController::ExitGame() {
-    // Wired to the platform's quit once its services are in.
-}
+void MainMenuController::ExitGame() { engine::platform::Quit(); }
 
 void MainMenuController::FreeCoins() { ShowRewardedVideo("FreeCoins"); }
 void MainMenuController::FreeDiamonds() { ShowRewardedVideo("FreeDiamonds"); }

@@ -4,6 +4,7 @@
 #include "engine/Camera.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Object.h"
+#include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "menu/MainMenuController.h"
@@ -81,13 +82,10 @@ std::string MainMenuController::ShareText() const {
 
 void MainMenuController::SendEmail() { OpenURL(FeedbackMailLink()); }
 
-void MainMenuController::OnShareClicked() {
-    // Handed to the platform's share sheet once its services are in.
-}
+void MainMenuController::OnShareClicked() { engine::platform::Share(ShareText()); }
 
-void MainMenuController::OpenURL(const std::string& url) {
-    (void)url;  // handed to the platform's link handler once its services are in
-}
+// The device's handler opens only web links and mail addresses.
+void MainMenuController::OpenURL(const std::string& url) { engine::platform::OpenUrl(url); }
 
 void MainMenuController::GenerateFireworks() {
     // The camera is orthographic: the screen's centre is the camera's place.

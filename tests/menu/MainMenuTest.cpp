@@ -3,6 +3,7 @@
 // open, the shop and the character choice, the sound switches and the
 // feedback mail, and the way from the menu into a level and back.
 #include "engine/Audio.h"
+#include "engine/Platform.h"
 #include "engine/Text.h"
 #include "engine/UI.h"
 #include "menu/MainMenuController.h"
@@ -420,4 +421,24 @@ TEST_F(MainMenuTest, APlayerBuysAHeroPlaysALevelAndFindsTheNextOneOpen) {
     menu.ActivateSpring(true);
     menu.ActivateSpringEasyPanel(true);
     EXPECT_TRUE(Click(run, "SpringEasy2Button"));
+}
+
+TEST_F(MainMenuTest, ShareFeedbackRatingAndQuitGoToTheDevice) {
+    LevelRun run("MainMenu");
+    run.Frames(1);
+    auto& menu = Menu(run);
+    ASSERT_TRUE(Click(run, "OptionsButton"));
+    ASSERT_TRUE(Click(run, "ShareButton"));
+    ASSERT_TRUE(Click(run, "FeedbackButton"));
+    ASSERT_TRUE(Click(run, "RateButton"));
+    const auto& record = engine::platform::Record();
+    ASSERT_EQ(record.shared.size(), 1u);
+    EXPECT_EQ(record.shared[0].text, menu.ShareText());
+    ASSERT_EQ(record.urls.size(), 2u);
+    EXPECT_EQ(record.urls[0].url, menu.FeedbackMailLink());
+    EXPECT_EQ(record.urls[1].url, menu.storePageLink);
+    EXPECT_FALSE(engine::platform::QuitRequested());
+    ASSERT_TRUE(Click(run, "ExitButton"));
+    ASSERT_TRUE(Click(run, "ExitYesButton"));
+    EXPECT_TRUE(engine::platform::QuitRequested());
 }
