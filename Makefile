@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 
-.PHONY: play test build deps bench sanitize clean
+.PHONY: play test build deps bench bench-server server sanitize clean
 
 deps:
 	@tools/install-deps.sh
@@ -20,6 +20,15 @@ test: build
 
 bench: build
 	@tools/bench.sh $(BUILD)
+
+# The account and cloud-save backend on https://127.0.0.1:8443, with its
+# SQLite database and a self-signed certificate in $(BUILD)/server-data.
+server: build
+	@mkdir -p $(BUILD)/server-data
+	@$(BUILD)/server/hopvault-server --data-dir $(BUILD)/server-data $(ARGS)
+
+bench-server: build
+	@tools/bench-server.sh $(BUILD)
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer, in
 # a build folder of its own (slower; not part of `make test`).

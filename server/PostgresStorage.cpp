@@ -1,0 +1,128 @@
+// Accounts in PostgreSQL. The server keeps no state of its own between
+// requests, so any number of server processes can share one database.
+#include "server/ConnectionPool.h"
+#include "server/Storage.h"
+
+#include <pqxx/pqxx>
+
+#include <type_traits>
+
+namespace server {
+
+namespace {
+
+constexpr const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS accounts(
+  id BIGSERIAL PRIMARY KEY,
+  name TEXT NOT NULL,
+  name_key TEXT NOT NULL UNIQUE,
+  password_hash TEXT NOT NULL,
+  created_at TIMESTAMPTZ NOT NULL DEFAULT now());
+CREATE TABLE IF NOT EXISTS saves(
+  id BIGSERIAL PRIMARY KEY,
+  account_id BIGINT NOT NULL REFERENCES accounts(id),
+  saved_at TIMESTAMPTZ NOT NULL DEFAULT now(),
+  progress TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS saves_by_account ON saves(account_id, id);
+)";
+
+// Any number that is the same in every process: servers starting together
+// take turns creating the tables instead of tripping over each other.
+constexpr int64_t kSchemaLock = 0x486f705661756c74;
+
+class PostgresStorage final : public Storage {
+public:
+    explicit PostgresStorage(const std::string& url)
+        : pool_([url] {
+              try {
+                  return std::make_unique<pqxx::connection>(url);
+              } catch (const std::exception& e) {
+                  throw StorageError(std::string("cannot connect to PostgreSQL: ") + e.what());
+              }
+          }) {
+        Run([](pqxx::work& w) {
+            w.exec_params("SELECT pg_advisory_xact_lock($1)", kSchemaLock);
+            w.exec(kSchema);
+            w.commit();
+        });
+    }
+
+    CreateResult CreateAccount(const std::string& name, const std::string& nameKey,
+                               const std::string& passwordHash) override {
+        return Run([&](pqxx::work& w) {
+            try {
+                w.exec_params("INSERT INTO accounts(name, name_key, password_hash) VALUES($1, $2, $3)",
+                              name, nameKey, passwordHash);
+                w.commit();
+                return CreateResult::Created;
+            } catch (const pqxx::unique_violation&) {
+                return CreateResult::NameTaken;
+            }
+        });
+    }
+
+    std::optional<Account> FindAccount(const std::string& nameKey) override {
+        return Run([&](pqxx::work& w) -> std::optional<Account> {
+            auto rows = w.exec_params("SELECT id, name, password_hash FROM accounts WHERE name_key = $1",
+                                      nameKey);
+            if (rows.empty()) return std::nullopt;
+            return Account{rows[0][0].as<int64_t>(), rows[0][1].as<std::string>(),
+                           rows[0][2].as<std::string>()};
+        });
+    }
+
+    void AddSave(int64_t accountId, const std::string& progressJson, int keep) override {
+        Run([&](pqxx::work& w) {
+            w.exec_params("INSERT INTO saves(account_id, progress) VALUES($1, $2)", accountId, progressJson);
+            w.exec_params(
+                "DELETE FROM saves WHERE account_id = $1 AND id NOT IN "
+                "(SELECT id FROM saves WHERE account_id = $1 ORDER BY id DESC LIMIT $2)",
+                accountId, keep);
+            w.commit();
+        });
+    }
+
+    std::optional<std::string> LatestSave(int64_t accountId) override {
+        return Run([&](pqxx::work& w) -> std::optional<std::string> {
+            auto rows = w.exec_params(
+                "SELECT progress FROM saves WHERE account_id = $1 ORDER BY id DESC LIMIT 1", accountId);
+            if (rows.empty()) return std::nullopt;
+            return rows[0][0].as<std::string>();
+        });
+    }
+
+    int CountSaves(int64_t accountId) override {
+        return Run([&](pqxx::work& w) {
+            return w.exec_params1("SELECT COUNT(*) FROM saves WHERE account_id = $1", accountId)[0].as<int>();
+        });
+    }
+
+private:
+    // Runs `body` in a transaction on a borrowed connection; a failed
+    // connection is dropped from the pool and the error becomes a StorageError.
+    template <class Body>
+    std::invoke_result_t<Body, pqxx::work&> Run(Body body) {
+        auto c = pool_.Borrow();
+        try {
+            pqxx::work w(*c);
+            return body(w);
+        } catch (const pqxx::broken_connection& e) {
+            c.MarkBroken();
+            throw StorageError(std::string("PostgreSQL connection lost: ") + e.what());
+        } catch (const StorageError&) {
+            throw;
+        } catch (const std::exception& e) {
+            throw StorageError(std::string("PostgreSQL: ") + e.what());
+        }
+    }
+
+    ConnectionPool<pqxx::connection> pool_;
+};
+
+}  // namespace
+
+std::unique_ptr<Storage> OpenPostgresStorage(const std::string& url) {
+    return std::make_unique<PostgresStorage>(url);
+}
+
+}  // namespace server

@@ -1,0 +1,91 @@
+#include "server/Passwords.h"
+#include "server/RateLimiter.h"
+
+#include <gtest/gtest.h>
+
+using namespace server;
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(PasswordHasher, StoresArgon2idAndChecksOnlyTheRightPassword) {
+    PasswordHasher hasher(HashCost::Minimum);
+    auto hash = hasher.Hash("secret123");
+    ASSERT_TRUE(hash);
+    EXPECT_TRUE(hash->starts_with("$argon2id$"));
+    EXPECT_EQ(hash->find("secret123"), std::string::npos);
+    EXPECT_NE(*hasher.Hash("secret123"), *hash);  // salted
+    EXPECT_TRUE(hasher.Verify(*hash, "secret123"));
+    EXPECT_FALSE(hasher.Verify(*hash, "secret124"));
+    EXPECT_FALSE(hasher.Verify(*hash, ""));
+    EXPECT_FALSE(hasher.Verify("not a hash", "secret123"));
+}
+
+// The cheap re-check remembers a verified (name, hash, password) for its
+// lifetime only, and nothing else passes it.
+TEST(RecentChecks, RemembersOnlyWhatWasVerifiedAndOnlyForAWhile) {
+    RecentChecks recent(60s);
+    auto t0 = RecentChecks::Clock::time_point{} + 1000s;
+    recent.Remember("alice", "$hash1", "secret123", t0);
+    struct Case {
+        const char* name;
+        const char* hash;
+        const char* password;
+        std::chrono::seconds later;
+        bool remembered;
+    };
+    const Case cases[] = {
+        {"alice", "$hash1", "secret123", 0s, true},
+        {"alice", "$hash1", "secret123", 59s, true},
+        {"alice", "$hash1", "secret124", 1s, false},   // another password
+        {"alice", "$hash2", "secret123", 1s, false},   // the password was changed
+        {"bob", "$hash1", "secret123", 1s, false},     // another account
+        {"alice$", "hash1", "secret123", 1s, false},   // parts do not run together
+        {"alice", "$hash1", "secret123", 60s, false},  // expired
+        {"alice", "$hash1", "secret123", 1s, false},   // and forgotten once expired
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(recent.Remembered(c.name, c.hash, c.password, t0 + c.later), c.remembered)
+            << c.name << " " << c.hash << " " << c.password << " +" << c.later.count() << "s";
+}
+
+TEST(RecentChecks, ZeroLifetimeRemembersNothingAndTheRecordIsBounded) {
+    RecentChecks off(0s);
+    off.Remember("alice", "$h", "secret123");
+    EXPECT_FALSE(off.Remembered("alice", "$h", "secret123"));
+
+    RecentChecks small(60s, 10);
+    for (int i = 0; i < 25; ++i) small.Remember("user" + std::to_string(i), "$h", "pw");
+    EXPECT_LE(small.Size(), 10u);
+    EXPECT_TRUE(small.Remembered("user24", "$h", "pw"));
+}
+
+TEST(RateLimiter, BurstThenRefillPerAddress) {
+    RateLimiter limiter(60, 3);  // one a second, three at once
+    auto t0 = RateLimiter::Clock::time_point{} + 1000s;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.Allow("10.0.0.1", t0)) << i;
+    EXPECT_FALSE(limiter.Allow("10.0.0.1", t0));
+    EXPECT_EQ(limiter.SecondsUntilAllowed("10.0.0.1", t0), 1);
+    EXPECT_TRUE(limiter.Allow("10.0.0.2", t0));  // addresses are counted apart
+    EXPECT_FALSE(limiter.Allow("10.0.0.1", t0 + 500ms));
+    EXPECT_TRUE(limiter.Allow("10.0.0.1", t0 + 1s));
+    EXPECT_FALSE(limiter.Allow("10.0.0.1", t0 + 1s));
+    // A long pause refills to the burst, not beyond.
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.Allow("10.0.0.1", t0 + 1h)) << i;
+    EXPECT_FALSE(limiter.Allow("10.0.0.1", t0 + 1h));
+}
+
+TEST(RateLimiter, ZeroRateIsOffAndManyAddressesStayBounded) {
+    RateLimiter off(0, 1);
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(off.Allow("10.0.0.1"));
+
+    RateLimiter limiter(60, 2, 50);
+    auto t0 = RateLimiter::Clock::time_point{} + 1000s;
+    EXPECT_TRUE(limiter.Allow("victim", t0));
+    EXPECT_TRUE(limiter.Allow("victim", t0));
+    // A flood of new addresses may push out full buckets, never a drained one.
+    for (int i = 0; i < 500; ++i) limiter.Allow("flood" + std::to_string(i), t0);
+    EXPECT_FALSE(limiter.Allow("victim", t0));
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "support/PostgresScratch.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string NewestBinDir() {
+    std::string best;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/usr/lib/postgresql", ec)) {
+        fs::path bin = entry.path() / "bin";
+        if (fs::exists(bin / "initdb") && bin.string() > best) best = bin.string();
+    }
+    return best;
+}
+
+std::string Escape(const std::string& path) {
+    std::string out;
+    for (char c : path) out += c == '/' ? std::string("%2F") : std::string(1, c);
+    return out;
+}
+
+}  // namespace
+
+PostgresScratch& PostgresScratch::Shared() {
+    static PostgresScratch scratch;
+    return scratch;
+}
+
+PostgresScratch::PostgresScratch() {
+    if (!Start()) url_.clear();
+}
+
+std::string PostgresScratch::Run(const std::string& command) const {
+    std::string log = dir_ + "/command.log";
+    std::string full = asUser_ + command + " >" + log + " 2>&1";
+    if (std::system(full.c_str()) == 0) return "";
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    return command + ": " + text.str();
+}
+
+bool PostgresScratch::Start() {
+    bin_ = NewestBinDir();
+    if (bin_.empty()) {
+        why_ = "no PostgreSQL server binaries under /usr/lib/postgresql (Debian package postgresql)";
+        return false;
+    }
+    char pattern[] = "/tmp/hopvault-pg-XXXXXX";
+    if (!mkdtemp(pattern)) {
+        why_ = "cannot make a temporary folder";
+        return false;
+    }
+    dir_ = pattern;
+    if (geteuid() == 0) {
+        passwd* pg = getpwnam("postgres");
+        if (!pg || chown(dir_.c_str(), pg->pw_uid, pg->pw_gid) != 0) {
+            why_ = "running as root, but there is no postgres user to run the server as";
+            return false;
+        }
+        asUser_ = "runuser -u postgres -- ";
+    }
+    if (std::string failed = Run(bin_ + "/initdb -D " + dir_ + "/data -U postgres -A trust --no-sync -E UTF8 --locale=C.UTF-8");
+        !failed.empty()) {
+        why_ = failed;
+        return false;
+    }
+    std::string options = "-k " + dir_ + " -c listen_addresses= -c fsync=off -c max_connections=200";
+    if (std::string failed = Run(bin_ + "/pg_ctl -D " + dir_ + "/data -l " + dir_ + "/server.log -w -o \"" +
+                                 options + "\" start");
+        !failed.empty()) {
+        why_ = failed;
+        return false;
+    }
+    ownServer_ = true;
+    url_ = "postgresql://postgres@/postgres?host=" + Escape(dir_);
+    return true;
+}
+
+std::string PostgresScratch::NewDatabase() {
+    if (!Available()) return "";
+    std::string name = "hopvault_test_" + std::to_string(getpid()) + "_" + std::to_string(++databases_);
+    std::string failed = Run(bin_ + "/psql -q -h " + dir_ + " -U postgres -d postgres -c 'CREATE DATABASE " + name + "'");
+    if (!failed.empty()) {
+        why_ = failed;
+        return "";
+    }
+    return "postgresql://postgres@/" + name + "?host=" + Escape(dir_);
+}
+
+PostgresScratch::~PostgresScratch() {
+    if (ownServer_) Run(bin_ + "/pg_ctl -D " + dir_ + "/data -m immediate -w stop");
+    if (!dir_.empty()) {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+}
+
+}  // namespace testing_support
