@@ -49,7 +49,8 @@ std::vector<uint64_t> FrameList(const std::string& flag, const std::string& text
 const char* UsageText() {
     return "usage:\n"
            "  hopvault [--scene NAME] [--window WxH] [--fullscreen] [--record FILE] [--input FILE]\n"
-           "           [--frames N] [--fps F] [--require-win] [--frame-stats] [--state-overlay] [options]\n"
+           "           [--frames N] [--fps F] [--require-win] [--frame-stats] [--profile-startup]\n"
+           "           [--state-overlay] [options]\n"
            "  hopvault --headless --scene NAME [--frames N] [--fps F] [--input FILE]\n"
            "           [--snapshot FILE] [--snapshot-at F1,F2,...] [--screenshot FILE.png] [--require-win]\n"
            "           [options]\n"
@@ -75,6 +76,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             o.framesGiven = true;
         } else if (a == "--frame-stats") o.frameStats = true;
         else if (a == "--state-overlay") o.stateOverlay = true;
+        else if (a == "--profile-startup") o.profileStartup = true;
         else if (a == "--require-win") o.requireWin = true;
         else if (a == "--fps") o.fps = Decimal(a, value());
         else if (a == "--input") o.inputFile = value();

@@ -22,6 +22,7 @@ struct Options {
     bool framesGiven = false;
     bool frameStats = false;                // window: print frame-time percentiles at the end
     bool stateOverlay = false;               // window: start with the state overlay shown
+    bool profileStartup = false;            // window: print the start-up timeline and the memory by kind
     bool requireWin = false;                // fail unless the level is won (replays)
     double fps = 60;                        // fixed frame rate: headless, and in a window with --input or --record
     std::string inputFile;                  // input script to play

@@ -1,13 +1,16 @@
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/MemoryReport.h"
 #include "app/StateOverlay.h"
 #include "app/Runtime.h"
+#include "engine/Audio.h"
 #include "engine/Devices.h"
 #include "engine/Game.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Platform.h"
 #include "engine/Random.h"
 #include "engine/Renderer.h"
+#include "engine/StartupProfile.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "engine/Window.h"
@@ -84,6 +87,18 @@ struct StoreInUse {
     StoreInUse& operator=(const StoreInUse&) = delete;
 };
 
+// The moments of a start: the first picture, and the first picture of a
+// level (after which the timeline stops recording).
+void MarkStartup(engine::Game& game) {
+    if (!engine::startup::Enabled()) return;
+    if (engine::startup::MarkMs("first frame") < 0) engine::startup::Mark("first frame");
+    const engine::SceneEntry* entry = game.hasScene() ? game.scenes().At(game.scene().buildIndex()) : nullptr;
+    if (entry && entry->kind == "level") {
+        engine::startup::Mark("level on screen");
+        engine::startup::Finish();
+    }
+}
+
 }  // namespace
 
 int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
@@ -92,6 +107,7 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
     // back the same headless and a replay here does what it does in CI. The
     // display's pace still sets how fast the frames come.
     const bool reproducible = !o.inputFile.empty() || !o.recordFile.empty();
+    if (o.profileStartup) engine::startup::Enable();
     if (reproducible) engine::Random::Seed(engine::Random::kHeadlessSeed);
     else engine::Random::SeedFromDevice();
     engine::PlatformServices services = engine::platform::DesktopServices(kMessagePrefix);
@@ -109,13 +125,19 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
         auto game = CreateGame(content);
         const bool touch = o.touch || SDL_GetNumTouchDevices() > 0;
         SetScreen(*game, renderer.outputWidth(), renderer.outputHeight(), touch);
+        // The heap the scene takes, less the sound its load may render.
+        size_t heapBefore = ReadProcessMemory().heapInUse + engine::AudioClips::SampleBytes();
         game->LoadSceneNow(o.scene.empty() ? kFirstScene : o.scene);
+        size_t heapAfter = ReadProcessMemory().heapInUse;
+        size_t sound = engine::AudioClips::SampleBytes();
+        size_t sceneHeap = heapAfter > heapBefore + sound ? heapAfter - heapBefore - sound : 0;
 
         engine::UISystem ui;
         engine::Devices devices;
         devices.window = &window;
         devices.ui = &ui;
         bool overlay = o.stateOverlay;
+        StateOverlay stateOverlay;
         devices.onToggleOverlay = [&] { overlay = !overlay; };
         Notice notice{store.RecoveryNotice(), kNoticeSeconds};
         game->onLoadError = [&](const std::string& m) {
@@ -144,9 +166,11 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
             if (!o.recordFile.empty()) recorder.Observe(frame, g.input());
             renderer.Draw(g);
             notice.Draw(renderer);
-            if (overlay) DrawStateOverlay(renderer, g, fps);
+            if (overlay) stateOverlay.Draw(renderer, g, fps);
+            renderer.FinishDrawing();
             workEnd = SDL_GetPerformanceCounter();  // what follows is the wait for the display
             renderer.Present();
+            MarkStartup(g);
         };
         bool won = false;
         uint64_t last = SDL_GetPerformanceCounter();
@@ -167,6 +191,7 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
             if (o.frames > 0 && frame >= static_cast<uint64_t>(o.frames)) quit = true;
         }
         if (o.frameStats) out << times.Summary(renderer.width(), renderer.height()) << "\n";
+        if (o.profileStartup) out << engine::startup::Report() << MemoryReport(*game, renderer, sceneHeap);
         if (!o.recordFile.empty()) {
             std::string error;
             if (!recorder.Save(o.recordFile, error)) err << "hopvault: --record: " << error << "\n";

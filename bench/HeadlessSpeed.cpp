@@ -2,6 +2,8 @@
 // that bounds how many replays, tests and bots a machine can play.
 //
 //   build/HeadlessSpeed [scene] [frames]
+//
+// With no scene, every level a player is offered, in build order.
 #include "app/Runtime.h"
 #include "engine/Audio.h"
 #include "engine/Game.h"
@@ -10,13 +12,11 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-int main(int argc, char** argv) {
-    std::string scene = argc > 1 ? argv[1] : "SpringEasy1";
-    int frames = argc > 2 ? std::stoi(argv[2]) : 3600;
-    engine::AudioDevice::SetAutoOpen(false);
-    engine::KeyValueStore store;  // in memory: the disk is not what is measured
-    engine::SetStore(&store);
+namespace {
+
+void Measure(const std::string& scene, int frames) {
     auto game = app::CreateGame(HOPVAULT_SOURCE_DIR);
     game->LoadSceneNow(scene);
     // Keep the character busy: run right and jump now and then.
@@ -33,5 +33,22 @@ int main(int argc, char** argv) {
     std::printf("%s headless: %d frames (%.1f s of play) in %.3f s: %.0f times real time, %.1f us a frame, %zu objects\n",
                 scene.c_str(), frames, played, seconds, played / seconds, seconds / frames * 1e6,
                 game->scene().objects().size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = argc > 2 ? std::stoi(argv[2]) : 3600;
+    engine::AudioDevice::SetAutoOpen(false);
+    engine::KeyValueStore store;  // in memory: the disk is not what is measured
+    engine::SetStore(&store);
+    std::vector<std::string> scenes;
+    if (argc > 1) {
+        scenes.push_back(argv[1]);
+    } else {
+        for (const auto& e : app::CreateGame(HOPVAULT_SOURCE_DIR)->scenes().entries())
+            if (e.kind == "level" && e.offered) scenes.push_back(e.name);
+    }
+    for (const auto& scene : scenes) Measure(scene, frames);
     return 0;
 }

@@ -145,6 +145,8 @@ public:
     static std::vector<float> RenderNow(const std::string& name);
     // Drops rendered sound of every clip (memory); it renders again on need.
     static void ReleaseSamples();
+    // Bytes of rendered sound held for the device.
+    static size_t SampleBytes();
 };
 
 // The sound device.

@@ -3,6 +3,7 @@
 // Every call is a no-op (or returns -1) without a device.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ void PrepareChunk(const std::string& clip);
 void PrepareChunks(const std::vector<std::string>& clips);  // rendered in parallel
 void ForgetChunk(const std::string& clip);  // when no channel plays it
 void ForgetUnusedChunks();
+size_t ChunkBytes();
 
 // Writes one line to the log the first time `key` is seen.
 void ReportOnce(const std::string& key, const std::string& line);

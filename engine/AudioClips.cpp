@@ -2,6 +2,7 @@
 // (AudioDevice.cpp), which asks for it here.
 #include "engine/Audio.h"
 #include "engine/AudioChannels.h"
+#include "engine/StartupProfile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +61,7 @@ void AudioClips::Prepare(const std::vector<std::string>& names) {
 std::vector<float> AudioClips::RenderNow(const std::string& name) {
     auto it = Bank().find(name);
     if (it == Bank().end() || !it->second.render) return {};
+    startup::StartupSpan span("audio synthesis");
     std::vector<float> samples = it->second.render();
     // The length is a promise to the sources' clocks: keep it exact.
     samples.resize(static_cast<size_t>(std::lround(it->second.seconds * kSampleRate)), 0.0f);
@@ -67,5 +69,7 @@ std::vector<float> AudioClips::RenderNow(const std::string& name) {
 }
 
 void AudioClips::ReleaseSamples() { audio_channels::ForgetUnusedChunks(); }
+
+size_t AudioClips::SampleBytes() { return audio_channels::ChunkBytes(); }
 
 }  // namespace engine

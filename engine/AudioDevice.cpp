@@ -246,6 +246,13 @@ void ForgetUnusedChunks() {
     for (auto& name : names) ForgetChunk(name);
 }
 
+size_t ChunkBytes() {
+    size_t n = 0;
+    for (auto& [name, chunk] : chunks)
+        if (chunk) n += chunk->alen;
+    return n;
+}
+
 void ReportOnce(const std::string& key, const std::string& line) {
     if (Reported().insert(key).second) std::cerr << line << "\n";
 }

@@ -3,6 +3,7 @@
 #include "engine/Physics.h"
 #include "engine/Platform.h"
 #include "engine/RoutineScheduler.h"
+#include "engine/StartupProfile.h"
 #include "engine/Time.h"
 #include "engine/Tween.h"
 
@@ -105,6 +106,7 @@ std::shared_ptr<AsyncOperation> Game::LoadSceneAsync(const std::string& name) {
 }
 
 void Game::BuildScene(int index) {
+    startup::StartupSpan span("level load");
     const SceneEntry& entry = *scenes_.At(index);
     auto it = builders_.find(entry.kind);
     if (it == builders_.end())

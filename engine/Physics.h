@@ -343,6 +343,9 @@ public:
 
     b2World& world();
     Scene& scene() { return scene_; }
+    // What the physics of the scene holds, roughly: bodies, fixtures and
+    // their shapes, contacts and the broad phase's tree (benchmarks).
+    size_t ApproximateBytes();
 
 private:
     friend class RigidBody2D;

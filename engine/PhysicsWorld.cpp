@@ -97,6 +97,17 @@ PhysicsWorld::~PhysicsWorld() {
 
 b2World& PhysicsWorld::world() { return impl_->world; }
 
+size_t PhysicsWorld::ApproximateBytes() {
+    b2World& w = impl_->world;
+    size_t bytes = sizeof(b2World) + size_t(w.GetBodyCount()) * sizeof(b2Body) +
+                   size_t(w.GetContactCount()) * sizeof(b2Contact) +
+                   size_t(w.GetTreeHeight() > 0 ? w.GetProxyCount() * 2 : 0) * sizeof(b2TreeNode);
+    for (b2Body* b = w.GetBodyList(); b; b = b->GetNext())
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            bytes += sizeof(b2Fixture) + sizeof(b2PolygonShape) + size_t(f->GetShape()->GetChildCount()) * sizeof(b2FixtureProxy);
+    return bytes;
+}
+
 bool PhysicsWorld::LayersMeet(const Collider2D& a, const Collider2D& b) {
     return Layers::Collide(a.filterLayer_, b.filterLayer_);
 }

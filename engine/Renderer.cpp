@@ -6,6 +6,7 @@
 #include "engine/ScreenGeometry.h"
 #include "engine/Screenshot.h"
 #include "engine/Sprite.h"
+#include "engine/StartupProfile.h"
 #include "engine/Tilemap.h"
 #include "engine/Toasts.h"
 #include "engine/UI.h"
@@ -53,6 +54,12 @@ struct DrawItem {
     int kind;  // 0 sprite, 1 tilemap, 2 label
 };
 
+// A software renderer draws into the window's own pixels. SDL would show
+// them through a GL texture when it can, which loads the whole GL driver
+// (tens of MB, and a machine that falls back to software has no usable GL
+// anyway): the window system's own copy is what such a machine uses.
+void PresentSoftwareFramesDirectly() { SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT); }
+
 }  // namespace
 
 // Where the drawing of an object is moved to show its body between physics
@@ -86,9 +93,15 @@ struct Renderer::BodyMotion {
 };
 
 Renderer::Renderer(SDL_Window* window, bool vsync) {
+    startup::StartupSpan span("renderer");
     Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked && SDL_strcasecmp(asked, "software") == 0) PresentSoftwareFramesDirectly();
     renderer_ = SDL_CreateRenderer(window, -1, flags);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        PresentSoftwareFramesDirectly();
+        renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!renderer_) throw RenderError(std::string("cannot draw in the window: ") + SDL_GetError());
     Init();
 }
@@ -196,6 +209,11 @@ void Renderer::DrawScene(const Scene& scene, float interpolation) {
 void Renderer::EndFrame() {
     textures_->EndFrame();
     text_->EndFrame();
+}
+
+void Renderer::FinishDrawing() {
+    Flush();
+    SDL_RenderFlush(renderer_);
 }
 
 void Renderer::Present() {

@@ -79,6 +79,9 @@ public:
     void Draw(Game& game);
     void DrawScene(const Scene& scene, float interpolation = 1.0f);
     void Present();
+    // Sends everything drawn so far to the renderer's driver, so that the
+    // work of the frame is done (timing; Present does it too).
+    void FinishDrawing();
     // The frame drawn so far, as PNG (call before Present).
     bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
 

@@ -1,6 +1,7 @@
 #include "engine/Text.h"
 
 #include "engine/FieldsIO.h"
+#include "engine/StartupProfile.h"
 #include "engine/TextureCache.h"
 
 #include <SDL.h>
@@ -165,6 +166,7 @@ TTF_Font* TextRenderer::Font(int pixels, bool bold) {
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     const std::string& file = bold ? boldFont() : regularFont();
+    startup::StartupSpan span("font");
     TTF_Font* font = TTF_OpenFont(file.c_str(), pixels);
     if (!font && !fontMissing_) {
         fontMissing_ = true;
@@ -185,6 +187,7 @@ const TextRenderer::Cached& TextRenderer::Render(const std::string& text, int pi
     Cached c;
     c.lastUsed = frame_;
     TTF_Font* font = Font(pixels, bold);
+    startup::StartupSpan span("text");
     if (font) TTF_SizeUTF8(font, text.c_str(), &c.width, &c.height);
     SDL_Surface* surface = font ? TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}) : nullptr;
     if (surface) {
@@ -199,6 +202,20 @@ const TextRenderer::Cached& TextRenderer::Render(const std::string& text, int pi
         ++renders_;
     }
     return cache_[key] = c;
+}
+
+TextRenderer::Block TextRenderer::RenderBlock(const std::string& text, int pixels) {
+    Block b;
+    TTF_Font* font = text.empty() ? nullptr : Font(pixels, false);
+    SDL_Surface* surface = font ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0)
+                                : nullptr;
+    if (!surface) return b;
+    b.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    b.width = surface->w;
+    b.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (b.texture) SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_BLEND);
+    return b;
 }
 
 TextRenderer::Layout TextRenderer::Lay(const std::vector<TextRun>& runs, float pixelsPerSize, TextAlign align) {
@@ -261,6 +278,12 @@ void TextRenderer::EndFrame() {
             ++it;
         }
     }
+}
+
+size_t TextRenderer::bytes() const {
+    size_t n = 0;
+    for (auto& [key, c] : cache_) n += size_t(c.width) * size_t(c.height) * 4;
+    return n;
 }
 
 }  // namespace engine

@@ -96,8 +96,19 @@ public:
     // its font size in pixels. Lines are aligned within the widest line.
     Layout Lay(const std::vector<TextRun>& runs, float pixelsPerSize, TextAlign align);
 
+    // Plain text of many lines ("\n") in one texture, white, not cached:
+    // the caller owns it (SDL_DestroyTexture). For text that changes all
+    // the time, which the cache would fill up with. Null texture when the
+    // font is missing or the text is empty.
+    struct Block {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+    Block RenderBlock(const std::string& text, int pixels);
+
     void EndFrame();
     int renders() const { return renders_; }  // texts rendered so far, for tests
+    size_t bytes() const;                      // pixels of the cached texts, 4 bytes each
 
 private:
     struct Cached {

@@ -1,5 +1,7 @@
 #include "engine/TextureCache.h"
 
+#include "engine/StartupProfile.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -119,6 +121,7 @@ void TextureCache::Fail(const std::string& file, Entry& e, const std::string& wh
 TextureCache::Entry& TextureCache::Load(const std::string& file) {
     auto found = entries_.find(file);
     if (found != entries_.end()) return found->second;
+    startup::StartupSpan span("textures");
     Entry& e = entries_[file];
     std::string path = AssetPath(file);
     e.svg = EndsWithSvg(file);
@@ -159,6 +162,7 @@ TextureCache::Entry& TextureCache::Load(const std::string& file) {
 }
 
 Texture TextureCache::Rasterise(const std::string& file, Entry& e, int step) {
+    startup::StartupSpan span("textures");
     int side = std::min(step, maxTextureSize_);
     float aspect = e.fileSize.y / e.fileSize.x;
     int w = aspect <= 1 ? side : std::max(1, int(std::lround(side / aspect)));
@@ -220,6 +224,13 @@ void TextureCache::Clear() {
 size_t TextureCache::textureCount() const {
     size_t n = 0;
     for (auto& [file, e] : entries_) n += e.sizes.size();
+    return n;
+}
+
+size_t TextureCache::bytes() const {
+    size_t n = 0;
+    for (auto& [file, e] : entries_)
+        for (auto& s : e.sizes) n += size_t(s.texture.width) * size_t(s.texture.height) * 4;
     return n;
 }
 

@@ -71,6 +71,7 @@ public:
     // Counters, for tests and benchmarks.
     int rasterisations() const { return rasterisations_; }
     size_t textureCount() const;
+    size_t bytes() const;  // pixels held, 4 bytes each
 
 private:
     struct Sized {

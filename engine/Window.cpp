@@ -1,5 +1,7 @@
 #include "engine/Window.h"
 
+#include "engine/StartupProfile.h"
+
 #include <SDL.h>
 
 #include <charconv>
@@ -31,6 +33,7 @@ bool ParseWindowSize(std::string_view text, int& width, int& height, std::string
 }
 
 Window::Window(const WindowOptions& o) {
+    startup::StartupSpan span("window");
     if (SDL_InitSubSystem(kSubsystems) != 0)
         throw WindowError(std::string("cannot start the display: ") + SDL_GetError());
     Uint32 flags = SDL_WINDOW_SHOWN;
@@ -45,6 +48,7 @@ Window::Window(const WindowOptions& o) {
     }
     // Text input runs only while a text field has focus (UI.h).
     SDL_StopTextInput();
+    startup::Mark("window shown");
 }
 
 Window::~Window() {

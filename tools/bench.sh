@@ -1,5 +1,8 @@
 #!/bin/sh
-# Prints the benchmark figures: headless speed and windowed frame times.
+# Prints the benchmark figures: headless speed of every shipped level, the
+# physics and drawing micro-benchmarks, the start-up timeline with the
+# memory by kind, and the frame work of a windowed run on the accelerated
+# (GL) and the software renderer at 1280x720 and 2400x1080.
 # Usage: tools/bench.sh BUILD_DIR
 set -e
 BUILD="${1:-build}"
@@ -10,9 +13,26 @@ trap 'rm -rf "$DATA"' EXIT
 for b in "$BUILD"/HeadlessSpeed "$BUILD"/*Bench; do
   [ -x "$b" ] && "$b"
 done
-if command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 1920x1080x24" "$BUILD/hopvault" --scene SpringEasy1 --window 1280x720 \
-    --frames 900 --frame-stats --data-dir "$DATA" --input bench/run-right.txt
-else
-  echo "windowed frame times: no xvfb-run (apt-get install xvfb)"
+if ! command -v xvfb-run >/dev/null; then
+  echo "windowed figures: no xvfb-run (apt-get install xvfb)"
+  exit 0
 fi
+run() {  # run WIDTHxHEIGHT ARGS...: the first shipped level in a window
+  size="$1"; shift
+  xvfb-run -a -s "-screen 0 2400x1080x24" "$BUILD/hopvault" --scene SpringEasy1 --window "$size" \
+    --data-dir "$DATA" "$@"
+}
+# Start-up with a sound device (SDL's disk driver, writing nowhere), so the
+# sound the level plays is synthesised as it would be on a phone.
+echo "start-up and memory (GL renderer, 1280x720, with a sound device):"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null run 1280x720 --frames 600 --profile-startup \
+  --input bench/run-right.txt 2>&1 | grep -v "^CRITICAL"
+echo "start-up and memory (software renderer, 1280x720, with a sound device):"
+SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null run 1280x720 --frames 600 \
+  --profile-startup --input bench/run-right.txt 2>&1 | grep -v "^CRITICAL"
+for driver in opengl software; do
+  for size in 1280x720 2400x1080; do
+    printf '%s: ' "$driver"
+    SDL_RENDER_DRIVER=$driver run "$size" --frames 900 --frame-stats --input bench/run-right.txt
+  done
+done
