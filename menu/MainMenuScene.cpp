@@ -11,6 +11,7 @@
 #include "engine/UI.h"
 #include "level/HudAnimations.h"
 #include "level/LevelTemplates.h"
+#include "menu/DiamondController.h"
 #include "menu/MainMenuController.h"
 #include "menu/MenuCameraController.h"
 #include "menu/MenuLook.h"
@@ -139,16 +140,21 @@ struct Builder {
         menu.welcomeText.Reset(&welcomeText);
         // Currencies: a strip along the top right, laid out from its right edge.
         Object& strip = Element(s, "CurrencyStrip", hud, {1, 1}, {-20, -36}, {560, 60}, {1, 0.5f});
-        Counter(strip, "coinsText", "ui/coin.svg", -530, &menu.coinsText);
+        Counter(strip, "coinsText", "ui/coin.svg", {-530, 0}, &menu.coinsText, {1, 0.5f});
         SmallRound(strip, "FreeCoinsButton", "ui/button_round_video.svg", {-310, 0},
                    Do([](MainMenuController& m) { m.FreeCoins(); }));
-        Counter(strip, "diamondsText", "ui/diamond.svg", -236, &menu.diamondsText);
+        // The diamond display carries the regeneration: its picture comes
+        // first, where the sparkle of a diamond paid back bursts.
+        Object& diamonds = Element(s, "DiamondDisplay", strip, {1, 0.5f}, {-262, 0}, {190, 60}, {0, 0.5f});
+        Counter(diamonds, "diamondsText", "ui/diamond.svg", {26, 0}, &menu.diamondsText);
         SmallRound(strip, "FreeDiamondsButton", "ui/button_round_video.svg", {-32, 0},
                    Do([](MainMenuController& m) { m.FreeDiamonds(); }));
-        Object& timerLabel = Element(s, "diamondTimer", strip, {1, 0.5f}, {-236, -40}, {120, 30}, {0, 0.5f});
+        Object& timerLabel = Element(s, "diamondTimer", diamonds, {0, 0.5f}, {26, -40}, {120, 30}, {0, 0.5f});
         auto& diamondTimer = Label(timerLabel, "Full", 22, engine::TextAlign::Left);
         diamondTimer.outline = true;
-        (void)diamondTimer;
+        auto& regeneration = diamonds.AddComponent<DiamondController>();
+        regeneration.diamondTimer.Reset(&diamondTimer);
+        regeneration.diamondParticle = engine::Templates::Get(kDiamondSparkleTemplate);
         // The menu's countdown, under the welcome line.
         Object& timer = Element(s, "MenuTimer", hud, {0, 1}, {28, -86}, {160, 48}, {0, 0.5f});
         engine::AddImage(Element(s, "MenuTimer Icon", timer, {0, 0.5f}, {20, 0}, {40, 40}), "ui/timer.svg");
@@ -158,9 +164,11 @@ struct Builder {
         menu.timerText.Reset(&timerText);
     }
 
-    void Counter(Object& strip, const std::string& name, const char* icon, float x, Ref<engine::TextLabel>* field) {
-        engine::AddImage(Element(s, name + " Icon", strip, {1, 0.5f}, {x, 0}, {50, 50}), icon).preserveAspect = true;
-        Object& text = Element(s, name, strip, {1, 0.5f}, {x + 32, 0}, {150, 50}, {0, 0.5f});
+    // A currency: its picture at `at` in `parent` (anchored at `anchor`), the count to its right.
+    void Counter(Object& parent, const std::string& name, const char* icon, Vec2 at, Ref<engine::TextLabel>* field,
+                 Vec2 anchor = {0, 0.5f}) {
+        engine::AddImage(Element(s, name + " Icon", parent, anchor, at, {50, 50}), icon).preserveAspect = true;
+        Object& text = Element(s, name, parent, anchor, {at.x + 32, at.y}, {150, 50}, {0, 0.5f});
         auto& label = Label(text, "x0", 34, engine::TextAlign::Left);
         label.outline = true;
         field->Reset(&label);
