@@ -1,5 +1,6 @@
 #include "app/Runtime.h"
 
+#include "app/Content.h"
 #include "app/InputScript.h"
 #include "app/SceneState.h"
 #include "app/Subsystems.h"
@@ -26,17 +27,6 @@
 namespace app {
 
 namespace fs = std::filesystem;
-
-std::string FindContentDir(const std::string& requested) {
-    if (!requested.empty()) return requested;
-    if (const char* env = std::getenv("HOPVAULT_CONTENT"); env && *env) return env;
-    if (char* base = SDL_GetBasePath()) {
-        fs::path installed = fs::path(base) / ".." / "share" / "hopvault";
-        SDL_free(base);
-        if (fs::exists(installed / "levels" / "scenes.json")) return installed.lexically_normal().string();
-    }
-    return HOPVAULT_SOURCE_DIR;
-}
 
 std::string FindDataDir(const std::string& requested) {
     if (!requested.empty()) {
@@ -159,7 +149,7 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
     auto store = OpenStore(o, err);
     std::unique_ptr<engine::Game> game;
     std::string content = FindContentDir(o.contentDir);
-    engine::Renderer::SetAssetsDir(content + "/assets");
+    UseContent(content);
     try {
         game = CreateGame(content);
         SetScreen(*game, o.windowWidth, o.windowHeight, o.touch);  // before the scene: its tips name the controls

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/Content.h"
 
 #include <iosfwd>
 #include <memory>
@@ -27,8 +28,6 @@ constexpr const char* kMessagePrefix = "hopvault: ";
 // Whether the level's exit has fired (a replay reached its goal).
 bool LevelWon(engine::Game& game);
 
-// The folder that holds levels/ and assets/.
-std::string FindContentDir(const std::string& requested);
 // The player's data folder (created if needed).
 std::string FindDataDir(const std::string& requested);
 

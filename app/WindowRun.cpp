@@ -118,9 +118,14 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
     StoreInUse storeInUse(store);
     ApplyStoreOverrides(o, store);
     std::string content = FindContentDir(o.contentDir);
-    engine::Renderer::SetAssetsDir(content + "/assets");
+    UseContent(content);
     try {
-        engine::Window window({o.windowWidth, o.windowHeight, o.fullscreen});
+        engine::WindowOptions windowOptions;
+        windowOptions.width = o.windowWidth;
+        windowOptions.height = o.windowHeight;
+        windowOptions.fullscreen = o.fullscreen;
+        windowOptions.title = kWindowTitle;
+        engine::Window window(windowOptions);
         engine::Renderer renderer(window.sdl());
         auto game = CreateGame(content);
         const bool touch = o.touch || SDL_GetNumTouchDevices() > 0;

@@ -8,6 +8,7 @@
 // 1280 × 720 window with the accelerated renderer; without one, headless
 // in software. It also shows how the window, renderer, devices and UI are
 // wired into the game's hooks.
+#include "app/Content.h"
 #include "engine/Camera.h"
 #include "engine/Devices.h"
 #include "engine/Game.h"
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
     int characters = argc > 1 ? std::max(0, std::atoi(argv[1])) : 300;
     int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 600;
     std::string screenshot = argc > 3 ? argv[3] : "";
-    Renderer::SetAssetsDir(std::string(HOPVAULT_SOURCE_DIR) + "/assets");
+    app::UseContent(HOPVAULT_SOURCE_DIR);
 
     SceneList list;
     list.Add({"Bench", "bench", "", false});

@@ -1,11 +1,11 @@
 #include "engine/Animator.h"
 
 #include "engine/Object.h"
+#include "engine/Platform.h"
 #include "engine/Time.h"
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 namespace engine {
 
@@ -20,7 +20,7 @@ void Report(const std::string& message) {
     if (Sink())
         Sink()(message);
     else
-        std::cerr << "animation: " << message << "\n";
+        platform::LogWarning("animation: " + message);
 }
 
 // Frame times add up float frame lengths; a frame boundary reached on paper

@@ -2,6 +2,7 @@
 // rendered into mixer chunks at their first need.
 #include "engine/Audio.h"
 #include "engine/AudioChannels.h"
+#include "engine/Platform.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -11,7 +12,6 @@
 #include <thread>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <map>
 #include <set>
 
@@ -254,7 +254,7 @@ size_t ChunkBytes() {
 }
 
 void ReportOnce(const std::string& key, const std::string& line) {
-    if (Reported().insert(key).second) std::cerr << line << "\n";
+    if (Reported().insert(key).second) platform::LogWarning(line);
 }
 
 }  // namespace audio_channels

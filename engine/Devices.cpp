@@ -1,6 +1,7 @@
 #include "engine/Devices.h"
 
 #include "engine/Game.h"
+#include "engine/Platform.h"
 #include "engine/UI.h"
 #include "engine/Window.h"
 
@@ -159,7 +160,7 @@ void Devices::AddController(int deviceIndex, Game& game) {
     if (!SDL_IsGameController(deviceIndex)) return;
     SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
     if (!gc) {
-        std::fprintf(stderr, "controller %d: cannot open it: %s\n", deviceIndex, SDL_GetError());
+        platform::LogWarning("controller " + std::to_string(deviceIndex) + ": cannot open it: " + SDL_GetError());
         return;
     }
     SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc));

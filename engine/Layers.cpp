@@ -1,17 +1,18 @@
 #include "engine/Physics.h"
 
+#include "engine/Platform.h"
+
 #include <array>
-#include <iostream>
 
 namespace engine::Layers {
 
 namespace {
 
-// Numbers are fixed: level files name layers, the game's code uses the
-// numbers. Unnamed layers (null here) exist but cannot be named.
-constexpr std::array<const char*, kCount> kNames = {
-    "Default", "TransparentFX", "Ignore Raycast", nullptr, "Water", "UI", nullptr, nullptr, "Player", "Crate",
-    "Enemies", "Traps",         "Ground",         "Bullet", "Pickups"};
+// Unnamed layers (empty here) exist but cannot be found by name.
+std::array<std::string, kCount>& Table() {
+    static std::array<std::string, kCount> names = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+    return names;
+}
 
 std::array<Mask, kCount>& Matrix() {
     static std::array<Mask, kCount> rows = [] {
@@ -28,18 +29,38 @@ bool Valid(int layer) { return layer >= 0 && layer < kCount; }
 
 }  // namespace
 
+bool SetName(int layer, const std::string& name) {
+    if (Valid(layer) && Table()[layer] == name && !name.empty()) return true;
+    std::string refusal;
+    if (layer < kFirstGameLayer || layer >= kCount)
+        refusal = "a game names layers " + std::to_string(kFirstGameLayer) + ".." + std::to_string(kCount - 1);
+    else if (name.empty())
+        refusal = "a layer's name cannot be empty";
+    else if (!Table()[layer].empty())
+        refusal = "it is already \"" + Table()[layer] + "\"";
+    else if (FromName(name) >= 0)
+        refusal = "layer " + std::to_string(FromName(name)) + " has that name";
+    if (!refusal.empty()) {
+        platform::LogWarning("Layers::SetName(" + std::to_string(layer) + ", \"" + name + "\"): " + refusal);
+        return false;
+    }
+    Table()[layer] = name;
+    return true;
+}
+
 int FromName(const std::string& name) {
+    if (name.empty()) return -1;
     for (int i = 0; i < kCount; ++i)
-        if (kNames[i] && name == kNames[i]) return i;
+        if (name == Table()[i]) return i;
     return -1;
 }
 
-std::string Name(int layer) { return Valid(layer) && kNames[layer] ? kNames[layer] : ""; }
+std::string Name(int layer) { return Valid(layer) ? Table()[layer] : ""; }
 
 std::vector<std::string> Names() {
     std::vector<std::string> out;
-    for (const char* n : kNames)
-        if (n) out.emplace_back(n);
+    for (const auto& n : Table())
+        if (!n.empty()) out.push_back(n);
     return out;
 }
 
@@ -48,7 +69,7 @@ Mask MaskOf(std::initializer_list<const char*> names) {
     for (const char* n : names) {
         int layer = FromName(n ? n : "");
         if (layer < 0)
-            std::cerr << "Layers::MaskOf: unknown layer \"" << (n ? n : "") << "\" left out\n";
+            platform::LogWarning(std::string("Layers::MaskOf: unknown layer \"") + (n ? n : "") + "\" left out");
         else
             m |= Bit(layer);
     }
@@ -57,7 +78,8 @@ Mask MaskOf(std::initializer_list<const char*> names) {
 
 void SetCollision(int a, int b, bool collide) {
     if (!Valid(a) || !Valid(b)) {
-        std::cerr << "Layers::SetCollision: layers are 0.." << kCount - 1 << ", got " << a << " and " << b << "\n";
+        platform::LogWarning("Layers::SetCollision: layers are 0.." + std::to_string(kCount - 1) + ", got " +
+                             std::to_string(a) + " and " + std::to_string(b));
         return;
     }
     auto& rows = Matrix();

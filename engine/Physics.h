@@ -49,30 +49,30 @@ class Collider2D;
 class RigidBody2D;
 class PhysicsWorld;
 
-// Named layers. Fixed list, so level files and code agree on the numbers.
-// An object's layer (Object::layer(), 0..31) decides what its colliders
-// touch and which queries see them.
+// Layers by number (0..31). An object's layer (Object::layer()) decides
+// what its colliders touch and which queries see them. The engine names its
+// own few; a game names the rest at start (SetName), so that level files and
+// code agree on the numbers.
 namespace Layers {
 constexpr int Default = 0;
 constexpr int TransparentFX = 1;
 constexpr int IgnoreRaycast = 2;
 constexpr int Water = 4;
 constexpr int UI = 5;
-constexpr int Player = 8;
-constexpr int Crate = 9;
-constexpr int Enemies = 10;
-constexpr int Traps = 11;
-constexpr int Ground = 12;
-constexpr int Bullet = 13;
-constexpr int Pickups = 14;
 constexpr int kCount = 32;
+constexpr int kFirstGameLayer = 8;  // 0..7 are the engine's
+// Names a layer of the game (kFirstGameLayer..31). Refused, with a log
+// line, for an engine layer, a number out of range, an empty name, or a
+// name another layer already has; naming a layer again with its own name
+// does nothing. Returns whether the layer has the name now.
+bool SetName(int layer, const std::string& name);
 int FromName(const std::string& name);      // -1 when unknown
 std::string Name(int layer);                // "" when unnamed
 std::vector<std::string> Names();           // all named layers, by number
 using Mask = uint32_t;
 constexpr Mask All = 0xFFFFFFFFu;
 constexpr Mask Bit(int layer) { return layer >= 0 && layer < kCount ? 1u << layer : 0u; }
-// Unknown names are reported on stderr and left out.
+// Unknown names are reported on the log and left out.
 Mask MaskOf(std::initializer_list<const char*> names);
 // Which layers touch each other (all pairs by default). Symmetric; a change
 // reaches existing colliders at the next physics step.

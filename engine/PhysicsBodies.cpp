@@ -1,11 +1,12 @@
 // RigidBody2D: the settings and state of one b2Body, and how the body and
 // its object follow each other around a physics step.
 #include "engine/Physics.h"
+#include "engine/Platform.h"
 #include "engine/PhysicsDetail.h"
 #include "engine/Scene.h"
 
 #include <algorithm>
-#include <iostream>
+#include <sstream>
 
 namespace engine {
 
@@ -54,8 +55,8 @@ void RigidBody2D::Fields(FieldVisitor& v) {
     v.Field("bodyType", type);
     BodyType parsed = type_;
     if (!ParseBodyType(type, parsed))
-        std::cerr << "Rigidbody2D: bodyType must be Dynamic, Kinematic or Static, got \"" << type
-                  << "\"; kept " << BodyTypeName(type_) << "\n";
+        platform::LogWarning("Rigidbody2D: bodyType must be Dynamic, Kinematic or Static, got \"" + type + "\"; kept " +
+                             BodyTypeName(type_));
     if (parsed != type_) SetBodyType(parsed);
 
     float mass = mass_, gravityScale = gravityScale_, drag = drag_, angularDrag = angularDrag_;
@@ -97,8 +98,10 @@ void RigidBody2D::SetBodyType(BodyType t) {
 
 void RigidBody2D::SetMass(float kg) {
     if (!(kg > 0) || !std::isfinite(kg)) {
-        std::cerr << "Rigidbody2D on \"" << object().name() << "\": mass must be a positive number, got " << kg
-                  << "; kept " << mass_ << "\n";
+        std::ostringstream line;
+        line << "Rigidbody2D on \"" << object().name() << "\": mass must be a positive number, got " << kg << "; kept "
+             << mass_;
+        platform::LogWarning(line.str());
         return;
     }
     mass_ = kg;

@@ -2,11 +2,12 @@
 // static body of their own, rebuilt whenever the shape, the flags or the
 // object's placement on the body change.
 #include "engine/Physics.h"
+#include "engine/Platform.h"
 #include "engine/PhysicsDetail.h"
 #include "engine/Scene.h"
 
 #include <algorithm>
-#include <iostream>
+#include <sstream>
 
 namespace engine {
 
@@ -170,8 +171,8 @@ void Collider2D::RefreshFilter() {
     int layer = object().layer();
     if (layer < 0 || layer >= Layers::kCount) {
         if (filterLayer_ != Layers::Default)
-            std::cerr << "Collider on \"" << object().name() << "\": layer " << layer << " is outside 0.."
-                      << Layers::kCount - 1 << "; it collides as Default\n";
+            platform::LogWarning("Collider on \"" + object().name() + "\": layer " + std::to_string(layer) +
+                                 " is outside 0.." + std::to_string(Layers::kCount - 1) + "; it collides as Default");
         layer = Layers::Default;
     }
     if (layer == filterLayer_ && filterVersion_ == Layers::CollisionsVersion()) return;
@@ -238,8 +239,9 @@ void BoxCollider2D::Fields(FieldVisitor& v) {
 
 void BoxCollider2D::SetSize(Vec2 s) {
     if (!(s.x > 0) || !(s.y > 0) || !std::isfinite(s.x) || !std::isfinite(s.y)) {
-        std::cerr << "BoxCollider2D on \"" << object().name() << "\": size must be positive, got " << s << "; kept "
-                  << size_ << "\n";
+        std::ostringstream line;
+        line << "BoxCollider2D on \"" << object().name() << "\": size must be positive, got " << s << "; kept " << size_;
+        platform::LogWarning(line.str());
         return;
     }
     size_ = s;
@@ -262,8 +264,10 @@ void CircleCollider2D::Fields(FieldVisitor& v) {
 
 void CircleCollider2D::SetRadius(float r) {
     if (!(r > 0) || !std::isfinite(r)) {
-        std::cerr << "CircleCollider2D on \"" << object().name() << "\": radius must be positive, got " << r
-                  << "; kept " << radius_ << "\n";
+        std::ostringstream line;
+        line << "CircleCollider2D on \"" << object().name() << "\": radius must be positive, got " << r << "; kept "
+             << radius_;
+        platform::LogWarning(line.str());
         return;
     }
     radius_ = r;

@@ -2,6 +2,7 @@
 
 #include "engine/Game.h"
 #include "engine/Physics.h"
+#include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/ScreenGeometry.h"
 #include "engine/Screenshot.h"
@@ -348,8 +349,9 @@ void Renderer::DrawTilemap(const Tilemap& map, const BodyMotion& motion) {
             if (tile < 0) continue;
             if (tile >= tileCount) {
                 if (!map.reportedBadTile_)
-                    std::fprintf(stderr, "tilemap %s: cell (%d, %d) names tile %d, but %s holds %d (drawn as nothing)\n",
-                                 o.name().c_str(), c, r, tile, map.tileset.c_str(), tileCount);
+                    platform::LogWarning("tilemap " + o.name() + ": cell (" + std::to_string(c) + ", " +
+                                         std::to_string(r) + ") names tile " + std::to_string(tile) + ", but " +
+                                         map.tileset + " holds " + std::to_string(tileCount) + " (drawn as nothing)");
                 map.reportedBadTile_ = true;
                 continue;
             }

@@ -1,5 +1,6 @@
 #include "engine/Routine.h"
 
+#include "engine/Platform.h"
 #include "engine/Time.h"
 
 #include <cstdio>
@@ -12,9 +13,9 @@ void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "hopvault: a timed routine failed: %s\n", e.what());
+        platform::LogError(std::string("a timed routine failed: ") + e.what());
     } catch (...) {
-        std::fprintf(stderr, "hopvault: a timed routine failed\n");
+        platform::LogError("a timed routine failed");
     }
     std::terminate();
 }

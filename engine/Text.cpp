@@ -1,6 +1,7 @@
 #include "engine/Text.h"
 
 #include "engine/FieldsIO.h"
+#include "engine/Platform.h"
 #include "engine/StartupProfile.h"
 #include "engine/TextureCache.h"
 
@@ -17,12 +18,13 @@ namespace engine {
 
 namespace {
 
+// The program names the fonts (SetFontFiles): the engine has none of its own.
 std::string& regularFont() {
-    static std::string f = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static std::string f;
     return f;
 }
 std::string& boldFont() {
-    static std::string f = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    static std::string f;
     return f;
 }
 
@@ -151,7 +153,7 @@ void TextRenderer::SetFontFiles(std::string regular, std::string bold) {
 }
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
-    if (TTF_Init() != 0) std::fprintf(stderr, "text: cannot start the font library: %s\n", TTF_GetError());
+    if (TTF_Init() != 0) platform::LogError(std::string("text: cannot start the font library: ") + TTF_GetError());
 }
 
 TextRenderer::~TextRenderer() {
@@ -170,8 +172,7 @@ TTF_Font* TextRenderer::Font(int pixels, bool bold) {
     TTF_Font* font = TTF_OpenFont(file.c_str(), pixels);
     if (!font && !fontMissing_) {
         fontMissing_ = true;
-        std::fprintf(stderr, "text: cannot open the font %s: %s (text is not drawn)\n", file.c_str(),
-                     TTF_GetError());
+        platform::LogError("text: cannot open the font \"" + file + "\": " + TTF_GetError() + " (text is not drawn)");
     }
     fonts_[key] = font;
     return font;

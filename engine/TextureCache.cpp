@@ -1,5 +1,6 @@
 #include "engine/TextureCache.h"
 
+#include "engine/Platform.h"
 #include "engine/StartupProfile.h"
 
 #include <SDL.h>
@@ -115,7 +116,7 @@ int TextureCache::SizeStep(float wanted) {
 
 void TextureCache::Fail(const std::string& file, Entry& e, const std::string& why) {
     e.missing = true;
-    std::fprintf(stderr, "image %s: %s (drawn as nothing)\n", file.c_str(), why.c_str());
+    platform::LogWarning("image " + file + ": " + why + " (drawn as nothing)");
 }
 
 TextureCache::Entry& TextureCache::Load(const std::string& file) {

@@ -2,6 +2,7 @@
 
 #include "engine/Game.h"
 #include "engine/Object.h"
+#include "engine/Platform.h"
 #include "engine/Scene.h"
 
 #include <SDL.h>
@@ -322,8 +323,8 @@ void TouchButton::Fields(FieldVisitor& v) {
     if (auto c = ControlFromName(name); c && *c != Control::Count)
         control = *c;
     else
-        std::fprintf(stderr, "TouchButton on %s: no control named \"%s\" (Left, Right, Jump, Fire1, Crouch, Pause)\n",
-                     object().name().c_str(), name.c_str());
+        platform::LogWarning("TouchButton on " + object().name() + ": no control named \"" + name +
+                             "\" (Left, Right, Jump, Fire1, Crouch, Pause)");
     v.Field("hitMargin", hitMargin);
 }
 

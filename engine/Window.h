@@ -1,4 +1,4 @@
-// The game's window: created resizable, titled "Hop Vault", optionally
+// The game's window: created resizable, titled as the program says, optionally
 // fullscreen (the desktop's resolution); F11 and Alt+Enter toggle fullscreen
 // (handled by Devices.h). Sizes are in window coordinates, which are screen
 // pixels on ordinary displays.
@@ -22,7 +22,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool resizable = true;
     bool vsync = true;  // for the renderer: Renderer(window.sdl(), options.vsync)
-    std::string title = "Hop Vault";
+    std::string title;
 };
 
 // Reads "WIDTHxHEIGHT" (e.g. "1280x720"; 'X' also accepted). Each side

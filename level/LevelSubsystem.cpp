@@ -3,6 +3,7 @@
 #include "engine/Statics.h"
 #include "engine/Subsystem.h"
 #include "level/CheckpointController.h"
+#include "level/GameLayers.h"
 #include "level/GameManager.h"
 #include "level/LevelObjects.h"
 #include "level/LevelScene.h"
@@ -16,6 +17,7 @@ namespace level {
 void RegisterSubsystem(engine::SubsystemSetup& setup) {
     engine::Statics::Register("GameManager", GameManager::ListStatics);
     engine::Statics::Register("CheckpointController", CheckpointController::ListStatics);
+    layers::Register();
     RegisterLevelObjects();
     RegisterLevelTemplates();
     DefineGameClips();  // menus play the game's sounds too

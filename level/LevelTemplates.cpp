@@ -8,6 +8,7 @@
 #include "engine/Template.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "level/GameLayers.h"
 #include "level/WinLevelController.h"
 
 #include <cmath>
@@ -92,7 +93,7 @@ void RegisterFirework(const char* name, const std::string& colour, Vec2 climb) {
 void RegisterExit() {
     engine::Templates::Register(kExitTemplate, [](Scene& s) -> Object& {
         Object& o = s.CreateObject(kExitTemplate);
-        o.SetLayer(engine::Layers::Pickups);
+        o.SetLayer(layers::Pickups);
         auto& r = o.AddComponent<engine::SpriteRenderer>();
         r.sprite.image = "pickups/exit_door_closed.svg";
         r.sprite.size = {2, 3};  // 128 x 192 at 64 px a unit

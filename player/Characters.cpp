@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Template.h"
+#include "level/GameLayers.h"
 #include "player/PlayerMovement.h"
 #include "progress/ProgressKeys.h"
 
@@ -80,7 +81,7 @@ std::shared_ptr<AnimatorController> BuildAnimations(const std::string& id) {
 engine::Object& BuildCharacter(engine::Scene& s, const std::string& id) {
     engine::Object& o = s.CreateObject(id);
     o.SetTag("Player");
-    o.SetLayer(engine::Layers::Player);
+    o.SetLayer(level::layers::Player);
     auto& body = o.AddComponent<engine::RigidBody2D>();
     body.SetMass(1);
     body.SetGravityScale(3);

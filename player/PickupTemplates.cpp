@@ -10,6 +10,7 @@
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "level/CheckpointController.h"
+#include "level/GameLayers.h"
 #include "player/Collectibles.h"
 
 #include <cmath>
@@ -46,7 +47,7 @@ Collider& Trigger(Object& o) {
 Object& Pickup(Scene& s, const char* name, const char* tag = "Untagged") {
     Object& o = s.CreateObject(name);
     o.SetTag(tag);
-    o.SetLayer(engine::Layers::Pickups);
+    o.SetLayer(level::layers::Pickups);
     return o;
 }
 
@@ -260,7 +261,7 @@ void RegisterSigns() {
     engine::Templates::Register(kSpikes, [](Scene& s) -> Object& {
         Object& o = s.CreateObject(kSpikes);
         o.SetTag("Traps");
-        o.SetLayer(engine::Layers::Traps);
+        o.SetLayer(level::layers::Traps);
         Draw(o, "hazards/spikes.svg", {1, 0.5f});
         auto& box = o.AddComponent<engine::BoxCollider2D>();
         box.SetSize({0.9f, 0.4f});

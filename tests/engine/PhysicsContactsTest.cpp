@@ -171,12 +171,12 @@ TEST_F(PhysicsScene, LayersThatDoNotMeetPassThrough) {
         const char* name;
         std::function<void(Object& ground)> before, during;
     };
-    auto apart = [](Object&) { Layers::SetCollision(Layers::Crate, Layers::FromName("Ground"), false); };
+    auto apart = [](Object&) { Layers::SetCollision(test_layers::Crate, Layers::FromName("Ground"), false); };
     const Case cases[] = {
         {"matrix set before", apart, {}},
         {"matrix set while resting", {}, apart},
         {"ground moved to a layer that does not meet",
-         [](Object&) { Layers::SetCollision(Layers::Crate, Layers::FromName("Traps"), false); },
+         [](Object&) { Layers::SetCollision(test_layers::Crate, Layers::FromName("Traps"), false); },
          [](Object& ground) { ground.SetLayer(Layers::FromName("Traps")); }},
     };
     for (const Case& c : cases) {
@@ -187,7 +187,7 @@ TEST_F(PhysicsScene, LayersThatDoNotMeetPassThrough) {
         ground.AddComponent<BoxCollider2D>().SetSize({20, 1});
         if (c.before) c.before(ground);
         Object& crate = g.scene().CreateObject("Crate");
-        crate.SetLayer(Layers::Crate);
+        crate.SetLayer(test_layers::Crate);
         crate.SetPosition({0, 1});
         crate.AddComponent<RigidBody2D>();
         crate.AddComponent<BoxCollider2D>();
@@ -197,7 +197,7 @@ TEST_F(PhysicsScene, LayersThatDoNotMeetPassThrough) {
         EXPECT_LT(Y(crate), -1) << c.name;
     }
     Layers::ResetCollisions();
-    EXPECT_TRUE(Layers::Collide(Layers::Crate, Layers::FromName("Ground")));
+    EXPECT_TRUE(Layers::Collide(test_layers::Crate, Layers::FromName("Ground")));
 }
 
 TEST_F(PhysicsScene, DeactivatedObjectLeavesTheContacts) {

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         Object& coin = Ground("Coin", {1, 0}, {0.5f, 0.5f}, Layers::FromName("Pickups"));  // faces x = 0.75
         coin.GetComponent<Collider2D>()->SetTrigger(true);
-        Ground("Box", {3, 0}, {1, 1}, Layers::Crate);                                 // faces x = 2.5
+        Ground("Box", {3, 0}, {1, 1}, test_layers::Crate);                                 // faces x = 2.5
         Ground("Wall", {6, 0}, {1, 4}, Layers::FromName("Ground"));                   // faces x = 5.5
     }
 };
@@ -48,7 +48,7 @@ TEST_F(RaycastScene, FirstHitOnTheMask) {
         {"nearest of all", {0, 0}, {1, 0}, 10, Layers::All, true, "Coin", 0.75f},
         {"triggers skipped", {0, 0}, {1, 0}, 10, Layers::All, false, "Box", 2.5f},
         {"only the wall's layer", {0, 0}, {1, 0}, 10, ground, true, "Wall", 5.5f},
-        {"two layers", {0, 0}, {1, 0}, 10, ground | Layers::Bit(Layers::Crate), true, "Box", 2.5f},
+        {"two layers", {0, 0}, {1, 0}, 10, ground | Layers::Bit(test_layers::Crate), true, "Box", 2.5f},
         {"direction of any length", {0, 0}, {20, 0}, 10, ground, true, "Wall", 5.5f},
         {"too short", {0, 0}, {1, 0}, 5, ground, true, nullptr, 0},
         {"layer with nothing on it", {0, 0}, {1, 0}, 10, Layers::MaskOf({"Water"}), true, nullptr, 0},
@@ -87,14 +87,14 @@ TEST_F(RaycastScene, BodiesAreHitWhereTheyAreNow) {
 
 TEST_F(PhysicsScene, OverlapCircleTestsTheShapesNotTheirBoxes) {
     Object& hero = scene().CreateObject("Hero");
-    hero.SetLayer(Layers::Player);
+    hero.SetLayer(test_layers::Player);
     hero.AddComponent<CircleCollider2D>().SetRadius(0.5f);
     Ground("Enemy", {1.2f, 0}, {1, 1}, Layers::FromName("Enemies"));  // face at x = 0.7
     Ground("Coin", {0, 1.2f}, {1, 1}, Layers::FromName("Pickups"));   // face at y = 0.7
     scene().Find("Coin")->GetComponent<Collider2D>()->SetTrigger(true);
     // Its corner at (0.5, 0.5) is 0.707 from the centre; its bounding box
     // is nearer than that.
-    Ground("Corner", {1, 1}, {1, 1}, Layers::Crate);
+    Ground("Corner", {1, 1}, {1, 1}, test_layers::Crate);
     const auto enemies = Layers::MaskOf({"Enemies"});
     const auto pickups = Layers::MaskOf({"Pickups"});
     struct Case {
@@ -129,7 +129,7 @@ TEST_F(PhysicsScene, OverlapCircleTestsTheShapesNotTheirBoxes) {
 }
 
 TEST_F(PhysicsScene, QueriesSeeLayerChangesAtOnce) {
-    Object& o = Ground("Block", {0, 0}, {1, 1}, Layers::Crate);
+    Object& o = Ground("Block", {0, 0}, {1, 1}, test_layers::Crate);
     auto crates = Layers::MaskOf({"Crate"});
     EXPECT_NE(physics().OverlapCircle({0, 0}, 0.1f, crates), nullptr);
     o.SetLayer(Layers::FromName("Traps"));
@@ -137,35 +137,57 @@ TEST_F(PhysicsScene, QueriesSeeLayerChangesAtOnce) {
     EXPECT_FALSE(physics().Raycast({-5, 0}, {1, 0}, 10, crates));
 }
 
-TEST(Layers, NamedLayersHaveFixedNumbers) {
+TEST(Layers, TheEnginesLayersHaveFixedNumbersAndAGameNamesTheRest) {
+    test_layers::Name();
     const std::pair<const char*, int> table[] = {
         {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5},
-        {"Player", 8},  {"Crate", 9},         {"Enemies", 10},       {"Traps", 11}, {"Ground", 12},
-        {"Bullet", 13}, {"Pickups", 14},
+        {"Player", 8},  {"Crate", 9},         {"Enemies", 10},       {"Traps", 11}, {"Ground", 12}, {"Pickups", 14},
     };
     for (auto [name, number] : table) {
         EXPECT_EQ(Layers::FromName(name), number) << name;
         EXPECT_EQ(Layers::Name(number), name) << number;
     }
-    EXPECT_EQ(Layers::Names().size(), std::size(table));
+    const std::vector<std::string> names = Layers::Names();
+    for (auto [name, number] : table) EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     for (const char* unknown : {"", "default", "Lava", "Player "}) EXPECT_EQ(Layers::FromName(unknown), -1) << unknown;
-    for (int unnamed : {3, 6, 15, 31, -1, 32}) EXPECT_EQ(Layers::Name(unnamed), "") << unnamed;
+    for (int unnamed : {3, 6, 31, -1, 32}) EXPECT_EQ(Layers::Name(unnamed), "") << unnamed;
     EXPECT_EQ(Layers::MaskOf({"Player", "Ground"}), (1u << 8) | (1u << 12));
     EXPECT_EQ(Layers::MaskOf({"Player", "Lava"}), 1u << 8) << "unknown names are left out";
 }
 
+TEST(Layers, AGameCannotRenameTheEnginesLayersOrGiveOneNameTwice) {
+    test_layers::Name();
+    struct Case { int layer; const char* name; };
+    const Case refused[] = {
+        {0, "Floor"},       // the engine's own
+        {5, "HUD"},
+        {32, "Beyond"},     // out of range
+        {-1, "Below"},
+        {30, ""},           // no name
+        {30, "Ground"},     // another layer has it
+        {8, "Hero"},        // already named "Player"
+    };
+    for (const auto& c : refused) {
+        EXPECT_FALSE(Layers::SetName(c.layer, c.name)) << c.layer << " " << c.name;
+        EXPECT_NE(Layers::Name(0), c.name);
+    }
+    EXPECT_EQ(Layers::Name(8), "Player");
+    EXPECT_EQ(Layers::Name(30), "");
+    EXPECT_TRUE(Layers::SetName(8, "Player")) << "naming a layer again as it is changes nothing";
+}
+
 TEST(Layers, CollisionMatrixIsSymmetricAndResets) {
-    EXPECT_TRUE(Layers::Collide(Layers::Player, Layers::Crate));
-    Layers::SetCollision(Layers::Player, Layers::Crate, false);
-    EXPECT_FALSE(Layers::Collide(Layers::Player, Layers::Crate));
-    EXPECT_FALSE(Layers::Collide(Layers::Crate, Layers::Player));
-    EXPECT_TRUE(Layers::Collide(Layers::Player, Layers::Player));
-    EXPECT_EQ(Layers::CollisionMask(Layers::Player) & Layers::Bit(Layers::Crate), 0u);
+    EXPECT_TRUE(Layers::Collide(test_layers::Player, test_layers::Crate));
+    Layers::SetCollision(test_layers::Player, test_layers::Crate, false);
+    EXPECT_FALSE(Layers::Collide(test_layers::Player, test_layers::Crate));
+    EXPECT_FALSE(Layers::Collide(test_layers::Crate, test_layers::Player));
+    EXPECT_TRUE(Layers::Collide(test_layers::Player, test_layers::Player));
+    EXPECT_EQ(Layers::CollisionMask(test_layers::Player) & Layers::Bit(test_layers::Crate), 0u);
     Layers::SetCollision(-1, 40, false);  // refused, with a message
     EXPECT_TRUE(Layers::Collide(0, 0));
     Layers::ResetCollisions();
-    EXPECT_TRUE(Layers::Collide(Layers::Crate, Layers::Player));
-    EXPECT_EQ(Layers::CollisionMask(Layers::Player), Layers::All);
+    EXPECT_TRUE(Layers::Collide(test_layers::Crate, test_layers::Player));
+    EXPECT_EQ(Layers::CollisionMask(test_layers::Player), Layers::All);
 }
 
 TEST_F(PhysicsScene, HighLayersCollideByTheMatrixToo) {

@@ -17,6 +17,21 @@ namespace physics_test {
 
 using namespace engine;
 
+// The layers these tests use, named as a game names its own at start (the
+// same numbers and names as Hop Vault's, so a game made earlier in the
+// process agrees).
+namespace test_layers {
+constexpr int Player = 8, Crate = 9, Enemies = 10, Traps = 11, Ground = 12, Pickups = 14;
+inline void Name() {
+    Layers::SetName(Player, "Player");
+    Layers::SetName(Crate, "Crate");
+    Layers::SetName(Enemies, "Enemies");
+    Layers::SetName(Traps, "Traps");
+    Layers::SetName(Ground, "Ground");
+    Layers::SetName(Pickups, "Pickups");
+}
+}  // namespace test_layers
+
 // Writes each contact event it hears into a shared log, as
 // "<object> hit <other>" or "<object> entered <other>".
 class ContactLog : public Component {
@@ -41,6 +56,7 @@ public:
 
 class PhysicsScene : public ::testing::Test {
 protected:
+    PhysicsScene() { test_layers::Name(); }
     void TearDown() override { Layers::ResetCollisions(); }
 
     Scene& scene() { return game.scene(); }

@@ -1,3 +1,4 @@
+#include "engine/Platform.h"
 #include "engine/Renderer.h"
 #include "engine/Text.h"
 
@@ -143,16 +144,13 @@ TEST_F(TextLayout, SameTextIsRenderedOnce) {
 
 TEST(TextFonts, MissingFontDrawsNothingWithoutCrashing) {
     engine::TextRenderer::SetFontFiles("/nowhere/font.ttf", "/nowhere/bold.ttf");
-    {
-        engine::Renderer renderer(32, 32);
-        ::testing::internal::CaptureStderr();
-        auto layout = renderer.text().Lay(ParseRichText("x", kBase), 1, engine::TextAlign::Left);
-        std::string log = ::testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(layout.pieces.empty());
-        EXPECT_NE(log.find("/nowhere/font.ttf"), std::string::npos);
-    }
-    engine::TextRenderer::SetFontFiles("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    engine::Renderer renderer(32, 32);
+    auto layout = renderer.text().Lay(ParseRichText("x", kBase), 1, engine::TextAlign::Left);
+    renderer.text().Lay(ParseRichText("y", kBase), 1, engine::TextAlign::Left);
+    EXPECT_TRUE(layout.pieces.empty());
+    const auto& log = engine::platform::Record().log;
+    ASSERT_EQ(log.size(), 1u) << "said once";
+    EXPECT_NE(log[0].message.find("/nowhere/font.ttf"), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Every test starts from the same process-wide state, whatever ran before it
 // in this process (CTest runs each test alone, but a plain run of the test
 // binary, filtered or shuffled, runs them all in one).
+#include "app/Content.h"
 #include "engine/Audio.h"
 #include "engine/Platform.h"
 #include "engine/Time.h"
@@ -14,6 +15,7 @@ class ResetProcessState : public ::testing::EmptyTestEventListener {
         engine::AudioSource::SetGlobalPause(false);
         engine::Time::SetTimeScale(1);
         engine::platform::InstallRecording();  // nothing recorded, the default clock, no quit asked
+        app::UseContent(HOPVAULT_SOURCE_DIR);  // the game's pictures and fonts, as the program sets them
     }
 };
 

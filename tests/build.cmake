@@ -1,0 +1,11 @@
+# Checks of the build itself, run by CTest:
+# - build.engine_includes: no engine file reaches outside engine/ by a
+#   relative path (the include root already stops "level/..." and the like);
+# - build.install: the installed game runs a level from another folder.
+add_test(NAME build.engine_includes
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/tests/build/EngineIncludes.cmake)
+
+set(install_dir ${CMAKE_BINARY_DIR}/install-test)
+add_test(NAME build.install
+         COMMAND sh -c "rm -rf '${install_dir}' && '${CMAKE_COMMAND}' --install '${CMAKE_BINARY_DIR}' --prefix '${install_dir}/prefix' >/dev/null && mkdir -p '${install_dir}/elsewhere' && cd '${install_dir}/elsewhere' && '${install_dir}/prefix/bin/hopvault' --headless --scene SpringEasy1 --frames 600 --data-dir '${install_dir}/data' --snapshot shot.json && grep -q '\"scene\":\"SpringEasy1\"' shot.json")
+set_tests_properties(build.install PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
