@@ -50,7 +50,7 @@ Rig PlatformWithHero(Scene& s, std::function<Vec2(float)> path) {
     platform.AddComponent<BoxCollider2D>().SetSize({4, 0.5f});
     platform.AddComponent<PathMover>().path = std::move(path);
     Object& hero = s.CreateObject("Hero");
-    hero.SetLayer(Layers::Player);  // its own collider is no ceiling over its head
+    hero.SetLayer(test_layers::Player);  // its own collider is no ceiling over its head
     hero.SetPosition({start.x, start.y + 1.5f, 0});
     auto& rb = hero.AddComponent<RigidBody2D>();
     rb.SetGravityScale(3);
