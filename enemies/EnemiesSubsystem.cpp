@@ -2,6 +2,7 @@
 
 #include "enemies/BossGiant.h"
 #include "enemies/BossZombie.h"
+#include "enemies/EnemyTemplates.h"
 #include "engine/Statics.h"
 #include "engine/Subsystem.h"
 
@@ -10,6 +11,7 @@ namespace enemies {
 void RegisterSubsystem(engine::SubsystemSetup&) {
     engine::Statics::Register("BossGiant", BossGiant::ListStatics);
     engine::Statics::Register("BossZombie", BossZombie::ListStatics);
+    RegisterEnemyTemplates();
 }
 
 }  // namespace enemies

@@ -1,18 +1,67 @@
-// A homing missile under the level's "Traps" object. The level controller
-// records where every missile starts so that a respawn can rebuild them;
-// the chase and the explosion arrive with the missile traps.
+// A homing missile under the level's "Traps" object. It rests until the
+// character comes within its activation radius, then chases it for good,
+// turning towards it at a fixed rate and flying nose first (its up axis) at
+// a fixed speed; two warning sounds tell how near it is. Within 0.7 units it
+// explodes and the attempt ends; a bullet destroys it. The four kinds (Red,
+// Orange, Green, Blue) are templates of this class with their own values;
+// the level controller records every missile at level start and a respawn
+// rebuilds them all.
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/Template.h"
+
+#include <vector>
+
+namespace engine {
+class Collider2D;
+class RigidBody2D;
+}  // namespace engine
+
+namespace level {
+class GameManager;
+class SoundManager;
+}  // namespace level
 
 namespace hazards {
 
 class HomingMissile : public engine::Behaviour {
 public:
     const char* TypeName() const override { return "HomingMissile"; }
+    void Fields(engine::FieldVisitor& v) override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+
+    // Removes the missile with its explosion effect, and its sound if asked.
+    void DestroyMissile(bool playSound);
+
+    engine::Ref<level::SoundManager> soundManager;
+    engine::Ref<engine::Object> target;
+    float speed = 5;
+    float rotateSpeed = 200;  // degrees per second per unit of turn
+    float circleRadius = 3.18f;
+    engine::Ref<engine::RigidBody2D> rb;
+    engine::Template explosionPrefab;
+    engine::Template missileParticlePrefab;
+    engine::Ref<level::GameManager> gameManager;
+    bool bullet = false;
+    bool Go = false;
+
     // Camera shake after a missile reached the character (read by the camera).
     static bool doShake;
     static void ListStatics(engine::FieldVisitor& v);
+
+    static constexpr float kBlastDistance = 0.7f;
+    static constexpr float kNearDistance = 3.7f;
+    static constexpr float kFarDistance = 8.7f;
+
+private:
+    void Warn(float distance);
+    std::vector<engine::Collider2D*> overlaps_;
+    float distance_ = 0;  // to the target, last step (for snapshots)
 };
 
 }  // namespace hazards

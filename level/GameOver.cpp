@@ -3,6 +3,8 @@
 // when that checkpoint was reached.
 #include "level/GameManager.h"
 
+#include "hazards/HomingMissile.h"
+
 #include "enemies/BossGiant.h"
 #include "enemies/BossZombie.h"
 
@@ -46,12 +48,16 @@ void GameManager::FreezePlayer() {
     if (playerMove->animator) playerMove->animator->SetBool("IsDead", true);
 }
 
-// The missiles of the last frame's snapshot leave with the attempt. They go
-// without their explosion sound; the missile's own removal with its effect
-// takes over once homing missiles can explode.
+// The missiles of the last frame's snapshot leave with the attempt: with
+// their explosion effect, without its sound.
 void GameManager::RemoveMissiles() {
     for (auto& m : parentOfMissiles)
-        if (m) scene().Destroy(m.get());
+        if (Object* o = m.get()) {
+            if (auto* missile = o->GetComponent<hazards::HomingMissile>())
+                missile->DestroyMissile(false);
+            else
+                scene().Destroy(o);
+        }
 }
 
 // The bosses calm down after every death.

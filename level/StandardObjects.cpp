@@ -82,6 +82,10 @@ void StandardObjects::BuildControllers() {
         *characters[i] = engine::Templates::Get(progress::kCharacterIds[i]);
     gm.coinsPrefab = engine::Templates::Get("Coin");
     gm.keysPrefab = engine::Templates::Get("Key");
+    gm.missileRedPrefab = engine::Templates::Get("HomingMissileRed");
+    gm.missileOrangePrefab = engine::Templates::Get("HomingMissileOrange");
+    gm.missileGreenPrefab = engine::Templates::Get("HomingMissileGreen");
+    gm.missileBluePrefab = engine::Templates::Get("HomingMissileBlue");
     gm.followCameraName = kFollowCamera;
     scene.CreateObject("SoundManager").AddComponent<SoundManager>();
     scene.CreateObject("NextLevel").AddComponent<NextLevel>();

@@ -1,5 +1,7 @@
 #include "player/Characters.h"
 
+#include "player/BulletController.h"
+
 #include "engine/Animator.h"
 #include "engine/CharacterMotor.h"
 #include "engine/Object.h"
@@ -103,6 +105,7 @@ engine::Object& BuildCharacter(engine::Scene& s, const std::string& id) {
     move.controller.Reset(&motor);
     s.CreateObject("FirePoint", &o).SetLocalPosition({0.55f, -0.1f, 0});
     move.firePoint.Reset(o.FindChild("FirePoint"));
+    move.bulletPrefab = engine::Templates::Get(kBulletTemplate);
     return o;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/Statics.h"
 #include "engine/Subsystem.h"
+#include "player/BulletController.h"
 #include "player/Characters.h"
 #include "player/Collectibles.h"
 #include "player/PickupTemplates.h"
@@ -13,6 +14,7 @@ void RegisterSubsystem(engine::SubsystemSetup&) {
     engine::Statics::Register("ChestController", ChestController::ListStatics);
     RegisterCharacterTemplates();
     RegisterPickupTemplates();
+    RegisterBulletTemplate();
 }
 
 }  // namespace player

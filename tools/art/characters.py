@@ -578,6 +578,10 @@ def eye_pair(c, e1, e2, state, scale=1.0):
             sgn = 1 if i == 0 else -1
             s += path(poly_d([(x - sgn * d, y - d), (x + sgn * d, y), (x - sgn * d, y + d)], False),
                       "none", OUTLINE, 3.2)
+        if c.get("angry") and state in ("open", "wide"):
+            # enemies frown: brows slanting down towards the nose
+            inner = -1 if i == 0 else 1
+            s += line((x + inner * 7 * k, y - 9 * k), (x - inner * 7 * k, y - 15 * k), OUTLINE, 3.6)
     return s
 
 

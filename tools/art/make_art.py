@@ -23,6 +23,7 @@ import panels  # noqa: E402
 import effects  # noqa: E402
 import menu_art  # noqa: E402
 from roster import ROSTER  # noqa: E402
+from enemies import ENEMIES, FRAMES as ENEMY_FRAMES  # noqa: E402
 
 
 def make_characters():
@@ -37,6 +38,19 @@ def make_characters():
                 count += 1
         characters.portrait_svg(c).save(os.path.join(out, "portrait.svg"))
         count += 1
+    return count
+
+
+def make_enemies():
+    count = 0
+    for look, c in ENEMIES.items():
+        out = os.path.join(ASSETS, "enemies", look)
+        os.makedirs(out, exist_ok=True)
+        poses = characters.anim_poses(c)
+        for anim in ENEMY_FRAMES:
+            for i, p in enumerate(poses[anim]):
+                characters.frame_svg(c, p).save(os.path.join(out, "%s_%d.svg" % (anim, i)))
+                count += 1
     return count
 
 
@@ -83,8 +97,9 @@ def make_menu():
     return write_docs(menu_art.all_menu_art())
 
 
-GROUPS = {"characters": make_characters, "tiles": make_tiles, "ui": make_ui, "worlds": make_worlds,
-          "objects": make_objects, "panels": make_panels, "effects": make_effects, "menu": make_menu}
+GROUPS = {"characters": make_characters, "enemies": make_enemies, "tiles": make_tiles, "ui": make_ui,
+          "worlds": make_worlds, "objects": make_objects, "panels": make_panels, "effects": make_effects,
+          "menu": make_menu}
 
 
 def main(argv):

@@ -1,0 +1,187 @@
+// Patrol enemies in a flat test level: stomps against side contacts,
+// bullets, turning at ledges and walls, and coming back after a respawn.
+#include "enemies/PatrolEnemies.h"
+#include "engine/Template.h"
+#include "level/CheckpointController.h"
+#include "player/BulletController.h"
+#include "tests/support/LevelRun.h"
+
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+using engine::Object;
+
+namespace {
+
+Object& Place(LevelRun& run, const std::string& templ, engine::Vec2 at) {
+    Object* o = run.scene().Instantiate(engine::Templates::Get(templ), {at.x, at.y, 0});
+    EXPECT_NE(o, nullptr) << templ;
+    return *o;
+}
+
+// A wall of static boxes on "Default", as the level's ground.
+void Wall(LevelRun& run, engine::Vec2 at, engine::Vec2 size) {
+    Object& o = run.scene().CreateObject("Wall");
+    o.SetTag("Ground");
+    o.SetPosition({at.x, at.y, 0});
+    o.AddComponent<engine::BoxCollider2D>().SetSize(size);
+}
+
+constexpr float kFeet = 0.6f;  // an enemy's pivot above the ground it stands on
+
+}  // namespace
+
+TEST(PatrolEnemy, StompFromAboveKillsAndASideContactKillsTheCharacter) {
+    struct Case {
+        const char* name;
+        const char* templ;
+    };
+    for (const Case& c : {Case{"walker", "WalkerSpring"}, Case{"jumper", "JumperWinter"}, Case{"idler", "IdlerGraveyard"}}) {
+        {
+            // Dropped onto its head from above: the enemy dies, the character lives.
+            LevelRun run("TestFlat");
+            Object& enemy = Place(run, c.templ, {0, kFeet});
+            if (auto* walk = enemy.GetComponent<enemies::EnemyPatrolWalk>()) walk->walkSpeed = 0;  // stays under the drop
+            run.Frames(2);
+            run.Player().SetPosition({enemy.position().x, 3.5f, 0});
+            run.Frames(40);
+            EXPECT_FALSE(enemy.activeSelf()) << c.name << ": stomped";
+            EXPECT_TRUE(run.Movement().canControl) << c.name;
+            ASSERT_EQ(level::GameManager::enemiesToInstantiate.size(), 1u) << c.name;
+            EXPECT_EQ(level::GameManager::enemiesToInstantiate[0].get(), &enemy) << c.name;
+        }
+        {
+            // Walked into from the side: the character dies, the enemy lives.
+            LevelRun run("TestFlat");
+            Object& enemy = Place(run, c.templ, {-3, kFeet});
+            run.Hold(engine::Control::Right);
+            run.FramesUntil([&] { return !run.Movement().canControl; }, 240);
+            EXPECT_FALSE(run.Movement().canControl) << c.name << ": killed by the touch";
+            EXPECT_TRUE(enemy.activeSelf()) << c.name;
+        }
+    }
+}
+
+TEST(PatrolEnemy, DamageKillsAtZeroAndADeadEnemyKeepsItsHealth) {
+    LevelRun run("TestFlat");
+    Object& enemy = Place(run, "IdlerDesert", {10, kFeet});
+    run.Frames(2);
+    auto& idle = *enemy.GetComponent<enemies::EnemyPatrolIdle>();
+    const int expected[] = {60, 20, -20};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(enemy.activeSelf()) << "hit " << i;
+        idle.TakeDamage(40);
+        EXPECT_EQ(idle.health, expected[i]);
+    }
+    EXPECT_FALSE(enemy.activeSelf()) << "three bullets of 40 kill 100";
+    idle.Die();
+    EXPECT_EQ(level::GameManager::enemiesToInstantiate.size(), 1u) << "listed once";
+
+    LevelRun exact("TestFlat");
+    Object& other = Place(exact, "IdlerDesert", {10, kFeet});
+    exact.Frames(2);
+    auto& e = *other.GetComponent<enemies::EnemyPatrolIdle>();
+    e.TakeDamage(100);
+    EXPECT_FALSE(other.activeSelf()) << "exactly 0 kills";
+}
+
+TEST(PatrolEnemy, WalkerTurnsAtLedgesAndWalls) {
+    LevelRun run("TestFlat");
+    // A one-tile-high block 4 units right of the walker: it turns at the
+    // wall, walks back and turns at the end of a short platform.
+    Object& walker = Place(run, "WalkerFactory", {20, kFeet});
+    Wall(run, {24.5f, 0.5f}, {1, 1});
+    auto& walk = *walker.GetComponent<enemies::EnemyPatrolWalk>();
+    float furthest = 0;
+    run.FramesUntil([&] { furthest = std::max(furthest, walker.position().x); return !walk.movingRight; }, 300);
+    EXPECT_FALSE(walk.movingRight) << "turned at the wall";
+    EXPECT_NEAR(furthest, 24 - 0.3f - 0.45f, 0.1f) << "the wall ray reaches 0.3 beyond the probe";
+    EXPECT_NEAR(walker.rotation().y, 180, 1e-3);
+
+    LevelRun ledge("TestFlat");
+    Wall(ledge, {-40, 3.5f}, {4, 1});  // a platform from x = -42 to -38, top at y = 4
+    Object& w = Place(ledge, "WalkerSpring", {-40, 4 + kFeet});
+    auto& ww = *w.GetComponent<enemies::EnemyPatrolWalk>();
+    float right = -100, left = 100;
+    for (int i = 0; i < 600; ++i) {
+        ledge.Frames(1);
+        right = std::max(right, w.position().x);
+        left = std::min(left, w.position().x);
+    }
+    EXPECT_NEAR(right, -38 - 0.45f, 0.1f) << "turns when its probe leaves the platform";
+    EXPECT_NEAR(left, -42 + 0.45f, 0.1f);
+    EXPECT_NEAR(w.position().y, 4 + kFeet, 1e-3) << "never falls off";
+    (void)ww;
+}
+
+TEST(PatrolEnemy, KilledAfterTheCheckpointComesBackKilledBeforeStaysDead) {
+    LevelRun run("TestFlat", [](engine::KeyValueStore& s) { s.SetInt("Diamonds", 5); });
+    Object& before = Place(run, "IdlerSpring", {20, kFeet});
+    Object& after = Place(run, "IdlerSpring", {30, kFeet});
+    run.Frames(2);
+    before.GetComponent<enemies::EnemyPatrolIdle>()->TakeDamage(100);
+    Object& flag = Place(run, "Checkpoint", {-7, 1.25f});
+    run.Frames(30);  // the character stands in the checkpoint's flag
+    ASSERT_EQ(level::GameManager::checkPointCounter, 1);
+    EXPECT_TRUE(level::GameManager::enemiesToInstantiate.empty()) << "the checkpoint commits the dead";
+    after.GetComponent<enemies::EnemyPatrolIdle>()->TakeDamage(100);
+    run.Manager().GameOver();
+    run.Frames(Seconds(4.5));
+    EXPECT_TRUE(run.Movement().canControl) << "respawned";
+    EXPECT_FALSE(before.activeSelf()) << "killed before the checkpoint";
+    EXPECT_TRUE(after.activeSelf()) << "killed after it";
+    auto& back = *after.GetComponent<enemies::EnemyPatrolIdle>();
+    EXPECT_LE(back.health, 0) << "comes back as it died";
+    back.TakeDamage(40);
+    EXPECT_FALSE(after.activeSelf()) << "one bullet kills it again";
+    (void)flag;
+}
+
+TEST(Bullet, HitsAnEnemyACrateAndAWall) {
+    struct Case {
+        const char* name;
+        const char* templ;  // what stands in the bullet's way; "" for a wall
+        bool leftward;
+    };
+    const Case cases[] = {{"enemy", "IdlerFactory", false}, {"crate to the right", "Crate", false},
+                          {"crate to the left", "Crate", true}, {"wall", "", false}};
+    for (const Case& c : cases) {
+        LevelRun run("TestFlat");
+        float x = c.leftward ? -3 : 3;
+        Object* target = nullptr;
+        if (*c.templ)
+            target = &Place(run, c.templ, {x, std::string(c.templ) == "Crate" ? 0.5f : kFeet});
+        else
+            Wall(run, {x, 1}, {1, 2});
+        run.Frames(2);
+        Object& bullet = *run.scene().Instantiate(engine::Templates::Get(player::kBulletTemplate), {0, 0.5f, 0},
+                                                  {0, c.leftward ? 180.0f : 0.0f, 0});
+        engine::Ref<Object> alive(&bullet);
+        int impacts = 0;
+        run.FramesUntil([&] { return !alive; }, 60);
+        EXPECT_FALSE(alive) << c.name << ": gone on its first collision";
+        for (Object* o : run.scene().objects())
+            if (o->name() == "BulletImpact") ++impacts;
+        if (std::string(c.templ) == "IdlerFactory") {
+            EXPECT_EQ(target->GetComponent<enemies::EnemyPatrolIdle>()->health, 60) << c.name << ": damaged once";
+            EXPECT_EQ(impacts, 1) << c.name << ": tagged Enemies, so an impact shows";
+        } else if (target) {
+            run.Frames(3);
+            float v = target->GetComponent<engine::RigidBody2D>()->velocity().x;
+            EXPECT_GT(c.leftward ? -v : v, 1) << c.name << ": pushed the way the bullet flew";
+            EXPECT_EQ(impacts, 1) << c.name << ": the crate stands on the ground as ground does";
+        } else {
+            EXPECT_EQ(impacts, 1) << c.name;
+        }
+    }
+}
+
+TEST(Bullet, MissingEverythingItIsGoneAfterItsLifetime) {
+    LevelRun run("TestFlat");
+    Object& bullet = *run.scene().Instantiate(engine::Templates::Get(player::kBulletTemplate), {0, 3, 0});
+    engine::Ref<Object> alive(&bullet);
+    float x = 0;
+    int frames = run.FramesUntil([&] { if (alive) x = alive->position().x; return !alive; }, 120);
+    EXPECT_NEAR(frames / 60.0, player::BulletController::kLifetime, 2.0 / 60) << "from the frame it starts in";
+    EXPECT_NEAR(x, 9.4f, 0.5f) << "about 9.4 units at 20 units a second";
+}
