@@ -353,14 +353,25 @@ Object* UISystem::HitTest(const Scene& scene, Vec2 p) const {
     });
     // Top-most first. A picture under the pointer wins; the margin of an
     // interactive element wins over the plain pictures below it, but not
-    // over another element's picture.
+    // over another element's picture. Where margins overlap (between two
+    // buttons) the nearer button wins, so a thumb between them presses the
+    // one it is closer to and a finger sliding across switches midway.
     Object* nearMiss = nullptr;
+    float nearest = 0;
     for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
         if (it->box.Contains(p)) {
             if (it->margin > 0 || !nearMiss) return it->object;
             return nearMiss;
         }
-        if (!nearMiss && it->margin > 0 && it->box.Grown(it->margin).Contains(p)) nearMiss = it->object;
+        if (it->margin > 0 && it->box.Grown(it->margin).Contains(p)) {
+            float dx = std::max({it->box.x - p.x, 0.0f, p.x - (it->box.x + it->box.w)});
+            float dy = std::max({it->box.y - p.y, 0.0f, p.y - (it->box.y + it->box.h)});
+            float distance = std::sqrt(dx * dx + dy * dy);
+            if (!nearMiss || distance < nearest) {
+                nearMiss = it->object;
+                nearest = distance;
+            }
+        }
     }
     return nearMiss;
 }

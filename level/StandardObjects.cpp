@@ -17,6 +17,7 @@
 #include "level/NextLevel.h"
 #include "level/Panels.h"
 #include "level/SoundManager.h"
+#include "level/TouchControls.h"
 #include "player/CameraController.h"
 #include "player/CameraShake.h"
 #include "player/Collectibles.h"
@@ -163,20 +164,16 @@ void StandardObjects::BuildHud() {
 }
 
 void StandardObjects::BuildTouchButtons(Object& canvas) {
-    struct Pad { const char* name; const char* image; Vec2 anchor, at; float size; engine::Control control; };
-    const Pad pads[] = {
-        {"LeftButton", "ui/button_left.svg", {0, 0}, {170, 170}, 220, engine::Control::Left},
-        {"RightButton", "ui/button_right.svg", {0, 0}, {420, 170}, 220, engine::Control::Right},
-        {"JumpButton", "ui/button_jump.svg", {1, 0}, {-180, 190}, 240, engine::Control::Jump},
-        {"ShootButton", "ui/button_shoot.svg", {1, 0}, {-440, 150}, 190, engine::Control::Fire1},
-        {"PauseButton", "ui/button_pause.svg", {1, 1}, {-90, -90}, 130, engine::Control::Pause},
-    };
-    for (const Pad& s : pads) {
-        Object& o = engine::CreateUIElement(scene, s.name, canvas, s.anchor, s.at, {s.size, s.size});
-        engine::AddImage(o, s.image, true);
-        o.AddComponent<engine::Button>();
-        if (s.control != engine::Control::Pause) o.AddComponent<engine::TouchButton>().control = s.control;
+    for (const PadKind& pad : PadKinds()) {
+        Object& o = engine::CreateUIElement(scene, pad.name, canvas, pad.place.corner, pad.place.at,
+                                            {pad.place.size, pad.place.size});
+        engine::AddImage(o, pad.image, true);
+        auto& button = o.AddComponent<engine::Button>();
+        if (pad.control != engine::Control::Pause) o.AddComponent<engine::TouchButton>().control = pad.control;
+        // Usable only with the blue potion: greyed and struck through until then.
+        if (pad.control == engine::Control::Fire1) button.disabledSprite = engine::Sprite::Of("ui/button_shoot_unusable.svg");
     }
+    canvas.AddComponent<TouchControls>();
 }
 
 void StandardObjects::BuildFadeOverlay() {

@@ -34,6 +34,13 @@ inline constexpr int32_t kSoundFxDefault = 1;
 inline constexpr const char* kHowToPlay = "HowToPlay";
 inline constexpr int32_t kHowToPlayDefault = 0;
 
+// This device's own settings: how the player arranged the on-screen
+// buttons. Kept apart from progress: they belong to this screen, so they are
+// not part of the cloud save and a load from the account leaves them alone.
+inline constexpr const char* kDeviceTouchLayout = "DeviceTouchLayout";  // text; "" = the default layout
+inline constexpr const char* kDeviceTouchOpacity = "DeviceTouchOpacity";  // percent
+inline constexpr int32_t kDeviceTouchOpacityDefault = 65;
+
 // Each character and world id is also the key saying whether it is owned (0 or 1).
 inline constexpr std::array<const char*, 14> kCharacterIds = {
     "CuteBoy",        "CuteGirl",         "Kitty",         "SmallDog",       "GreenDinosaur",

@@ -115,7 +115,7 @@ def panel_level_complete_svg():
 # ======================================================================= round buttons
 BUTTON_COLOURS = {"resume": "#5fc84a", "restart": "#ff9a2e", "menu": "#3fa3ff", "next": "#5fc84a",
                   "music_on": "#a24fd8", "music_off": "#a24fd8", "sound_on": "#ff5fa8", "sound_off": "#ff5fa8",
-                  "video": "#e8423f"}
+                  "video": "#e8423f", "controls": "#22b8a8"}
 
 
 def _icon(d, width=6.0):
@@ -145,6 +145,13 @@ def _speaker():
 
 
 def button_icon(kind):
+    if kind == "controls":
+        # a phone held sideways with a thumb button in each lower corner
+        s = path(rrect_d(34, 50, 92, 60, 12), "none", OUTLINE, 20) + path(rrect_d(34, 50, 92, 60, 12), "none",
+                                                                          WHITE, 8)
+        for cx in (54, 106):
+            s += circle(cx, 94, 11, WHITE, OUTLINE, 6)
+        return s
     if kind == "resume":
         return _icon(smooth_d([(64, 48, T), (114, 80, T), (64, 112, T)], k=0), 7) + path(
             poly_d([(64, 48), (114, 80), (64, 112)]), WHITE, WHITE, 10)

@@ -18,6 +18,18 @@ def touch_button(icon):
     return doc
 
 
+def touch_button_unusable(icon):
+    """The button while it cannot be used: a dim disc, the icon greyed and
+    struck through, so it reads as off even at a glance and half seen."""
+    doc = Doc(200, 200)
+    doc.add(circle(100, 100, 90, "#2b2233", extra=' opacity="0.45"'))
+    doc.add(circle(100, 100, 86, "none", "#9a94a3", 5, ' opacity="0.6"'))
+    doc.add('<g opacity="0.55">' + icon_svg(icon).replace("#ffffff", "#9a94a3") + '</g>')
+    doc.add(line((52, 148), (148, 52), OUTLINE, 26))
+    doc.add(line((52, 148), (148, 52), "#ff6253", 12))
+    return doc
+
+
 def _icon(d, width=7.0):
     """White icon with the dark outline under it."""
     return path(d, OUTLINE, OUTLINE, width * 2) + path(d, "#ffffff")
@@ -198,6 +210,7 @@ def all_ui():
     out = {}
     for k in ("left", "right", "jump", "shoot", "pause"):
         out["button_%s.svg" % k] = touch_button(k)
+    out["button_shoot_unusable.svg"] = touch_button_unusable("shoot")
     out["coin.svg"] = coin_svg(1.0)
     for i in range(6):
         ang = i * 30.0
