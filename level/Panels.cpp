@@ -7,6 +7,7 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "engine/UI.h"
+#include "level/ControlLayoutScreen.h"
 #include "level/GameManager.h"
 #include "level/LevelTemplates.h"
 #include "level/PauseMenuController.h"
@@ -108,16 +109,24 @@ struct Builder {
         engine::AddImage(frame, "ui/panel_pause.svg", true);
         Text(s, "PauseTitle", frame, {0, 272}, {560, 100}, 70, "PAUSED");
         auto r = ref;
-        RoundButton(s, "ResumeButton", frame, {-230, 60}, "resume", [r] {
+        RoundButton(s, "ResumeButton", frame, {-230, 80}, "resume", [r] {
             if (auto* m = r.get()) { m->Resume(); m->ActivatePauseMenuPanel(false); }
         });
-        RoundButton(s, "RestartButton", frame, {0, 60}, "restart", Call(&PauseMenuController::ReloadLevel));
-        RoundButton(s, "MenuButton", frame, {230, 60}, "menu", Call(&PauseMenuController::LoadMainMenu));
-        Text(s, "ResumeCaption", frame, {-230, -40}, {220, 50}, 34, "RESUME").color = kInk;
-        Text(s, "RestartCaption", frame, {0, -40}, {220, 50}, 34, "RESTART").color = kInk;
-        Text(s, "MenuCaption", frame, {230, -40}, {220, 50}, 34, "MENU").color = kInk;
-        auto& music = RoundButton(s, "MusicButton", frame, {-115, -190}, "music_on", {});
-        auto& sound = RoundButton(s, "SoundFXButton", frame, {115, -190}, "sound_on", {});
+        RoundButton(s, "RestartButton", frame, {0, 80}, "restart", Call(&PauseMenuController::ReloadLevel));
+        RoundButton(s, "MenuButton", frame, {230, 80}, "menu", Call(&PauseMenuController::LoadMainMenu));
+        Text(s, "ResumeCaption", frame, {-230, -20}, {220, 50}, 34, "RESUME").color = kInk;
+        Text(s, "RestartCaption", frame, {0, -20}, {220, 50}, 34, "RESTART").color = kInk;
+        Text(s, "MenuCaption", frame, {230, -20}, {220, 50}, 34, "MENU").color = kInk;
+        auto& music = RoundButton(s, "MusicButton", frame, {-230, -170}, "music_on", {});
+        auto& sound = RoundButton(s, "SoundFXButton", frame, {0, -170}, "sound_on", {});
+        RoundButton(s, "ControlsButton", frame, {230, -170}, "controls", [r] {
+            if (auto* m = r.get())
+                if (auto* screen = m->scene().FindComponentOn<ControlLayoutController>("ControlLayoutCanvas"))
+                    screen->Open();
+        });
+        Text(s, "MusicCaption", frame, {-230, -265}, {220, 50}, 34, "MUSIC").color = kInk;
+        Text(s, "SoundFXCaption", frame, {0, -265}, {220, 50}, 34, "SOUND").color = kInk;
+        Text(s, "ControlsCaption", frame, {230, -265}, {220, 50}, 34, "CONTROLS").color = kInk;
         Ref<engine::Image> musicImage(music.object().GetComponent<engine::Image>());
         Ref<engine::Image> soundImage(sound.object().GetComponent<engine::Image>());
         music.onClick = [r, musicImage] { if (r && musicImage) r->ToggleMusic(*musicImage); };
@@ -232,6 +241,7 @@ PauseMenuController& BuildLevelPanels(Scene& scene) {
     menu.LoadingAudioSource.Reset(&loading);
     Builder b{scene, menu};
     b.PausePanel();
+    BuildControlLayoutScreen(scene, menu);
     b.LevelCompletePanel();
     b.LoadingScreen();
     b.WireHud();

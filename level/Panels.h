@@ -11,7 +11,8 @@
 // "Star Three" (each with an Animator fired by "StarOne", "StarTwo",
 // "StarThree"), "LoadingScreenPanel", "LoadingBackground1" ... "3",
 // "LoadingBar" (a Slider). Buttons: "ResumeButton", "RestartButton",
-// "MenuButton", "MusicButton", "SoundFXButton" on the pause panel;
+// "MenuButton", "MusicButton", "SoundFXButton", "ControlsButton" (the
+// control-layout screen, ControlLayoutScreen.h) on the pause panel;
 // "CompleteMenuButton", "CompleteRestartButton", "NextLevelButton",
 // "DoubleCoinsButton" on the level-complete panel.
 #pragma once

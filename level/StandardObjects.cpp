@@ -12,6 +12,7 @@
 #include "engine/UI.h"
 #include "level/GameManager.h"
 #include "level/HudAnimations.h"
+#include "level/HudMessages.h"
 #include "level/LevelChanger.h"
 #include "level/LevelFile.h"
 #include "level/NextLevel.h"
@@ -174,6 +175,7 @@ void StandardObjects::BuildTouchButtons(Object& canvas) {
         if (pad.control == engine::Control::Fire1) button.disabledSprite = engine::Sprite::Of("ui/button_shoot_unusable.svg");
     }
     canvas.AddComponent<TouchControls>();
+    canvas.AddComponent<HudMessages>();
 }
 
 void StandardObjects::BuildFadeOverlay() {

@@ -30,6 +30,16 @@ def touch_button_unusable(icon):
     return doc
 
 
+def resize_handle():
+    """The corner dot of a button on the control-layout screen: drag it to resize."""
+    doc = Doc(80, 80)
+    doc.add(circle(40, 40, 34, "#ffffff", OUTLINE, 6))
+    doc.add(line((26, 54), (54, 26), OUTLINE, 7))
+    doc.add(path(poly_d([(54, 26), (54, 42), (38, 26)]), OUTLINE, OUTLINE, 3))
+    doc.add(path(poly_d([(26, 54), (26, 38), (42, 54)]), OUTLINE, OUTLINE, 3))
+    return doc
+
+
 def _icon(d, width=7.0):
     """White icon with the dark outline under it."""
     return path(d, OUTLINE, OUTLINE, width * 2) + path(d, "#ffffff")
@@ -211,6 +221,7 @@ def all_ui():
     for k in ("left", "right", "jump", "shoot", "pause"):
         out["button_%s.svg" % k] = touch_button(k)
     out["button_shoot_unusable.svg"] = touch_button_unusable("shoot")
+    out["resize_handle.svg"] = resize_handle()
     out["coin.svg"] = coin_svg(1.0)
     for i in range(6):
         ang = i * 30.0
