@@ -130,7 +130,9 @@ void TouchLayout::Tidy(float width, int keep) {
     }
     // Push overlapping pairs apart along the line between them; the pad the
     // player just placed gives way only when the other one cannot.
-    for (int round = 0; round < 40; ++round) {
+    // What one of the two cannot take (held by the screen's edge) the other takes.
+    constexpr int kRounds = 200;
+    for (int round = 0; round < kRounds; ++round) {
         bool moved = false;
         for (int i = 0; i < kPadCount; ++i)
             for (int j = i + 1; j < kPadCount; ++j) {
@@ -138,12 +140,17 @@ void TouchLayout::Tidy(float width, int keep) {
                 Vec2 d = c[j] - c[i];
                 float dist = d.Length();
                 if (dist >= need - 0.01f) continue;
-                Vec2 dir = dist > 1e-3f ? d * (1 / dist) : Vec2{j > i ? 1.0f : -1.0f, 0};
-                float push = need - dist;
-                float shareI = i == keep ? 0.0f : j == keep ? 1.0f : 0.5f;
-                if (round > 30) shareI = 0.5f;  // crowded: everyone gives way
-                c[i] = KeptOnScreen(c[i] - dir * (push * shareI), places[i].size / 2, width);
-                c[j] = KeptOnScreen(c[j] + dir * (push * (1 - shareI)), places[j].size / 2, width);
+                // Coincident pads part diagonally, so that neither lies against an edge's line.
+                Vec2 dir = dist > 1e-3f ? d * (1 / dist) : Vec2{0.8f, 0.6f};
+                float push = (need - dist) * 1.02f;
+                bool iFirst = j == keep || (i != keep && round % 2 == 0);
+                int first = iFirst ? i : j, second = iFirst ? j : i;
+                float sign = iFirst ? -1.0f : 1.0f;  // i moves against dir, j along it
+                float share = (i == keep || j == keep) && round < kRounds / 2 ? 1.0f : 0.5f;
+                Vec2 before = c[first];
+                c[first] = KeptOnScreen(c[first] + dir * (sign * push * share), places[first].size / 2, width);
+                float rest = push - (c[first] - before).Length();
+                c[second] = KeptOnScreen(c[second] - dir * (sign * rest), places[second].size / 2, width);
                 moved = true;
             }
         if (!moved) break;
