@@ -7,6 +7,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Template.h"
+#include "level/GameLayers.h"
 
 #include <map>
 #include <memory>
@@ -51,7 +52,7 @@ Object& Probe(Scene& s, Object& parent, const char* name, Vec2 at) {
 Object& Body(Scene& s, const std::string& name, const std::string& look, const char* firstState) {
     Object& o = s.CreateObject(name);
     o.SetTag("Enemies");
-    o.SetLayer(engine::Layers::Enemies);
+    o.SetLayer(level::layers::Enemies);
     auto& sprite = o.AddComponent<engine::SpriteRenderer>();
     sprite.sprite = engine::Sprite::Of("enemies/" + look + "/idle_0.svg", kFrame);
     sprite.sortingOrder = kEnemyOrder;

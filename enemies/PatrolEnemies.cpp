@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "hazards/TakenOut.h"
+#include "level/GameLayers.h"
 #include "level/SoundManager.h"
 
 namespace enemies {
@@ -55,7 +56,7 @@ void PatrolEnemy::Die() {
 
 bool PatrolEnemy::StompCheck(const Ref<Object>& head, float length) {
     if (!head) return false;
-    if (!scene().physics().Raycast(head->position().xy(), {0, 1}, length, engine::Layers::Bit(engine::Layers::Player)))
+    if (!scene().physics().Raycast(head->position().xy(), {0, 1}, length, engine::Layers::Bit(level::layers::Player)))
         return false;
     Die();
     return true;

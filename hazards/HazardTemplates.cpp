@@ -11,6 +11,7 @@
 #include "hazards/HomingMissile.h"
 #include "hazards/MissileTrapController.h"
 #include "hazards/MovingScenery.h"
+#include "level/GameLayers.h"
 
 #include <memory>
 #include <string>
@@ -39,7 +40,7 @@ void Flipbook(Object& o, const std::string& prefix, int frames, float fps, Vec2 
     o.AddComponent<engine::Animator>(c);
 }
 
-Object& Hazard(Scene& s, const char* name, const char* tag = "Traps", int layer = engine::Layers::Traps) {
+Object& Hazard(Scene& s, const char* name, const char* tag = "Traps", int layer = level::layers::Traps) {
     Object& o = s.CreateObject(name);
     o.SetTag(tag);
     o.SetLayer(layer);
@@ -224,7 +225,7 @@ void RegisterScenery() {
         return o;
     });
     engine::Templates::Register(kCrate, [](Scene& s) -> Object& {
-        Object& o = Hazard(s, kCrate, "Ground", engine::Layers::Crate);
+        Object& o = Hazard(s, kCrate, "Ground", level::layers::Crate);
         Draw(o, "hazards/crate.svg", {1, 1});
         auto& rb = o.AddComponent<engine::RigidBody2D>();
         rb.SetMass(2);

@@ -6,6 +6,7 @@
 #include "engine/Physics.h"
 #include "engine/Scene.h"
 #include "hazards/TakenOut.h"
+#include "level/GameLayers.h"
 #include "level/GameManager.h"
 #include "level/SoundManager.h"
 
@@ -47,7 +48,7 @@ void HomingMissile::Start() {
 
 void HomingMissile::FixedUpdate() {
     Vec2 at = object().position().xy();
-    if (scene().physics().OverlapCircleAll(at, circleRadius, overlaps_, engine::Layers::Bit(engine::Layers::Player)) > 0)
+    if (scene().physics().OverlapCircleAll(at, circleRadius, overlaps_, engine::Layers::Bit(level::layers::Player)) > 0)
         Go = true;
     else if (!Go) {
         if (bullet) DestroyMissile(true);

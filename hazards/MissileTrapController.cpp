@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "hazards/TakenOut.h"
+#include "level/GameLayers.h"
 #include "level/SoundManager.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ void MissileTrapController::FixedUpdate() {
         for (Line& l : lines)
             if (l.watched)
                 *l.result = scene().physics().Raycast(from, l.direction, distanceOfDetection,
-                                                      engine::Layers::Bit(engine::Layers::Player));
+                                                      engine::Layers::Bit(level::layers::Player));
         for (Line& l : lines)
             if (*l.result) {
                 doDetection = false;

@@ -7,6 +7,7 @@
 #include "engine/Physics.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "level/GameLayers.h"
 #include "level/SoundManager.h"
 #include "player/PlayerMovement.h"
 
@@ -57,7 +58,7 @@ void GravesController::Start() { playerPosition.Reset(scene().FindWithTag("Playe
 
 void GravesController::LateUpdate() {
     Vec2 at = object().position().xy();
-    auto mask = engine::Layers::Bit(engine::Layers::Player);
+    auto mask = engine::Layers::Bit(level::layers::Player);
     bool seen = scene().physics().Raycast(at, {1, 0}, distanceOfDetection, mask) ||
                 scene().physics().Raycast(at, {-1, 0}, distanceOfDetection, mask);
     player::PlayerMovement* player = playerPosition ? playerPosition->GetComponent<player::PlayerMovement>() : nullptr;

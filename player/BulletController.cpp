@@ -5,6 +5,7 @@
 #include "engine/Object.h"
 #include "engine/Physics.h"
 #include "engine/Scene.h"
+#include "level/GameLayers.h"
 
 #include <cmath>
 
@@ -38,7 +39,7 @@ void BulletController::OnCollisionEnter2D(const engine::Collision2D& collision) 
                 scene().Destroy(fx, kImpactSeconds);
             break;
         }
-    if (hit->layer() == engine::Layers::Crate)
+    if (hit->layer() == level::layers::Crate)
         if (auto* body = hit->GetComponent<engine::RigidBody2D>()) {
             // The bullet's turn about the vertical axis says which way it flew.
             float y = std::fmod(object().localRotation().y, 360.0f);
@@ -59,7 +60,7 @@ void RegisterBulletTemplate() {
     engine::Templates::Register(kBulletTemplate, [](engine::Scene& s) -> Object& {
         Object& o = s.CreateObject(kBulletTemplate);
         o.SetTag("Bullet");
-        o.SetLayer(engine::Layers::Bullet);
+        o.SetLayer(level::layers::Bullet);
         auto& r = o.AddComponent<engine::SpriteRenderer>();
         r.sprite = engine::Sprite::Of("hazards/bullet.svg", {0.5f, 0.25f});
         r.sortingOrder = 24;
