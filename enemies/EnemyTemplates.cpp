@@ -1,6 +1,7 @@
 #include "enemies/EnemyTemplates.h"
 
 #include "enemies/PatrolEnemies.h"
+#include "level/GameLayers.h"
 #include "engine/Animator.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"

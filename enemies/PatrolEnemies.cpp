@@ -1,5 +1,6 @@
 #include "enemies/PatrolEnemies.h"
 
+#include "level/GameLayers.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Fields.h"

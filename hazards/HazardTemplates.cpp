@@ -1,5 +1,6 @@
 #include "hazards/HazardTemplates.h"
 
+#include "level/GameLayers.h"
 #include "engine/Animator.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"

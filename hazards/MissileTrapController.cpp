@@ -1,5 +1,6 @@
 #include "hazards/MissileTrapController.h"
 
+#include "level/GameLayers.h"
 #include "engine/Audio.h"
 #include "engine/Fields.h"
 #include "engine/Object.h"

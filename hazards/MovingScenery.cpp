@@ -1,5 +1,6 @@
 #include "hazards/MovingScenery.h"
 
+#include "level/GameLayers.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Fields.h"

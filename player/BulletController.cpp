@@ -1,6 +1,7 @@
 #include "player/BulletController.h"
 
 #include "enemies/PatrolEnemies.h"
+#include "level/GameLayers.h"
 #include "engine/Fields.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
