@@ -248,6 +248,7 @@ public:
     void Fields(FieldVisitor& v) override;
     void Start() override;
     void Update() override;
+    UpdateGroup updateGroup() const override { return UpdateGroup::Animation; }
 
     // Replaces the machine: the current state is left (OnStateExit), the
     // parameters take the new controller's defaults, and its default state

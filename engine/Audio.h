@@ -41,6 +41,7 @@ public:
     const char* TypeName() const override { return "AudioSource"; }
     void Fields(FieldVisitor& v) override;
     void Update() override;
+    UpdateGroup updateGroup() const override { return UpdateGroup::Sound; }
     void OnDisable() override;
 
     // Clip name in the bank (AudioClips). Empty = a silent source that still

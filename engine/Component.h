@@ -16,6 +16,14 @@ class Scene;
 class Collider2D;
 struct Collision2D;
 
+// When a component's frame work runs, within each of the two frame passes
+// (Update, then LateUpdate): the game's behaviours first, in the order their
+// objects and components were made; then the engine's parts, group by group
+// in this order, whatever order they were added in. So a state machine, a
+// sound source or a follow camera always sees what every behaviour did this
+// frame.
+enum class UpdateGroup { Behaviour, Animation, Sound, Camera };
+
 class Component {
 public:
     virtual ~Component() = default;
@@ -24,6 +32,9 @@ public:
     virtual const char* TypeName() const = 0;
     // The named fields of the class (see Fields.h). Base: none.
     virtual void Fields(FieldVisitor&) {}
+
+    // Which group's turn this component's Update and LateUpdate take.
+    virtual UpdateGroup updateGroup() const { return UpdateGroup::Behaviour; }
 
     // Hooks, in the order the engine calls them in a frame. All optional.
     virtual void Awake() {}        // when created (first time active)

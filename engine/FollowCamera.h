@@ -34,6 +34,7 @@ public:
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;
     void LateUpdate() override;
+    UpdateGroup updateGroup() const override { return UpdateGroup::Camera; }
 
     Ref<Object> follow;              // the target (null: stay)
     Ref<BoxCollider2D> confiner;     // the area the view may show (null: anywhere)

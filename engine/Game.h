@@ -2,9 +2,11 @@
 //
 // Every frame, in this order: input; zero or more physics steps of 0.02 s of
 // game time (physics-step updates, the physics world's step, then the
-// contact handlers); frame updates; timed routines; after-frame updates;
-// tweens; drawing. A scene load asked for during a frame happens once that
-// frame's step has run to its end.
+// contact handlers); frame updates (every behaviour's, then the animation
+// state machines', then the sound sources'; see UpdateGroup in
+// Component.h); timed routines; after-frame updates (every behaviour's,
+// then the follow cameras'); tweens; drawing. A scene load asked for during
+// a frame happens once that frame's step has run to its end.
 #pragma once
 
 #include "engine/Input.h"

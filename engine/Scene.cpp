@@ -240,13 +240,32 @@ void Scene::RunFixedUpdates() {
     ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
 }
 
+template <class F>
+void Scene::ForEachLiveComponentInGroupOrder(F&& f) {
+    // Behaviours now; the engine's parts collected and run after them.
+    std::vector<Component*>& parts = engineParts_;
+    parts.clear();
+    ForEachLiveComponent([&](Component& c) {
+        if (c.updateGroup() == UpdateGroup::Behaviour)
+            f(c);
+        else
+            parts.push_back(&c);
+    });
+    std::stable_sort(parts.begin(), parts.end(),
+                     [](Component* a, Component* b) { return a->updateGroup() < b->updateGroup(); });
+    // A behaviour may have switched off or destroyed a part's object (which
+    // is freed only after the frame), or the part itself.
+    for (Component* c : parts)
+        if (!c->object().destroyed() && c->object().activeInHierarchy() && c->enabled) f(*c);
+}
+
 void Scene::RunUpdates() {
     RunStarts();
-    ForEachLiveComponent([](Component& c) { c.Update(); });
+    ForEachLiveComponentInGroupOrder([](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdates() {
-    ForEachLiveComponent([](Component& c) { c.LateUpdate(); });
+    ForEachLiveComponentInGroupOrder([](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::RunDelayedDestroys() {

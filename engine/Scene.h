@@ -104,6 +104,8 @@ private:
     void UnindexTag(Object& o, const std::string& tag);
     template <class F>
     void ForEachLiveComponent(F&& f);
+    template <class F>
+    void ForEachLiveComponentInGroupOrder(F&& f);
 
     Game* game_;
     std::string name_;
@@ -114,6 +116,7 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<std::unique_ptr<Object>> owned_;
     std::vector<Object*> objects_;  // live objects in creation order
+    std::vector<Component*> engineParts_;  // scratch of the frame passes
     std::unordered_map<std::string, std::vector<Object*>> byTag_;
     std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed, freed after the step
     struct Delayed { Ref<Object> object; double at; };
