@@ -5,6 +5,7 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "support/TestGame.h"
+#include "support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, MixerVolume,
                                            DbCase{-6.0206f, -6.0206f, 0.5f, 64},
                                            DbCase{-20, -20, 0.1f, 13},
                                            DbCase{-200, -80, 0, 0},           // below the floor
-                                           DbCase{12, 0, 1, 128}));           // no boost
+                                           DbCase{12, 0, 1, 128}),
+                         [](const ::testing::TestParamInfo<DbCase>& info) {
+                             std::string db = testing_support::Number(info.param.set);
+                             if (db[0] == '-') db = "minus " + db.substr(1);
+                             return testing_support::TestName(db + " dB");
+                         });           // no boost
 
 TEST_F(AudioMixerTest, SourceVolumeAndGroupMultiply) {
     EXPECT_EQ(engine::audio_channels::DeviceVolume(0.5f, 1.0f), 64);

@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "support/TestGame.h"
+#include "support/TestNames.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -85,7 +86,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClipEnd,
                          ::testing::Values(EndCase{"test.half", 0.5, 60, 1}, EndCase{"test.half", 0.5, 30, 1},
                                            EndCase{"test.second", 1.0, 50, 1},
                                            EndCase{"test.second", 1.0, 60, 0},  // the game is paused
-                                           EndCase{"test.half", 0.5, 60, 0.25f}));
+                                           EndCase{"test.half", 0.5, 60, 0.25f}),
+                         [](const ::testing::TestParamInfo<EndCase>& info) {
+                             const EndCase& c = info.param;
+                             return testing_support::TestName(testing_support::Number(c.length) + "s at " +
+                                                              testing_support::Number(c.fps) + "fps time scale " +
+                                                              testing_support::Number(c.timeScale));
+                         });
 
 TEST_F(AudioSourceTest, TheClipGivesTheLength) {
     AudioSource& s = Source("test.second");
@@ -175,7 +182,10 @@ TEST_P(GlobalPause, HoldsOrIgnores) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GlobalPause,
-                         ::testing::Values(PauseCase{false, true}, PauseCase{true, false}));
+                         ::testing::Values(PauseCase{false, true}, PauseCase{true, false}),
+                         [](const ::testing::TestParamInfo<PauseCase>& info) {
+                             return std::string(info.param.ignoresPause ? "IgnoresThePause" : "HeldByThePause");
+                         });
 
 TEST_F(AudioSourceTest, PlayedDuringTheGlobalPauseStartsHeld) {
     AudioSource::SetGlobalPause(true);

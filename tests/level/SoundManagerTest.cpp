@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "progress/ProgressKeys.h"
 #include "support/TestGame.h"
+#include "support/TestNames.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
         TrackCase{{"Graveyard", "Winter"}, std::nullopt, "Winter[0]"},
         TrackCase{{"Graveyard", "Factory"}, 1, "Factory[1]"},
         TrackCase{{"Factory", "Desert"}, std::nullopt, "Desert[0]"},
-        TrackCase{{"Winter", "Spring"}, 2, "Spring[2]"}));
+        TrackCase{{"Winter", "Spring"}, 2, "Spring[2]"}),
+    [](const ::testing::TestParamInfo<TrackCase>& info) {
+        std::string markers;
+        for (const auto& m : info.param.markers) markers += m + " ";
+        std::string stored = info.param.stored ? "stored " + std::to_string(*info.param.stored) : "nothing stored";
+        return testing_support::TestName(markers + stored);
+    });
 
 TEST_F(SoundManagerTest, WithoutAWorldNoMusicButThePauseIgnoringSoundsStillPlay) {
     SoundManager& sm = Level({});
