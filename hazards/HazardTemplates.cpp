@@ -188,8 +188,12 @@ void RegisterScenery() {
         return o;
     });
     engine::Templates::Register(kGraves, [](Scene& s) -> Object& {
+        // The pivot stands 0.6 above the ground, as a patrol enemy's does: the
+        // zombie rises there, and the watched lines run at the character's height.
         Object& o = Hazard(s, kGraves, "Untagged", engine::Layers::Default);
-        Draw(o, "hazards/grave.svg", {1.25f, 1.5f}, 3);
+        Object& art = s.CreateObject("Stone", &o);
+        art.SetLocalPosition({0, 0.15f, 0});
+        Draw(art, "hazards/grave.svg", {1.25f, 1.5f}, 3);
         o.AddComponent<GravesController>().zombiePrefab = engine::Templates::Get("WalkerGraveyard");
         return o;
     });
