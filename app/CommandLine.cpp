@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "engine/AdScript.h"
 #include "engine/WallClock.h"
 
 #include <charconv>
@@ -57,7 +58,8 @@ const char* UsageText() {
            "  hopvault --check-level FILE...\n"
            "  hopvault --list-scenes\n"
            "options: [--window WxH] [--touch] [--data-dir DIR] [--content DIR] [--store-int KEY=N]...\n"
-           "         [--store-text KEY=TEXT]... [--wall-clock YYYY-MM-DDTHH:MM:SS|TICKS]\n";
+           "         [--store-text KEY=TEXT]... [--wall-clock YYYY-MM-DDTHH:MM:SS|TICKS]\n"
+           "         [--ads PLACEMENT:outcomes=finish+skip+fail+error+never,ready=S,length=S;...]\n";
 }
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -91,6 +93,13 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             std::string error;
             if (!engine::ParseWallClock(value(), ticks, error)) throw UsageError("--wall-clock: " + error);
             o.wallClock = ticks;
+        } else if (a == "--ads") {
+            o.adsScript = value();
+            try {
+                engine::AdScript::Parse(*o.adsScript);
+            } catch (const engine::AdScriptError& e) {
+                throw UsageError(std::string("--") + e.what());
+            }
         }
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--touch") o.touch = true;

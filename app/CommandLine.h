@@ -37,6 +37,7 @@ struct Options {
     std::string recordFile;                 // window: write the session's input here
     std::optional<uint64_t> wallClock;      // the local wall clock's start, in ticks; empty: headless runs
                                             // start at a fixed time, a window at the system's clock
+    std::optional<std::string> adsScript;   // how the simulated ad service behaves (engine/AdScript.h)
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
     bool touch = false;                     // play as on a touch screen (also found by itself in a window)

@@ -1,5 +1,6 @@
 #include "app/Runtime.h"
 
+#include "app/AdSetup.h"
 #include "app/Content.h"
 #include "app/InputScript.h"
 #include "app/SceneState.h"
@@ -137,6 +138,13 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
     try {
         if (!o.inputFile.empty()) player.emplace(InputScript::Load(o.inputFile));
     } catch (const InputScriptError& e) {
+        err << "hopvault: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    std::optional<RunAdService> ads;
+    try {
+        ads.emplace(o);
+    } catch (const UsageError& e) {
         err << "hopvault: " << e.what() << "\n";
         return kExitUsage;
     }

@@ -1,6 +1,9 @@
 #include "app/SceneState.h"
 
+#include "ads/AdManager.h"
+#include "engine/AdService.h"
 #include "engine/Audio.h"
+#include "engine/UI.h"
 #include "engine/FieldsIO.h"
 #include "engine/Game.h"
 #include "engine/KeyValueStore.h"
@@ -45,6 +48,22 @@ void AddShortcuts(json& out, const std::string& type, const json& fields) {
         out["colliders"].push_back(
             {{"type", type}, {"enabled", fields.value("enabled", true)}, {"isTrigger", fields.value("isTrigger", false)}});
     }
+}
+
+// What was asked of the ad service and what it answered, with the state of
+// the scene's ad adapter (the one live adapter, null when there is none).
+json AdsSection(engine::Scene& scene) {
+    json out = engine::Ads().Describe();
+    json adapter = nullptr;
+    if (auto* m = ads::AdManager::Instance(); m && &m->scene() == &scene) {
+        adapter = engine::FieldsToJson(*m);
+        adapter["object"] = m->object().name();
+        adapter["coinGiven"] = ads::AdManager::coinGiven;
+        auto* button = m->myButton.get();
+        adapter["buttonInteractable"] = button ? json(button->interactable) : json(nullptr);
+    }
+    out["adapter"] = adapter;
+    return out;
 }
 
 }  // namespace
@@ -110,7 +129,8 @@ json Snapshot(engine::Game& game, uint64_t frame) {
             {"statics", statics},
             {"audio", engine::AudioSnapshot(scene)},
             {"store", engine::Store().ToJson()},
-            {"platform", PlatformSection()}};
+            {"platform", PlatformSection()},
+            {"ads", AdsSection(scene)}};
 }
 
 }  // namespace app

@@ -1,3 +1,4 @@
+#include "app/AdSetup.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/MemoryReport.h"
@@ -110,6 +111,13 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.profileStartup) engine::startup::Enable();
     if (reproducible) engine::Random::Seed(engine::Random::kHeadlessSeed);
     else engine::Random::SeedFromDevice();
+    std::optional<RunAdService> ads;
+    try {
+        ads.emplace(o);
+    } catch (const UsageError& e) {
+        err << "hopvault: " << e.what() << "\n";
+        return kExitUsage;
+    }
     engine::PlatformServices services = engine::platform::DesktopServices(kMessagePrefix);
     if (o.wallClock) services.clock = engine::platform::ClockStartingAt(*o.wallClock);
     engine::platform::Install(std::move(services));

@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 bool globalPause = false;
+bool interrupted = false;
 
 std::vector<AudioSource*>& Registry() {
     static std::vector<AudioSource*> sources;
@@ -46,6 +47,13 @@ void AudioSource::SetGlobalPause(bool paused) {
 }
 
 bool AudioSource::GlobalPause() { return globalPause; }
+
+void AudioSource::SetInterrupted(bool on) {
+    interrupted = on;
+    for (AudioSource* s : Registry()) s->ApplyToDevice();
+}
+
+bool AudioSource::Interrupted() { return interrupted; }
 
 void AudioSource::Fields(FieldVisitor& v) {
     v.Field("clip", clip);
@@ -104,7 +112,9 @@ void AudioSource::UnPause() {
 
 bool AudioSource::isPlaying() const { return playing_ && !isHeld(); }
 
-bool AudioSource::isHeld() const { return playing_ && (paused_ || (globalPause && !ignoreListenerPause)); }
+bool AudioSource::isHeld() const {
+    return playing_ && (paused_ || interrupted || (globalPause && !ignoreListenerPause));
+}
 
 void AudioSource::Update() {
     if (!playing_) return;
@@ -196,6 +206,7 @@ nlohmann::json AudioSnapshot(const Scene& scene) {
         }
     }
     return {{"globalPause", AudioSource::GlobalPause()},
+            {"interrupted", AudioSource::Interrupted()},
             {"playing", playing},
             {"held", held},
             {"musicVolumeDb", AudioMixer::Music().volumeDb()},

@@ -70,6 +70,11 @@ public:
     // from where it was; a source played while it is on starts held.
     static void SetGlobalPause(bool paused);
     static bool GlobalPause();
+    // The game's sound taken away by something outside it (a full-screen
+    // advert): holds every source, the pause-ignoring ones too, and gives
+    // them back where they were. Independent of the global pause.
+    static void SetInterrupted(bool interrupted);
+    static bool Interrupted();
 
     // Every source alive, in creation order (all scenes).
     static const std::vector<AudioSource*>& All();
@@ -165,7 +170,7 @@ public:
 };
 
 // What snapshots show of the sound of a scene:
-// {"globalPause": bool, "playing": [object names of the playing sources, in
+// {"globalPause": bool, "interrupted": bool, "playing": [object names of the playing sources, in
 // creation order], "held": [names of the sources held by a pause],
 // "musicVolumeDb": x, "effectsVolumeDb": y}.
 nlohmann::json AudioSnapshot(const Scene& scene);

@@ -1,5 +1,6 @@
 #include "engine/Game.h"
 
+#include "engine/AdService.h"
 #include "engine/Physics.h"
 #include "engine/Platform.h"
 #include "engine/RoutineScheduler.h"
@@ -168,6 +169,10 @@ void Game::Frame(double realSeconds) {
     platform::AdvanceRealTime(realSeconds);
     if (pollInput) pollInput(*this);
     input_.Latch();
+    // The ad service moves on in real time and answers on the main thread,
+    // before anything reads input; an advert on screen takes all of it.
+    Ads().Tick(Time::unscaledDeltaTime());
+    if (Ads().covering()) input_.Withhold();
     RunPhysicsSteps();
     scene_->RunUpdates();
     scene_->routines().Resume();

@@ -1,12 +1,13 @@
 // The game: the scene list, the active scene and the main loop.
 //
-// Every frame, in this order: input; zero or more physics steps of 0.02 s of
-// game time (physics-step updates, the physics world's step, then the
-// contact handlers); frame updates (every behaviour's, then the animation
-// state machines', then the sound sources'; see UpdateGroup in
-// Component.h); timed routines; after-frame updates (every behaviour's,
-// then the follow cameras'); tweens; drawing. A scene load asked for during
-// a frame happens once that frame's step has run to its end.
+// Every frame, in this order: input; the ad service's callbacks
+// (AdService.h); zero or more physics steps of 0.02 s of game time
+// (physics-step updates, the physics world's step, then the contact
+// handlers); frame updates (every behaviour's, then the animation state
+// machines', then the sound sources'; see UpdateGroup in Component.h);
+// timed routines; after-frame updates (every behaviour's, then the follow
+// cameras'); tweens; drawing. A scene load asked for during a frame happens
+// once that frame's step has run to its end.
 #pragma once
 
 #include "engine/Input.h"

@@ -49,6 +49,11 @@ void Input::Latch() {
     latchedAnalog_ = analog_;
 }
 
+void Input::Withhold() {
+    latched_ = {};
+    latchedAnalog_ = 0;
+}
+
 float Input::GetAxisRaw(std::string_view axis) const {
     if (axis != "Horizontal") return 0;
     // A press that came and went within the frame still moves for that frame.

@@ -41,6 +41,9 @@ public:
 
     // Called by the loop at the start of each frame: fixes what this frame reads.
     void Latch();
+    // After Latch: this frame reads nothing held or pressed (something
+    // covers the game). Presses made meanwhile are used up, not kept.
+    void Withhold();
 
 private:
     static size_t Index(Control c) { return static_cast<size_t>(c); }

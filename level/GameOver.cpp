@@ -3,6 +3,7 @@
 // when that checkpoint was reached.
 #include "level/GameManager.h"
 
+#include "ads/AdManager.h"
 #include "hazards/HomingMissile.h"
 
 #include "enemies/BossGiant.h"
@@ -38,7 +39,7 @@ void GameManager::ResetSession() {
     checkPointCounter = 0;
     CheckpointController::ReachedPoint = {0, 0, 0};
     enemies::BossGiant::Calm();
-    // The ad adapter's coinGiven is reset here too once the adapter exists.
+    ads::AdManager::coinGiven = false;
 }
 
 void GameManager::FreezePlayer() {

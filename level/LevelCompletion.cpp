@@ -1,6 +1,8 @@
 // The end of a level won: WinLevel and the level-complete sequence.
 #include "level/GameManager.h"
 
+#include "ads/AdManager.h"
+#include "engine/AdService.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/KeyValueStore.h"
@@ -82,7 +84,7 @@ engine::Routine GameManager::WinLevelCor() {
     co_await engine::WaitForSeconds(kPanelDelaySeconds);
 
     ShowLevelCompletePanel();
-    // An advert after the level needs the ad service, which this build has not.
+    if (nextLevel && nextLevel->showAdAfterLevel) engine::Ads().Show(ads::kLevelEndPlacement);
     levelCompleteCoins.Reset(LabelOf("levelCompleteCoins"));
     levelCompleteCoins2.Reset(LabelOf("levelCompleteCoins2"));
     levelCompleteTimer.Reset(LabelOf("levelCompleteTimer"));

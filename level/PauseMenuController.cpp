@@ -1,5 +1,6 @@
 #include "level/PauseMenuController.h"
 
+#include "ads/AdManager.h"
 #include "engine/Random.h"
 
 #include "engine/Audio.h"
@@ -44,12 +45,14 @@ void PauseMenuController::Fields(engine::FieldVisitor& v) {
     v.Field("lastRandomNumber", lastRandomNumber);
     v.Field("ObjectsList", ObjectsList);
     v.Field("selectedBackground", selectedBackground);
+    v.Shown("adManager", adManager.get());
 }
 
 void PauseMenuController::Start() {
     engine::Scene& s = scene();
     nextLevel = s.FindComponentOn<NextLevel>("NextLevel");
     soundManager = s.FindComponentOn<SoundManager>("SoundManager");
+    adManager = s.FindComponentOn<ads::AdManager>("AdManager");
     if (!MusicAudioMixer) MusicAudioMixer = &engine::AudioMixer::Music();
     if (!SoundFXAudioMixer) SoundFXAudioMixer = &engine::AudioMixer::Effects();
     ShowSetting(progress::kMusic, MusicAudioMixer, MusicButton.get(), muteMusicImage, unmuteMusicImage);
@@ -149,9 +152,11 @@ void PauseMenuController::ToggleSoundFX(engine::Image& image) {
     Toggle(progress::kSoundFx, SoundFXAudioMixer, image, muteSoundFXImage, unmuteSoundFXImage);
 }
 
-// The doubled coins come through a rewarded video of the ad service; this
-// build has none, so the button does nothing.
-void PauseMenuController::GiveCoins() {}
+void PauseMenuController::GiveCoins() {
+    if (!adManager) return;
+    adManager->TypeOfReward = ads::kLevelCompleteCoinsx2;
+    adManager->ShowRewardedVideo();
+}
 
 int32_t PauseMenuController::GenerateRandomNumber(int32_t min, int32_t max) {
     const bool another = max - min >= 2 || (max - min == 1 && min != lastRandomNumber);

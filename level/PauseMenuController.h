@@ -23,6 +23,10 @@ class Image;
 class Slider;
 }  // namespace engine
 
+namespace ads {
+class AdManager;
+}
+
 namespace level {
 
 class NextLevel;
@@ -51,8 +55,8 @@ public:
     // group (0 dB on, -80 dB off) and the button picture `image`.
     void ToggleMusic(engine::Image& image);
     void ToggleSoundFX(engine::Image& image);
-    // The doubled coins of a won level through a rewarded video; nothing
-    // without the ad service.
+    // The doubled coins of a won level through a rewarded video (paid by
+    // the ad adapter once the video was watched to the end).
     void GiveCoins();
     // A uniform whole number in [min, max) other than lastRandomNumber,
     // stored there. A range with no other number gives min.
@@ -77,6 +81,7 @@ public:
     int32_t lastRandomNumber = 0;
     std::vector<engine::Ref<engine::Object>> ObjectsList;
     engine::Ref<engine::Object> selectedBackground;
+    engine::Ref<ads::AdManager> adManager;
 
     static constexpr float kBarStep = 0.0043f;  // bar value added per frame
     static constexpr float kOnDb = 0, kOffDb = -80;

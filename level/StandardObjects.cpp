@@ -1,5 +1,7 @@
 #include "level/StandardObjects.h"
 
+#include "ads/AdManager.h"
+
 #include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/FollowCamera.h"
@@ -92,6 +94,7 @@ void StandardObjects::BuildControllers() {
     scene.CreateObject("SoundManager").AddComponent<SoundManager>();
     scene.CreateObject("NextLevel").AddComponent<NextLevel>();
     scene.CreateObject("Traps");
+    ads::CreateAdManagerObject(scene);  // the run's first one stays; later ones leave at once
 }
 
 void StandardObjects::BuildWorldMarker() {

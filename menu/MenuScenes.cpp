@@ -1,5 +1,6 @@
 #include "menu/MenuScenes.h"
 
+#include "ads/AdManager.h"
 #include "engine/Game.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -31,6 +32,7 @@ void RegisterMenuScenes(engine::Game& game, const std::string& contentDir) {
     DefineMenuMusic();
     game.RegisterBuilder("menu", [](engine::Scene& s, const engine::SceneEntry&, const engine::SceneList& list) {
         BuildMainMenu(s, list);
+        ads::CreateAdManagerObject(s);  // the run's first one stays; later ones leave at once
     });
 }
 

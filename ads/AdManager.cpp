@@ -1,0 +1,127 @@
+#include "ads/AdManager.h"
+
+#include "engine/KeyValueStore.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/UI.h"
+#include "level/GameManager.h"
+#include "progress/ProgressKeys.h"
+
+#include <iostream>
+
+namespace ads {
+
+bool AdManager::coinGiven = false;
+engine::Ref<AdManager> AdManager::_instance;
+
+std::function<void(const std::string&)> AdManager::toastSink = [](const std::string& m) {
+    std::cerr << "hopvault: toast: " << m << "\n";
+};
+std::function<void(bool, const std::string&)> AdManager::logSink = [](bool warning, const std::string& m) {
+    std::cerr << "hopvault: " << (warning ? "warning: " : "") << m << "\n";
+};
+
+AdManager::~AdManager() {
+    if (listening_) engine::Ads().RemoveListener(this);
+}
+
+void AdManager::Fields(engine::FieldVisitor& v) {
+    v.Field("gameId", gameId);
+    v.Shown("myButton", myButton.get());
+    v.Field("myPlacementId", myPlacementId);
+    v.Field("TypeOfReward", TypeOfReward);
+}
+
+void AdManager::ListStatics(engine::FieldVisitor& v) {
+    v.Field("coinGiven", coinGiven);
+    v.Shown("_instance", _instance.get());
+}
+
+void AdManager::ResetStatics() {
+    coinGiven = false;
+    _instance.Reset();
+}
+
+void AdManager::Awake() {
+    if (_instance && _instance.get() != this) {
+        duplicate_ = true;
+        scene().Destroy(&object());
+        return;
+    }
+    _instance.Reset(this);
+    object().KeepAcrossLoads();
+}
+
+void AdManager::Start() {
+    if (duplicate_) return;
+    myButton.Reset(object().GetComponent<engine::Button>());
+    if (myButton) {
+        myButton->interactable = engine::Ads().IsReady(myPlacementId);
+        engine::Ref<AdManager> self(this);
+        myButton->onClick = [before = std::move(myButton->onClick), self] {
+            if (before) before();
+            if (auto* m = self.get()) m->ShowRewardedVideo();
+        };
+    }
+    engine::Ads().AddListener(this);
+    listening_ = true;
+    engine::Ads().Initialize(gameId, true);
+}
+
+void AdManager::OnDestroy() {
+    if (listening_) engine::Ads().RemoveListener(this);
+    listening_ = false;
+}
+
+void AdManager::ShowRewardedVideo() {
+    if (!coinGiven) engine::Ads().Show(myPlacementId);
+}
+
+void AdManager::_ShowAndroidToastMessage(const std::string& message) {
+    if (toastSink) toastSink(message);
+}
+
+void AdManager::OnAdReady(const std::string& placementId) {
+    if (placementId == myPlacementId && myButton) myButton->interactable = true;
+}
+
+void AdManager::OnAdDidStart(const std::string&) {}
+
+void AdManager::OnAdDidError(const std::string&) { _ShowAndroidToastMessage(kNotReadyToast); }
+
+void AdManager::OnAdDidFinish(const std::string& placementId, engine::AdResult result) {
+    if (placementId != myPlacementId) return;  // the level-end interstitial pays nothing
+    switch (result) {
+        case engine::AdResult::Failed:
+            if (logSink) logSink(true, kFailedWarning);
+            _ShowAndroidToastMessage(kNotReadyToast);
+            break;
+        case engine::AdResult::Skipped: _ShowAndroidToastMessage(kWatchToTheEndToast); break;
+        case engine::AdResult::Finished:
+            if (logSink) logSink(false, TypeOfReward);
+            PayReward();
+            break;
+    }
+}
+
+void AdManager::PayReward() {
+    auto& store = engine::Store();
+    if (TypeOfReward == kFreeCoins) {
+        store.SetInt(progress::kCoins, store.GetInt(progress::kCoins, progress::kCoinsDefault) + kFreeCoinsAmount);
+    } else if (TypeOfReward == kFreeDiamonds) {
+        store.SetInt(progress::kDiamonds,
+                     store.GetInt(progress::kDiamonds, progress::kDiamondsDefault) + kFreeDiamondsAmount);
+    } else if (TypeOfReward == kLevelCompleteCoinsx2) {
+        store.SetInt(progress::kCoins,
+                     store.GetInt(progress::kCoins, progress::kCoinsDefault) + level::GameManager::coinsCounter);
+        coinGiven = true;
+    }
+}
+
+engine::Object& CreateAdManagerObject(engine::Scene& scene) {
+    engine::Object& o = scene.CreateObject("AdManager");
+    o.AddComponent<AdManager>();
+    return o;
+}
+
+}  // namespace ads
