@@ -12,8 +12,8 @@ namespace engine {
 
 namespace {
 
-constexpr Vec2 kCard{1320, 860}, kPicture{1120, 520};
-constexpr float kFigure = 120;
+constexpr Vec2 kCard{1320, 860}, kPicture{1120, 500};
+constexpr float kFigure = 170;
 
 Image& Picture(Object& o, const std::string& image, Color plain) {
     Image& i = o.AddComponent<Image>();
@@ -36,7 +36,7 @@ TextLabel& Words(Scene& s, const std::string& name, Object& parent, Vec2 at, Vec
 
 Object& WideButton(Scene& s, const std::string& name, Object& parent, Vec2 at, const AdLook& look,
                    const std::string& caption, std::function<void()> onClick) {
-    Object& o = CreateUIElement(s, name, parent, {0.5f, 0.5f}, at, {340, 110});
+    Object& o = CreateUIElement(s, name, parent, {0.5f, 0.5f}, at, {320, 100});
     Picture(o, look.button, look.accent).raycastTarget = true;
     o.AddComponent<Button>().onClick = std::move(onClick);
     Object& words = CreateStretchedUIElement(s, name + "Caption", o);
@@ -62,24 +62,24 @@ AdOverlay::AdOverlay(Scene& s, const AdLook& look, const std::string& title, std
 
     Object& card = CreateUIElement(s, "AdCard", root, {0.5f, 0.5f}, {0, 0}, kCard);
     Picture(card, look.card, Color::FromRgb255(255, 241, 214));
-    Words(s, "AdTitle", card, {0, 352}, {900, 80}, 50, title, look.ink);
+    Words(s, "AdTitle", card, {0, 320}, {900, 80}, 50, title, look.ink);
 
-    Object& screen = CreateUIElement(s, "AdScreen", card, {0.5f, 0.5f}, {0, 30}, kPicture);
+    Object& screen = CreateUIElement(s, "AdScreen", card, {0.5f, 0.5f}, {0, 40}, kPicture);
     Picture(screen, look.picture, Color::FromRgb255(93, 184, 255));
     Object& figure = CreateUIElement(s, "AdFigure", screen, {0, 0}, {0, 0}, {kFigure, kFigure}, {0.5f, 0});
     Picture(figure, look.figure, Color::FromRgb255(255, 204, 51));
     figure_.Reset(&figure);
 
-    Object& barBack = CreateUIElement(s, "AdProgress", card, {0.5f, 0.5f}, {0, -265}, {kPicture.x, 36});
+    Object& barBack = CreateUIElement(s, "AdProgress", card, {0.5f, 0.5f}, {0, -240}, {kPicture.x, 36});
     Picture(barBack, look.barBack, Color::FromRgb255(60, 40, 30));
     Object& fill = CreateStretchedUIElement(s, "AdProgressFill", barBack);
     fill.GetComponent<UIRect>()->size = {-10, -10};
     bar_.Reset(&Picture(fill, look.barFill, look.accent));
     bar_->fillAmount = 0;
 
-    seconds_.Reset(&Words(s, "AdSecondsLeft", card, {-430, -345}, {300, 90}, 54, "", look.accent));
-    skip_.Reset(&WideButton(s, "AdSkipButton", card, {430, -345}, look, "SKIP", std::move(onSkip)));
-    close_.Reset(&WideButton(s, "AdCloseButton", card, {430, -345}, look, "CLOSE", std::move(onClose)));
+    seconds_.Reset(&Words(s, "AdSecondsLeft", card, {-400, -318}, {300, 90}, 54, "", look.accent));
+    skip_.Reset(&WideButton(s, "AdSkipButton", card, {400, -318}, look, "SKIP", std::move(onSkip)));
+    close_.Reset(&WideButton(s, "AdCloseButton", card, {400, -318}, look, "CLOSE", std::move(onClose)));
 }
 
 AdOverlay::~AdOverlay() {

@@ -21,8 +21,9 @@ struct Result {
     std::string output;  // stdout and stderr
 };
 
-Result RunProgram(const std::string& args) {
-    std::string cmd = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + HOPVAULT_BINARY + " " + args + " 2>&1";
+// `env`: more VARIABLE=value words for the program's environment.
+Result RunProgram(const std::string& args, const std::string& env = "") {
+    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env + " " + HOPVAULT_BINARY + " " + args + " 2>&1";
     Result r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -149,7 +150,7 @@ TEST_F(HeadlessRun, InAWindowTheLevelsSoundReachesTheDevice) {
 
 TEST_F(HeadlessRun, BadRunsEndWithOneClearLineAndTheirOwnCode) {
     std::ofstream(dir / "bad.txt") << "10 down Right\n20 jump\n";
-    struct Case { std::string args; int code; const char* mentions; };
+    struct Case { std::string args; int code; const char* mentions; std::string env = ""; };
     const Case cases[] = {
         {"--headless --scene Nowhere", 3, "unknown scene \"Nowhere\""},
         {"--headless --scene TestFlat --frames x", 2, "--frames"},
@@ -157,9 +158,12 @@ TEST_F(HeadlessRun, BadRunsEndWithOneClearLineAndTheirOwnCode) {
         {"--headless --scene TestFlat --input " + (dir / "none.txt").string(), 2, "cannot open"},
         {"--frobnicate", 2, "--frobnicate"},
         {"--headless --scene TestFlat --wall-clock 2026-02-30T10:00:00", 2, "--wall-clock"},
+        {"--headless --scene TestFlat --ads video:outcomes=maybe", 2, "--ads: \"maybe\" in \"video:outcomes=maybe\""},
+        {"--headless --scene TestFlat", 2, "HOPVAULT_ADS: \"soon\"", "HOPVAULT_ADS='*:ready=soon'"},
+        {"--scene TestFlat --frames 1", 2, "HOPVAULT_ADS: unknown setting", "HOPVAULT_ADS='*:loud=1'"},
     };
     for (const auto& c : cases) {
-        auto r = RunProgram(c.args + Data());
+        auto r = RunProgram(c.args + Data(), c.env);
         EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.output;
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
         EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
@@ -180,6 +184,46 @@ TEST_F(HeadlessRun, TheWallClockStartsWhereToldOrAtAFixedTimeAndRunsWithTheFrame
         auto shots = Snapshots(snap);
         ASSERT_EQ(shots.size(), 1u);
         EXPECT_EQ(shots[0]["platform"]["wallClockTime"], c.atFrame120) << c.option;
+    }
+}
+
+TEST_F(HeadlessRun, TheDoubledCoinsVideoAfterAWinEndsAsScriptedAndShowsInTheSnapshot) {
+    const fs::path input = dir / "win-and-ask.txt";
+    {
+        std::ifstream replay(std::string(HOPVAULT_SOURCE_DIR) + "/levels/SpringEasy1.replay");
+        std::ofstream out(input);
+        out << replay.rdbuf() << "\n1700 click DoubleCoinsButton\n";
+    }
+    struct Case { std::string ads, env; const char* result; int coinsAdded; };
+    const Case cases[] = {
+        {"", "", "finished", 1},  // no script: watched to the end (8 s with the end card)
+        {" --ads 'rewardedVideo:outcomes=skip'", "", "skipped", 0},
+        {"", "HOPVAULT_ADS='rewardedVideo:outcomes=fail'", "failed", 0},
+        {" --ads 'rewardedVideo:outcomes=skip'", "HOPVAULT_ADS='rewardedVideo:outcomes=fail'", "skipped", 0},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir / "data");
+        const fs::path snap = dir / "ads.json";
+        auto r = RunProgram("--headless --scene SpringEasy1 --input " + input.string() +
+                                " --frames 2300 --snapshot-at 1632,2300 --snapshot " + snap.string() + Data() + c.ads,
+                            c.env);
+        ASSERT_EQ(r.code, 0) << r.output;
+        auto shots = Snapshots(snap);
+        ASSERT_EQ(shots.size(), 2u);
+        const int banked = shots[0]["store"]["Coins"];
+        const auto& ads = shots[1]["ads"];
+        std::vector<nlohmann::json> finished;
+        for (const auto& d : ads["delivered"])
+            if (d["callback"] == "didFinish") finished.push_back(d);
+        ASSERT_EQ(finished.size(), 1u) << ads.dump();
+        EXPECT_EQ(finished[0]["placement"], "rewardedVideo");
+        EXPECT_EQ(finished[0]["result"], c.result) << c.ads << c.env;
+        EXPECT_EQ(ads["calls"].back()["call"], "show");
+        EXPECT_TRUE(ads["showing"].is_null());
+        const int coins = shots[1]["statics"]["GameManager"]["coinsCounter"];
+        EXPECT_GT(coins, 0);
+        EXPECT_EQ(shots[1]["store"]["Coins"], banked + c.coinsAdded * coins) << c.ads << c.env;
+        EXPECT_EQ(ads["adapter"]["coinGiven"], c.coinsAdded == 1);
     }
 }
 
