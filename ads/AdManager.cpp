@@ -2,24 +2,17 @@
 
 #include "engine/KeyValueStore.h"
 #include "engine/Object.h"
+#include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "level/GameManager.h"
 #include "progress/ProgressKeys.h"
 
-#include <iostream>
 
 namespace ads {
 
 bool AdManager::coinGiven = false;
 engine::Ref<AdManager> AdManager::_instance;
-
-std::function<void(const std::string&)> AdManager::toastSink = [](const std::string& m) {
-    std::cerr << "hopvault: toast: " << m << "\n";
-};
-std::function<void(bool, const std::string&)> AdManager::logSink = [](bool warning, const std::string& m) {
-    std::cerr << "hopvault: " << (warning ? "warning: " : "") << m << "\n";
-};
 
 AdManager::~AdManager() {
     if (listening_) engine::Ads().RemoveListener(this);
@@ -77,8 +70,10 @@ void AdManager::ShowRewardedVideo() {
     if (!coinGiven) engine::Ads().Show(myPlacementId);
 }
 
+// On a phone the platform hands the text to the system's toast; on a
+// desktop the game draws it.
 void AdManager::_ShowAndroidToastMessage(const std::string& message) {
-    if (toastSink) toastSink(message);
+    engine::platform::Toast(message, engine::ToastLength::Short);
 }
 
 void AdManager::OnAdReady(const std::string& placementId) {
@@ -93,12 +88,12 @@ void AdManager::OnAdDidFinish(const std::string& placementId, engine::AdResult r
     if (placementId != myPlacementId) return;  // the level-end interstitial pays nothing
     switch (result) {
         case engine::AdResult::Failed:
-            if (logSink) logSink(true, kFailedWarning);
+            engine::platform::LogWarning(kFailedWarning);
             _ShowAndroidToastMessage(kNotReadyToast);
             break;
         case engine::AdResult::Skipped: _ShowAndroidToastMessage(kWatchToTheEndToast); break;
         case engine::AdResult::Finished:
-            if (logSink) logSink(false, TypeOfReward);
+            engine::platform::LogInfo(TypeOfReward);
             PayReward();
             break;
     }

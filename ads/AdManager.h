@@ -14,7 +14,6 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
-#include <functional>
 #include <string>
 
 namespace engine {
@@ -76,10 +75,6 @@ public:
     static AdManager* Instance() { return _instance.get(); }
     static void ResetStatics();  // as at the start of the game (tests)
     static void ListStatics(engine::FieldVisitor& v);
-
-    // Until the platform's services land: where toasts and log lines go.
-    static std::function<void(const std::string&)> toastSink;
-    static std::function<void(bool warning, const std::string&)> logSink;
 
 private:
     void PayReward();

@@ -50,10 +50,44 @@ void AddShortcuts(json& out, const std::string& type, const json& fields) {
     }
 }
 
-// What was asked of the ad service and what it answered, with the state of
-// the scene's ad adapter (the one live adapter, null when there is none).
+// What was asked of the ad service and what it answered, the state of its
+// placements, and the state of the ad adapter (null when the scene has none).
 json AdsSection(engine::Scene& scene) {
-    json out = engine::Ads().Describe();
+    const engine::AdService& service = engine::Ads();
+    auto records = [](const std::vector<engine::AdRecord>& list, const char* whatKey) {
+        json out = json::array();
+        for (const auto& r : list) {
+            json e = {{"frame", r.frame}, {whatKey, r.what}};
+            if (!r.placement.empty()) e["placement"] = r.placement;
+            if (r.what == "didFinish") e["result"] = r.detail;
+            else if (r.what == "didError") e["message"] = r.detail;
+            else if (r.what == "isReady") e["answer"] = r.detail == "true";
+            else if (!r.detail.empty()) e["detail"] = r.detail;
+            out.push_back(std::move(e));
+        }
+        return out;
+    };
+    json placements = json::object();
+    for (const auto& p : service.Placements()) {
+        json e = {{"ready", p.ready}, {"loading", p.loading}, {"shows", p.shows}};
+        if (!p.nextOutcome.empty()) e["nextOutcome"] = p.nextOutcome;
+        placements[p.id] = e;
+    }
+    json video = nullptr;
+    if (auto v = service.Video())
+        video = {{"placement", v->placement}, {"outcome", v->outcome},         {"elapsed", v->elapsed},
+                 {"length", v->length},       {"skipShown", v->skipShown},     {"closeShown", v->closeShown}};
+    const std::string showing = service.showing();
+    json out = {{"service", service.kind()},
+                {"initialized", service.initialized()},
+                {"gameId", service.gameId()},
+                {"testMode", service.testMode()},
+                {"listeners", service.listenerCount()},
+                {"showing", showing.empty() ? json(nullptr) : json(showing)},
+                {"placements", placements},
+                {"video", video},
+                {"calls", records(service.calls(), "call")},
+                {"delivered", records(service.delivered(), "callback")}};
     json adapter = nullptr;
     if (auto* m = ads::AdManager::Instance(); m && &m->scene() == &scene) {
         adapter = engine::FieldsToJson(*m);

@@ -3,8 +3,6 @@
 #include "engine/RecordingAdService.h"
 #include "engine/Time.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 
 namespace engine {
@@ -32,7 +30,7 @@ const char* AdResultName(AdResult r) {
 AdService& Ads() { return current ? *current : Inert(); }
 void SetAds(AdService* service) { current = service; }
 
-void AdService::Note(std::vector<Record>& list, std::string what, std::string placement, std::string detail) {
+void AdService::Note(std::vector<AdRecord>& list, std::string what, std::string placement, std::string detail) {
     list.push_back({Time::frameSerial(), std::move(what), std::move(placement), std::move(detail)});
 }
 
@@ -103,31 +101,6 @@ void AdService::Deliver(const Event& e) {
             case Kind::Finish: l->OnAdDidFinish(e.text, e.result); break;
         }
     }
-}
-
-nlohmann::json AdService::Describe() const {
-    using nlohmann::json;
-    auto list = [](const std::vector<Record>& records, const char* whatKey, const char* detailKey) {
-        json out = json::array();
-        for (const Record& r : records) {
-            json e = {{"frame", r.frame}, {whatKey, r.what}};
-            if (!r.placement.empty()) e["placement"] = r.placement;
-            if (!r.detail.empty()) e[r.what == "didFinish" ? "result" : detailKey] = r.detail;
-            out.push_back(std::move(e));
-        }
-        return out;
-    };
-    json out = {{"service", kind()},
-                {"initialized", initialized_},
-                {"gameId", gameId_},
-                {"testMode", testMode_},
-                {"listeners", listeners_.size()},
-                {"showing", showing().empty() ? json(nullptr) : json(showing())},
-                {"placements", json::object()},
-                {"calls", list(calls_, "call", "detail")},
-                {"delivered", list(delivered_, "callback", "message")}};
-    DescribeMore(out);
-    return out;
 }
 
 }  // namespace engine

@@ -15,10 +15,9 @@
 // content) for the snapshots' "ads" section.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +33,28 @@ public:
     virtual void OnAdDidStart(const std::string& placementId) = 0;
     virtual void OnAdDidError(const std::string& message) = 0;
     virtual void OnAdDidFinish(const std::string& placementId, AdResult result) = 0;
+};
+
+// One call made to the service, or one callback it delivered.
+struct AdRecord {
+    uint64_t frame;         // Time::frameSerial when it happened
+    std::string what;       // "initialize", "show", ... / "ready", "didStart", "didError", "didFinish"
+    std::string placement;  // "" when the call or callback names none
+    std::string detail;     // the answer of isReady, the result of didFinish, the error's message...
+};
+
+// What a service tells of a placement, and of the advert on screen.
+struct AdPlacementState {
+    std::string id;
+    bool ready = false;
+    bool loading = false;     // will be ready by itself
+    int shows = 0;
+    std::string nextOutcome;  // a simulated service's script; "" otherwise
+};
+struct AdVideoState {
+    std::string placement, outcome;
+    double elapsed = 0, length = 0;  // real seconds
+    bool skipShown = false, closeShown = false;
 };
 
 class AdService {
@@ -62,11 +83,11 @@ public:
     bool testMode() const { return testMode_; }
     size_t listenerCount() const { return listeners_.size(); }
 
-    // The snapshot section: {"service", "initialized", "gameId", "testMode",
-    // "listeners", "showing", "placements": {name: {"ready": bool, ...}},
-    // "calls": [{"frame", "call", "placement"?, ...}], "delivered": [{"frame",
-    // "callback", "placement"?, "result"? | "message"?}]}.
-    nlohmann::json Describe() const;
+    // For the snapshots.
+    const std::vector<AdRecord>& calls() const { return calls_; }
+    const std::vector<AdRecord>& delivered() const { return delivered_; }
+    virtual std::vector<AdPlacementState> Placements() const = 0;
+    virtual std::optional<AdVideoState> Video() const { return std::nullopt; }
 
 protected:
     // What an implementation provides.
@@ -76,8 +97,6 @@ protected:
     // A ready placement, nothing else on screen: begin the advert.
     virtual void StartShow(const std::string& placementId) = 0;
     virtual void Advance(double realSeconds) { (void)realSeconds; }
-    // Adds the implementation's own state to the snapshot section.
-    virtual void DescribeMore(nlohmann::json& out) const { (void)out; }
 
     // Queue a callback for the next delivery.
     void PostReady(const std::string& placementId);
@@ -92,18 +111,14 @@ private:
         std::string text;  // the placement, or the error's message
         AdResult result = AdResult::Failed;
     };
-    struct Record {
-        uint64_t frame;
-        std::string what, placement, detail;
-    };
     void Deliver(const Event& e);
-    void Note(std::vector<Record>& list, std::string what, std::string placement = "", std::string detail = "");
+    void Note(std::vector<AdRecord>& list, std::string what, std::string placement = "", std::string detail = "");
 
     bool initialized_ = false, testMode_ = false;
     std::string gameId_;
     std::vector<AdListener*> listeners_;
     std::deque<Event> queue_;
-    std::vector<Record> calls_, delivered_;
+    std::vector<AdRecord> calls_, delivered_;
 };
 
 // The service the game talks to. Until one is set, an inert recording

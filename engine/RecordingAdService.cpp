@@ -6,6 +6,12 @@ void RecordingAdService::MakeReady(const std::string& placementId) {
     if (ready_.insert(placementId).second) PostReady(placementId);
 }
 
+std::vector<AdPlacementState> RecordingAdService::Placements() const {
+    std::vector<AdPlacementState> out;
+    for (const auto& id : ready_) out.push_back({id, true, false, 0, ""});
+    return out;
+}
+
 void RecordingAdService::StartShow(const std::string& placementId) {
     showing_ = placementId;
     ++shows_;

@@ -24,6 +24,7 @@ public:
 
     std::string showing() const override { return showing_; }
     int shows() const { return shows_; }
+    std::vector<AdPlacementState> Placements() const override;
 
 protected:
     bool HasPlacement(const std::string&) const override { return true; }

@@ -4,8 +4,6 @@
 #include "engine/Game.h"
 #include "engine/Time.h"
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 namespace {
@@ -57,7 +55,7 @@ void SimulatedAdService::StartShow(const std::string& placementId) {
         Load(p);
         return;
     }
-    video_.emplace(Video{placementId, outcome, p.plan.videoSeconds, 0, Time::frameSerial(), nullptr});
+    video_.emplace(Playing{placementId, outcome, p.plan.videoSeconds, 0, Time::frameSerial(), nullptr});
     if (Game* game = Game::Current(); game && game->hasScene())
         video_->overlay = std::make_unique<AdOverlay>(
             game->scene(), look_, testMode() ? "TEST ADVERT" : "ADVERT", [this] { PressSkip(); },
@@ -69,7 +67,7 @@ void SimulatedAdService::StartShow(const std::string& placementId) {
 
 void SimulatedAdService::ShowOnOverlay() {
     if (!video_ || !video_->overlay) return;
-    const Video& v = *video_;
+    const Playing& v = *video_;
     v.overlay->Show(v.elapsed, v.length, v.elapsed + kSlack >= skipAfterSeconds, v.elapsed + kSlack >= v.length);
 }
 
@@ -84,7 +82,7 @@ void SimulatedAdService::PressClose() {
 }
 
 void SimulatedAdService::End(AdResult result) {
-    Video v = std::move(*video_);
+    Playing v = std::move(*video_);
     video_.reset();
     v.overlay.reset();
     AudioSource::SetInterrupted(false);
@@ -118,25 +116,19 @@ void SimulatedAdService::Advance(double realSeconds) {
     ShowOnOverlay();
 }
 
-void SimulatedAdService::DescribeMore(nlohmann::json& out) const {
-    for (const auto& [name, p] : placements_) {
-        nlohmann::json outcomes = nlohmann::json::array();
-        for (AdOutcome o : p.plan.outcomes) outcomes.push_back(AdOutcomeName(o));
-        out["placements"][name] = {{"ready", p.ready},
-                                   {"loading", p.readyIn >= 0},
-                                   {"shows", p.shows},
-                                   {"nextOutcome", AdOutcomeName(NextOutcome(p))},
-                                   {"outcomes", outcomes},
-                                   {"readySeconds", p.plan.readySeconds},
-                                   {"videoSeconds", p.plan.videoSeconds}};
-    }
-    if (video_)
-        out["video"] = {{"placement", video_->placement},
-                        {"outcome", AdOutcomeName(video_->outcome)},
-                        {"elapsed", video_->elapsed},
-                        {"length", video_->length},
-                        {"skipShown", video_->elapsed + kSlack >= skipAfterSeconds},
-                        {"closeShown", video_->elapsed + kSlack >= video_->length}};
+std::vector<AdPlacementState> SimulatedAdService::Placements() const {
+    std::vector<AdPlacementState> out;
+    for (const auto& [name, p] : placements_)
+        out.push_back({name, p.ready, p.readyIn >= 0, p.shows, AdOutcomeName(NextOutcome(p))});
+    return out;
+}
+
+std::optional<AdVideoState> SimulatedAdService::Video() const {
+    if (!video_) return std::nullopt;
+    const Playing& v = *video_;
+    return AdVideoState{v.placement, AdOutcomeName(v.outcome), v.elapsed, v.length,
+                        v.elapsed + kSlack >= skipAfterSeconds && v.elapsed + kSlack < v.length,
+                        v.elapsed + kSlack >= v.length};
 }
 
 }  // namespace engine

@@ -42,6 +42,8 @@ public:
     void PressClose();
     // Seconds into the advert on screen (0 when none).
     double elapsed() const { return video_ ? video_->elapsed : 0; }
+    std::vector<AdPlacementState> Placements() const override;
+    std::optional<AdVideoState> Video() const override;
 
     double skipAfterSeconds = 2;
     double endCardSeconds = 3;
@@ -52,7 +54,6 @@ protected:
     bool PlacementReady(const std::string& placementId) const override;
     void StartShow(const std::string& placementId) override;
     void Advance(double realSeconds) override;
-    void DescribeMore(nlohmann::json& out) const override;
 
 private:
     struct Placement {
@@ -62,7 +63,7 @@ private:
         double readyIn = -1;  // seconds until ready; < 0: not loading
         int shows = 0;
     };
-    struct Video {
+    struct Playing {
         std::string placement;
         AdOutcome outcome;
         double length, elapsed = 0;
@@ -77,7 +78,7 @@ private:
     AdScript script_;
     AdLook look_;
     std::map<std::string, Placement> placements_;
-    std::optional<Video> video_;
+    std::optional<Playing> video_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // becomes clickable exactly when the rewarded placement is ready.
 #include "ads/AdManager.h"
 #include "engine/KeyValueStore.h"
+#include "engine/Platform.h"
 #include "engine/RecordingAdService.h"
 #include "engine/UI.h"
 #include "level/GameManager.h"
@@ -33,10 +34,6 @@ protected:
     void SetUp() override {
         engine::SetStore(&store_);
         engine::SetAds(&service_);
-        AdManager::toastSink = [this](const std::string& m) { toasts_.push_back(m); };
-        AdManager::logSink = [this](bool warning, const std::string& m) {
-            log_.push_back((warning ? "warning: " : "info: ") + m);
-        };
         level::GameManager::coinsCounter = 0;
         game_.Frames(1);  // the adapter starts: listener and initialise
     }
@@ -56,11 +53,26 @@ protected:
         game_.Frames(1);
     }
     int Coins() { return store_.GetInt(progress::kCoins, progress::kCoinsDefault); }
+    // What the platform was asked to show and write: short toasts, and log
+    // lines as "level: message".
+    std::vector<std::string> Toasts() {
+        std::vector<std::string> out;
+        for (auto& t : engine::platform::Record().toasts) {
+            EXPECT_EQ(t.length, engine::ToastLength::Short) << t.text;
+            out.push_back(t.text);
+        }
+        return out;
+    }
+    std::vector<std::string> Log() {
+        std::vector<std::string> out;
+        for (auto& l : engine::platform::Record().log)
+            out.push_back(std::string(engine::LogLevelName(l.level)) + ": " + l.message);
+        return out;
+    }
 
     engine::KeyValueStore store_;
     engine::RecordingAdService service_;
     testing_support::TestGame game_;
-    std::vector<std::string> toasts_, log_;
 };
 
 struct RewardCase {
@@ -86,8 +98,8 @@ TEST_P(RewardCases, PaysOnlyAFinishedVideoAndTellsThePlayerOtherwise) {
     else EXPECT_FALSE(store_.HasKey(progress::kCoins));
     if (c.diamonds) EXPECT_EQ(store_.GetInt(progress::kDiamonds, -1), *c.diamonds);
     else EXPECT_FALSE(store_.HasKey(progress::kDiamonds));
-    EXPECT_EQ(toasts_, c.toasts);
-    EXPECT_EQ(log_, c.log);
+    EXPECT_EQ(Toasts(), c.toasts);
+    EXPECT_EQ(Log(), c.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AdManagerTest, AnErrorOfTheServiceSaysNotReadyAndLogsNothing) {
     service_.ReportError("no fill");
     game_.Frames(1);
-    EXPECT_EQ(toasts_, std::vector<std::string>{kNotReady});
-    EXPECT_TRUE(log_.empty());
+    EXPECT_EQ(Toasts(), std::vector<std::string>{kNotReady});
+    EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(AdManagerTest, AFinishedLevelEndInterstitialChangesNoBalanceAndShowsNoToast) {
@@ -125,8 +137,8 @@ TEST_F(AdManagerTest, AFinishedLevelEndInterstitialChangesNoBalanceAndShowsNoToa
     game_.Frames(1);
     EXPECT_FALSE(store_.HasKey(progress::kCoins));
     EXPECT_FALSE(store_.HasKey(progress::kDiamonds));
-    EXPECT_TRUE(toasts_.empty());
-    EXPECT_TRUE(log_.empty());
+    EXPECT_TRUE(Toasts().empty());
+    EXPECT_TRUE(Log().empty());
 }
 
 TEST_F(AdManagerTest, TheDoubledCoinsArePaidOnceAndNoVideoIsShownUntilTheFlagIsCleared) {
