@@ -1,5 +1,7 @@
 #include "level/LevelScene.h"
 
+#include "engine/AdOverlay.h"
+#include "engine/AdService.h"
 #include "engine/Game.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
@@ -117,6 +119,11 @@ std::string CheckLevelFile(const std::string& file, const std::string& contentDi
 bool ClickButton(engine::Game& game, const std::string& objectName) {
     Object* o = game.scene().Find(objectName);
     auto* button = o ? o->GetComponent<engine::Button>() : nullptr;
+    // A finger cannot reach the game's buttons under an advert, nor can a script.
+    if (button && engine::Ads().covering()) {
+        const engine::Canvas* canvas = engine::CanvasOf(*o);
+        if (!canvas || canvas->sortingOrder < engine::AdOverlay::kSortingOrder) return false;
+    }
     return button && button->Click();
 }
 

@@ -21,7 +21,8 @@ void BuildLevelScene(engine::Scene& scene, const std::string& file, const std::s
 // "" when the file is a playable level, else every fault, one a line.
 std::string CheckLevelFile(const std::string& file, const std::string& contentDir);
 
-// Presses the UI button on the active object of that name; false if there is none usable.
+// Presses the UI button on the active object of that name; false if there is
+// none usable, or an advert covers it.
 bool ClickButton(engine::Game& game, const std::string& objectName);
 // Types `text` into the text field on the active object of that name, as
 // far as it fits; false when there is none or it is not usable.

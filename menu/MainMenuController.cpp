@@ -1,5 +1,6 @@
 #include "menu/MainMenuController.h"
 
+#include "ads/AdManager.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/KeyValueStore.h"
@@ -65,7 +66,7 @@ void MainMenuController::Fields(engine::FieldVisitor& v) {
     v.Shown("diamondsText", diamondsText.get());
     v.Shown("timerText", timerText.get());
     v.Field("timeLeft", timeLeft);
-    v.Field("adManager", adManager);
+    v.Shown("adManager", adManager.get());
     v.Field("LoadingScreenPanel", LoadingScreenPanel);
     v.Field("ObjectsList", ObjectsList);
     v.Field("selectedBackground", selectedBackground);
@@ -94,7 +95,7 @@ void MainMenuController::Fields(engine::FieldVisitor& v) {
 }
 
 void MainMenuController::Start() {
-    adManager.Reset(scene().Find("AdManager"));
+    adManager = scene().FindComponentOn<ads::AdManager>("AdManager");
     auto& store = engine::Store();
     store.SetInt("CuteBoy", 1);
     store.SetInt("CuteGirl", 1);
@@ -102,7 +103,7 @@ void MainMenuController::Start() {
     if (MenuAudioSource) MenuAudioSource->Play();
     const int32_t howToPlay = store.GetInt(progress::kHowToPlay, progress::kHowToPlayDefault);
     if (HowToPlayToggle && (howToPlay == 0 || howToPlay == 1)) HowToPlayToggle->SetIsOn(howToPlay == 1, false);
-    // The ad adapter's class-wide coinGiven is cleared here once the adapter exists.
+    ads::AdManager::coinGiven = false;  // a new level may pay its doubled coins again
 }
 
 // The music group is held silent every frame, so the menu's own tune plays
@@ -176,12 +177,14 @@ void MainMenuController::ToggleHowToPlay(bool on) { engine::Store().SetInt(progr
 
 void MainMenuController::ExitGame() { engine::platform::Quit(); }
 
-void MainMenuController::FreeCoins() { ShowRewardedVideo("FreeCoins"); }
-void MainMenuController::FreeDiamonds() { ShowRewardedVideo("FreeDiamonds"); }
+void MainMenuController::FreeCoins() { ShowRewardedVideo(ads::kFreeCoins); }
+void MainMenuController::FreeDiamonds() { ShowRewardedVideo(ads::kFreeDiamonds); }
 
+// The adapter pays the reward once the video has been watched to the end.
 void MainMenuController::ShowRewardedVideo(const char* typeOfReward) {
-    (void)typeOfReward;
-    // The ad adapter pays the reward; without one in the scene nothing happens.
+    if (!adManager) return;
+    adManager->TypeOfReward = typeOfReward;
+    adManager->ShowRewardedVideo();
 }
 
 void MainMenuController::ShowTip(const std::string& sentence, engine::Color color) {

@@ -29,6 +29,10 @@ class TextLabel;
 class Toggle;
 }  // namespace engine
 
+namespace ads {
+class AdManager;
+}
+
 namespace menu {
 
 inline constexpr int kWorldCount = 5, kDifficultyCount = 4;
@@ -139,7 +143,7 @@ public:
     // ---- head-up labels
     engine::Ref<engine::TextLabel> welcomeText, coinsText, diamondsText, timerText;
     float timeLeft = kCountdownSeconds;
-    engine::Ref<engine::Object> adManager;  // the object "AdManager", when the scene has one
+    engine::Ref<ads::AdManager> adManager;  // the ad adapter on the object "AdManager"
 
     // ---- level choice
     std::vector<engine::Ref<engine::Button>> SelectWorldsButtons, SelectWorldsImages;
