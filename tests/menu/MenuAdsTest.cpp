@@ -7,6 +7,7 @@
 #include "engine/Platform.h"
 #include "engine/SimulatedAdService.h"
 #include "engine/Text.h"
+#include "engine/UI.h"
 #include "level/LevelScene.h"
 #include "menu/MainMenuController.h"
 #include "support/LevelRun.h"
@@ -86,4 +87,33 @@ TEST_F(MenuAdsTest, TheMenuClearsTheDoubledCoinsFlagSoItsVideosPlayAgain) {
     ASSERT_TRUE(Click(run, "FreeCoinsButton"));
     run.Frames(1);
     EXPECT_EQ(engine::Ads().showing(), ads::kRewardedPlacement);
+}
+
+TEST_F(MenuAdsTest, AFingerOnTheAdvertReachesOnlyItsButtonsNeverTheMenuBeneath) {
+    Use("*:ready=0,length=3");
+    LevelRun run("MainMenu");
+    run.Frames(2);
+    constexpr int kWidth = 1280, kHeight = 720;
+    engine::UISystem ui;
+    ui.SetScreenSize(kWidth, kHeight);
+    auto tap = [&](const char* name) {
+        auto placed = engine::PlaceElement(*run.Object(name), kWidth, kHeight);
+        ASSERT_TRUE(placed) << name;
+        ui.PointerDown(run.game(), engine::UISystem::kMouse, placed->box.center());
+        ui.PointerUp(run.game(), engine::UISystem::kMouse, placed->box.center());
+    };
+    tap("FreeCoinsButton");
+    run.Frames(1);
+    ASSERT_EQ(engine::Ads().showing(), ads::kRewardedPlacement);
+    auto freeDiamonds = engine::PlaceElement(*run.Object("FreeDiamondsButton"), kWidth, kHeight);
+    EXPECT_EQ(ui.HitTest(run.scene(), freeDiamonds->box.center())->name(), "AdShade");
+    tap("FreeDiamondsButton");
+    run.Frames(Seconds(2));
+    tap("AdSkipButton");
+    run.Frames(1);
+    EXPECT_EQ(Toasts(), std::vector<std::string>{ads::kWatchToTheEndToast});
+    int shows = 0;
+    for (const auto& c : engine::Ads().calls()) shows += c.what == "show";
+    EXPECT_EQ(shows, 1) << "the diamond button was covered";
+    EXPECT_FALSE(engine::Ads().covering());
 }
