@@ -56,7 +56,8 @@ public:
     static constexpr double kPanelDelaySeconds = 5, kStarSpacingSeconds = 0.5, kPanelSlideSeconds = 0.2;
     static constexpr float kCountdownAfterDeath = 180;
     // Leaving a level through a menu: coins, keys and checkpoints of the
-    // attempt forgotten, the respawn point back at the origin.
+    // attempt forgotten, the respawn point back at the origin, and the next
+    // level may pay its doubled coins again (the ad adapter's coinGiven).
     static void ResetSession();
     // Shows or hides the five touch buttons.
     void SetTouchButtonsActive(bool active);
