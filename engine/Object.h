@@ -108,6 +108,21 @@ public:
         return all.empty() ? nullptr : all.front();
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // GetComponent for look-ups made once per component of a busy object (a
+    // collider finding its body among thousands of ground boxes): remembered
+    // per type. Components are only ever added to an object, never taken off,
+    // so a found one stays the first, and a miss only needs checking against
+    // the components added since.
+    template <class T>
+    T* FirstComponent() const {
+        FirstOfType* slot = nullptr;
+        for (auto& s : firstOfType_)
+            if (*s.type == typeid(T)) slot = &s;
+        if (!slot) slot = &firstOfType_.emplace_back(FirstOfType{&typeid(T), nullptr, 0});
+        for (; !slot->found && slot->checked < components_.size(); ++slot->checked)
+            if (auto* t = dynamic_cast<T*>(components_[slot->checked].get())) slot->found = t;
+        return static_cast<T*>(slot->found);
+    }
 
     // Changes of the transform made by code; the physics layer reads and
     // clears this to move bodies that were teleported.
@@ -141,6 +156,12 @@ private:
     uint32_t transformVersion_ = 0;
     uint64_t serial_ = 0;  // creation order within the scene
     std::vector<std::unique_ptr<Component>> components_;
+    struct FirstOfType {
+        const std::type_info* type;
+        Component* found;
+        size_t checked;
+    };
+    mutable std::vector<FirstOfType> firstOfType_;
 };
 
 }  // namespace engine

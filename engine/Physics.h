@@ -346,6 +346,11 @@ public:
     // What the physics of the scene holds, roughly: bodies, fixtures and
     // their shapes, contacts and the broad phase's tree (benchmarks).
     size_t ApproximateBytes();
+    // The scene is going away: its own bodies and colliders let go of their
+    // Box2D parts, which go with the world in one piece. Destroying them one
+    // by one costs time that grows with the square of their number (a map of
+    // scattered ground tiles). Objects kept across the load stay tracked.
+    void ReleaseSceneParts();
 
 private:
     friend class RigidBody2D;

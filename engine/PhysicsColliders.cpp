@@ -62,7 +62,7 @@ RigidBody2D* Collider2D::attachedRigidbody() const { return attachedBody_ ? atta
 
 RigidBody2D* Collider2D::FindBody() const {
     for (const Object* o = &object(); o; o = o->parent())
-        if (auto* body = o->GetComponent<RigidBody2D>()) return body;
+        if (auto* body = o->FirstComponent<RigidBody2D>()) return body;
     return nullptr;
 }
 

@@ -126,6 +126,20 @@ void PhysicsWorld::Untrack(Collider2D& c) {
     v.erase(std::remove(v.begin(), v.end(), &c), v.end());
 }
 
+void PhysicsWorld::ReleaseSceneParts() {
+    auto ours = [&](Component* c) { return &c->scene() == &scene_; };
+    std::erase_if(impl_->colliders, [&](Collider2D* c) {
+        if (!ours(c)) return false;
+        c->Forget();
+        return true;
+    });
+    std::erase_if(impl_->bodies, [&](RigidBody2D* b) {
+        if (!ours(b)) return false;
+        b->Forget();
+        return true;
+    });
+}
+
 void PhysicsWorld::AdoptOrphans() {
     auto& orphans = Orphans();
     if (orphans.empty()) return;

@@ -19,6 +19,7 @@ Scene::Scene(Game* game, std::string name, int buildIndex)
       tweens_(std::make_unique<TweenSet>()) {}
 
 Scene::~Scene() {
+    physics_->ReleaseSceneParts();
     for (auto* o : RootObjects()) DestroyNow(o);
     routines_.reset();
     graveyard_.clear();
