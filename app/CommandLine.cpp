@@ -85,7 +85,12 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--snapshot") o.snapshotFile = value();
         else if (a == "--snapshot-at") o.snapshotFrames = FrameList(a, value());
         else if (a == "--screenshot") o.screenshotFile = value();
-        else if (a == "--data-dir") o.dataDir = value();
+        else if (a == "--data-dir") {
+            o.dataDir = value();
+            // Empty would mean the player's own folder: a test or tool
+            // meaning a scratch folder must never touch real progress.
+            if (o.dataDir.empty()) throw UsageError("--data-dir: the folder name is empty");
+        }
         else if (a == "--content") o.contentDir = value();
         else if (a == "--record") o.recordFile = value();
         else if (a == "--wall-clock") {
@@ -128,6 +133,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
     if (headless + check + list > 1) throw UsageError("choose one of --headless, --check-level and --list-scenes");
     if (headless) {
         o.mode = Options::Mode::Headless;
+        if (!o.recordFile.empty())
+            throw UsageError("--record works in a window only; a headless run plays its input from --input");
         if (o.scene.empty()) throw UsageError("--headless needs --scene NAME (see --list-scenes)");
         if (o.frames < 0) throw UsageError("--frames must be 0 or more");
         if (!(o.fps >= 1 && o.fps <= 1000)) throw UsageError("--fps must be between 1 and 1000");

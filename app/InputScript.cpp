@@ -1,6 +1,8 @@
 #include "app/InputScript.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -11,61 +13,91 @@ using engine::Control;
 
 namespace {
 
+// What follows "FRAME VERB" on a line: the rest of its words.
+using ParseArguments = void (*)(std::istringstream& words, InputEvent& e, const std::string& where);
+
+void ControlArgument(std::istringstream& words, InputEvent& e, const std::string& where) {
+    std::string what, extra;
+    words >> what;
+    if (what.empty()) throw InputScriptError(where + ": expected a control after the action");
+    auto control = engine::ControlFromName(what);
+    if (!control)
+        throw InputScriptError(where + ": unknown control \"" + what + "\" (Left, Right, Jump, Fire1, Crouch or Pause)");
+    e.control = *control;
+    if (words >> extra) throw InputScriptError(where + ": unexpected \"" + extra + "\" at the end");
+}
+
+// Object names may hold spaces: the rest of the line, trimmed.
+void NameArgument(std::istringstream& words, InputEvent& e, const std::string& where) {
+    std::getline(words >> std::ws, e.target);
+    while (!e.target.empty() && std::isspace(static_cast<unsigned char>(e.target.back()))) e.target.pop_back();
+    if (e.target.empty()) throw InputScriptError(where + ": expected an object name after the action");
+}
+
+// An object name, then the text: the rest of the line after one space, kept
+// as it stands (inner and trailing spaces too, but not a line's \r).
+void NameAndTextArguments(std::istringstream& words, InputEvent& e, const std::string& where) {
+    words >> e.target;
+    std::string rest;
+    std::getline(words, rest);
+    if (!rest.empty() && rest.back() == '\r') rest.pop_back();
+    if (e.target.empty() || rest.empty() || rest[0] != ' ' || rest.size() < 2)
+        throw InputScriptError(where + ": \"type\" needs a text after the object name");
+    e.text = rest.substr(1);
+}
+
+// The script's verbs; a new one is a line here, a Kind, and a case in Feed
+// (and in Write when its arguments are more than one word).
+struct Verb {
+    const char* name;
+    InputEvent::Kind kind;
+    ParseArguments parse;
+};
+constexpr Verb kVerbs[] = {
+    {"down", InputEvent::Kind::Down, ControlArgument},
+    {"up", InputEvent::Kind::Up, ControlArgument},
+    {"press", InputEvent::Kind::Press, ControlArgument},
+    {"click", InputEvent::Kind::Click, NameArgument},
+    {"type", InputEvent::Kind::Type, NameAndTextArguments},
+};
+
+const Verb* VerbNamed(const std::string& name) {
+    for (const Verb& v : kVerbs)
+        if (name == v.name) return &v;
+    return nullptr;
+}
+
 const char* KindName(InputEvent::Kind k) {
-    switch (k) {
-        case InputEvent::Kind::Down: return "down";
-        case InputEvent::Kind::Up: return "up";
-        case InputEvent::Kind::Press: return "press";
-        case InputEvent::Kind::Click: return "click";
-        case InputEvent::Kind::Type: return "type";
-    }
+    for (const Verb& v : kVerbs)
+        if (v.kind == k) return v.name;
     return "?";
+}
+
+std::string VerbList() {
+    std::string list;
+    for (const Verb& v : kVerbs) list += (list.empty() ? "" : ", ") + std::string(v.name);
+    return list;
 }
 
 InputEvent ParseLine(const std::string& line, const std::string& where) {
     std::istringstream words(line);
-    std::string frameText, verb, what, extra;
-    words >> frameText >> verb >> what;
-    if (frameText.empty() || verb.empty() || what.empty())
+    std::string frameText, verbName;
+    words >> frameText >> verbName;
+    if (frameText.empty() || verbName.empty())
         throw InputScriptError(where +
                                ": expected \"FRAME down|up|press CONTROL\", \"FRAME click NAME\" or "
                                "\"FRAME type NAME TEXT\"");
     InputEvent e;
-    if (!std::all_of(frameText.begin(), frameText.end(), ::isdigit) || frameText.size() > 12)
+    // Bytes of other scripts (UTF-8) are negative chars: no ::isdigit on them.
+    auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
+    if (!std::all_of(frameText.begin(), frameText.end(), digit) || frameText.size() > 12)
         throw InputScriptError(where + ": \"" + frameText + "\" is not a frame number");
     e.frame = std::stoull(frameText);
     if (e.frame == 0) throw InputScriptError(where + ": frames count from 1");
-    if (verb == "click") {
-        e.kind = InputEvent::Kind::Click;
-        std::string rest;
-        std::getline(words, rest);  // object names may hold spaces
-        e.target = what + rest;
-        while (!e.target.empty() && std::isspace(static_cast<unsigned char>(e.target.back()))) e.target.pop_back();
-        return e;
-    }
-    if (verb == "type") {
-        // The text is the rest of the line after one space, kept as it
-        // stands (inner and trailing spaces too, but not a line's \r).
-        e.kind = InputEvent::Kind::Type;
-        e.target = what;
-        std::string rest;
-        std::getline(words, rest);
-        if (!rest.empty() && rest.back() == '\r') rest.pop_back();
-        if (rest.empty() || rest[0] != ' ' || rest.size() < 2)
-            throw InputScriptError(where + ": \"type\" needs a text after the object name");
-        e.text = rest.substr(1);
-        return e;
-    }
-    if (verb == "down") e.kind = InputEvent::Kind::Down;
-    else if (verb == "up") e.kind = InputEvent::Kind::Up;
-    else if (verb == "press") e.kind = InputEvent::Kind::Press;
-    else throw InputScriptError(where + ": unknown action \"" + verb + "\" (down, up, press, click or type)");
-    auto control = engine::ControlFromName(what);
-    if (!control)
-        throw InputScriptError(where + ": unknown control \"" + what +
-                               "\" (Left, Right, Jump, Fire1, Crouch or Pause)");
-    e.control = *control;
-    if (words >> extra) throw InputScriptError(where + ": unexpected \"" + extra + "\" at the end");
+    const Verb* verb = VerbNamed(verbName);
+    if (!verb) throw InputScriptError(where + ": unknown action \"" + verbName + "\" (" + VerbList() + ")");
+    e.kind = verb->kind;
+    verb->parse(words, e, where);
     return e;
 }
 
@@ -85,6 +117,9 @@ InputScript InputScript::Parse(std::istream& in, const std::string& sourceName) 
 }
 
 InputScript InputScript::Load(const std::string& file) {
+    std::error_code ec;
+    // A folder opens as an empty stream: the run would play with no input.
+    if (std::filesystem::is_directory(file, ec)) throw InputScriptError(file + ": is a folder, not an input file");
     std::ifstream in(file);
     if (!in) throw InputScriptError(file + ": cannot open the input file");
     return Parse(in, file);

@@ -1,6 +1,7 @@
 #include "engine/Game.h"
 
 #include "engine/AdService.h"
+#include "engine/JsonFile.h"
 #include "engine/Physics.h"
 #include "engine/Platform.h"
 #include "engine/RoutineScheduler.h"
@@ -21,23 +22,30 @@ constexpr int kMaxStepsPerFrame = 8;  // a long stall slows the game down instea
 }  // namespace
 
 SceneList SceneList::FromFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw SceneLoadError(path + ": cannot open the scene list");
     nlohmann::json j;
     try {
-        in >> j;
-    } catch (const std::exception& e) {
-        throw SceneLoadError(path + ": not valid JSON: " + e.what());
+        j = ReadJsonFile(path);
+    } catch (const JsonFileError& e) {
+        throw SceneLoadError(std::string(e.what()) + " (the scene list)");
     }
     if (!j.is_array()) throw SceneLoadError(path + ": the scene list must be a JSON array");
     SceneList list;
     list.baseDir = std::filesystem::path(path).parent_path().string();
     for (size_t i = 0; i < j.size(); ++i) {
         const auto& e = j[i];
-        if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("kind") ||
-            !e["kind"].is_string())
-            throw SceneLoadError(path + ": entry " + std::to_string(i) + " needs a text \"name\" and \"kind\"");
-        SceneEntry entry{e["name"], e["kind"], e.value("file", ""), e.value("offered", true)};
+        const std::string where = path + ": entry " + std::to_string(i);
+        auto text = [&](const char* key, bool required) -> std::string {
+            auto it = e.find(key);
+            if (it == e.end() && !required) return "";
+            if (it == e.end() || !it->is_string()) throw SceneLoadError(where + " needs a text \"" + key + "\"");
+            return *it;
+        };
+        if (!e.is_object()) throw SceneLoadError(where + " must be a JSON object");
+        SceneEntry entry{text("name", true), text("kind", true), text("file", false), true};
+        if (auto it = e.find("offered"); it != e.end()) {
+            if (!it->is_boolean()) throw SceneLoadError(where + ": \"offered\" must be true or false");
+            entry.offered = *it;
+        }
         if (list.IndexOf(entry.name) >= 0)
             throw SceneLoadError(path + ": scene \"" + entry.name + "\" is listed twice");
         list.Add(std::move(entry));

@@ -8,7 +8,9 @@
 #include "engine/Template.h"
 #include "level/TileDrawing.h"
 
+#include <cmath>
 #include <map>
+#include <sstream>
 
 namespace level {
 
@@ -84,6 +86,30 @@ void SetTagAndLayer(Object& o, const json& props, const std::string& where, std:
     }
 }
 
+bool InWorld(double v) { return std::isfinite(v) && std::fabs(v) <= kWorldLimit; }
+
+std::string Number(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
+}
+
+// Checked in doubles before anything becomes a float, so 1e308 cannot turn
+// into infinity on the way.
+std::string PlacementFault(const engine::TiledObject& o, const MapFrame& frame) {
+    double cx = frame.origin.x + o.x / frame.tileWidth, cy = frame.origin.y + (frame.heightPixels - o.y) / frame.tileHeight;
+    double w = o.width / frame.tileWidth, h = o.height / frame.tileHeight;
+    if (!InWorld(cx) || !InWorld(cy) || !InWorld(cx + w) || !InWorld(cy - h))
+        return "the object lies beyond " + Number(kWorldLimit) + " units from the world's origin (x " + Number(o.x) +
+               ", y " + Number(o.y) + ", size " + Number(o.width) + " x " + Number(o.height) + " pixels)";
+    if (!InWorld(o.rotation))
+        return "a rotation of " + Number(o.rotation) + " degrees is beyond " + Number(kWorldLimit);
+    for (auto [px, py] : o.points)
+        if (!InWorld(cx + px / frame.tileWidth) || !InWorld(cy - py / frame.tileHeight))
+            return "a point of the shape lies beyond " + Number(kWorldLimit) + " units from the world's origin";
+    return "";
+}
+
 }  // namespace
 
 engine::Vec2 MapFrame::CenterOf(const engine::TiledObject& o) const {
@@ -135,12 +161,20 @@ LoadedMap ReadLevelMap(const std::string& file) {
     std::vector<std::string> errors;
     for (auto& [key, value] : m.properties.items()) {
         if (key == "originX" || key == "originY") {
-            if (!value.is_number()) errors.push_back(file + ": map property \"" + key + "\" must be a number");
-            else (key == "originX" ? loaded.frame.origin.x : loaded.frame.origin.y) = value.get<float>();
+            const double extent = key == "originX" ? m.width : m.height;  // in tiles, one unit each
+            if (!value.is_number())
+                errors.push_back(file + ": map property \"" + key + "\" must be a number");
+            else if (!InWorld(value.get<double>()) || !InWorld(value.get<double>() + extent))
+                errors.push_back(file + ": map property \"" + key + "\" puts the map beyond " + Number(kWorldLimit) +
+                                 " units from the world's origin (" + value.dump() + ")");
+            else
+                (key == "originX" ? loaded.frame.origin.x : loaded.frame.origin.y) = value.get<float>();
         } else {
             loaded.levelProperties[key] = value;
         }
     }
+    if (m.width > kWorldLimit || m.height > kWorldLimit)
+        errors.push_back(file + ": the map is wider or taller than " + Number(kWorldLimit) + " tiles");
     if (!errors.empty()) throw SceneLoadError(errors.front());
     return loaded;
 }
@@ -184,6 +218,10 @@ void BuildObjects(Scene& scene, const LoadedMap& loaded, std::vector<std::string
             std::string where = map.file.string() + ", layer \"" + layer.name + "\", " + obj.Describe();
             if (obj.type.empty()) {
                 errors.push_back(where + ": the object has no type");
+                continue;
+            }
+            if (std::string fault = PlacementFault(obj, loaded.frame); !fault.empty()) {
+                errors.push_back(where + ": " + fault);
                 continue;
             }
             engine::Vec2 size = loaded.frame.SizeToWorld(obj.width, obj.height);

@@ -33,6 +33,12 @@ class Scene;
 
 namespace level {
 
+// How far from the world's origin anything of a level may be, in units (and
+// how far an object may be turned, in degrees). Physics keeps useful
+// precision well inside this and refuses what is beyond float range, so the
+// loader and the checker refuse such a level with one message instead.
+constexpr double kWorldLimit = 100000;
+
 // Where a map's pixels are in the world.
 struct MapFrame {
     double tileWidth = 64, tileHeight = 64;

@@ -32,6 +32,16 @@ void AddTileDrawing(engine::Object& o, const engine::TiledLayer& layer, const en
         errors.push_back(where + ": the tileset image " + tileset->image.string() + " is not in " + assetsDir);
         return;
     }
+    // Found only when first drawn otherwise: the ground would be invisible
+    // in a level that the check called good.
+    if (fs::is_directory(image, ec)) {
+        errors.push_back(where + ": the tileset image " + tileset->image.string() + " is a folder, not a picture");
+        return;
+    }
+    if (!fs::is_regular_file(image, ec)) {
+        errors.push_back(where + ": the tileset image " + tileset->image.string() + " is missing");
+        return;
+    }
     auto& tiles = o.AddComponent<engine::Tilemap>();
     tiles.tileset = relative.generic_string();
     tiles.tileWidth = tileset->tileWidth;

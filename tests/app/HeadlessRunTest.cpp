@@ -161,6 +161,12 @@ TEST_F(HeadlessRun, BadRunsEndWithOneClearLineAndTheirOwnCode) {
         {"--headless --scene TestFlat --ads video:outcomes=maybe", 2, "--ads: \"maybe\" in \"video:outcomes=maybe\""},
         {"--headless --scene TestFlat", 2, "HOPVAULT_ADS: \"soon\"", "HOPVAULT_ADS='*:ready=soon'"},
         {"--scene TestFlat --frames 1", 2, "HOPVAULT_ADS: unknown setting", "HOPVAULT_ADS='*:loud=1'"},
+        // A folder opens as an empty stream: the run used to play with no input and exit 0.
+        {"--headless --scene TestFlat --input " + dir.string(), 2, "is a folder, not an input file"},
+        // An empty folder name used to fall back to the player's own progress.
+        {"--headless --scene TestFlat --data-dir ''", 2, "--data-dir: the folder name is empty"},
+        {"--headless --scene TestFlat --record " + (dir / "r.txt").string(), 2, "--record works in a window only"},
+        {"--check-level " + dir.string(), 3, "is a folder, not a file"},
     };
     for (const auto& c : cases) {
         auto r = RunProgram(c.args + Data(), c.env);
@@ -238,6 +244,27 @@ TEST_F(HeadlessRun, ListsScenesInBuildOrderAndChecksLevels) {
     EXPECT_EQ(check.code, 3);
     EXPECT_NE(check.output.find("TestFlat.tmj: ok"), std::string::npos) << check.output;
     EXPECT_NE(check.output.find("Broken.tmj"), std::string::npos) << check.output;
+}
+
+// Each of these used to end the program on an uncaught library exception.
+TEST_F(HeadlessRun, AMalformedSceneListIsOneLineAndExitThree) {
+    const std::pair<const char*, const char*> lists[] = {
+        {R"([{"name": 5, "kind": "level"}])", "entry 0 needs a text \"name\""},
+        {R"([{"name": "A", "kind": "level", "file": 7}])", "entry 0 needs a text \"file\""},
+        {R"([{"name": "A", "kind": "menu", "offered": "yes"}])", "\"offered\" must be true or false"},
+        {R"([{"name": "A", "kind": "menu", "offered": 1e999}])", "not valid JSON"},
+        {R"([7])", "entry 0 must be a JSON object"},
+    };
+    fs::create_directories(dir / "content" / "levels");
+    for (const auto& [text, mentions] : lists) {
+        std::ofstream(dir / "content" / "levels" / "scenes.json") << text;
+        for (const char* run : {"--list-scenes", "--headless --scene A"}) {
+            auto r = RunProgram(std::string(run) + " --content " + (dir / "content").string() + Data());
+            EXPECT_EQ(r.code, 3) << text << "\n" << r.output;
+            EXPECT_NE(r.output.find(mentions), std::string::npos) << r.output;
+            EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+        }
+    }
 }
 
 TEST_F(HeadlessRun, AnUnreadableStoreIsSetAsideAndTheRunGoesOn) {

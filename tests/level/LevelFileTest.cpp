@@ -124,3 +124,129 @@ TEST_F(LevelFiles, GroundTilesMergeIntoFewCollidersInWorldUnits) {
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->position(), (engine::Vec3{-1, 1, 0}));  // 2 tiles in, on the ground
 }
+
+// Files a hostile tester writes: each is refused with a line naming the file
+// and the fault, and none may throw anything but the load error (the check
+// used to end the program on several of these).
+TEST_F(LevelFiles, HostileValuesAreRefusedNotThrown) {
+    struct Case { const char* what; std::function<void(json&)> spoil; const char* mentions; };
+    const Case cases[] = {
+        {"text for a bool", [](json& m) { m["layers"][0]["visible"] = "yes"; }, "\"visible\" must be true or false"},
+        {"number for a text", [](json& m) { m["layers"][1]["objects"][0]["name"] = 5; }, "\"name\" must be a text"},
+        {"text for a gid", [](json& m) { m["layers"][0]["data"][0] = "2"; }, "tile data must be whole numbers"},
+        {"negative gid", [](json& m) { m["layers"][1]["objects"][0]["gid"] = -1; }, "tile data must be whole numbers"},
+        {"bool for a property list", [](json& m) { m["properties"] = true; }, "\"properties\" must be an array"},
+        {"layers not an array", [](json& m) { m["layers"] = {{"a", 1}}; }, "\"layers\" must be an array"},
+        {"a layer not an object", [](json& m) { m["layers"].push_back(7); }, "each layer must be a JSON object"},
+        {"width beyond int", [](json& m) { m["width"] = 4294967296ull; }, "\"width\" is out of range"},
+        {"source not a text", [](json& m) { m["tilesets"][0] = {{"firstgid", 1}, {"source", 3}}; },
+         "\"source\" must be a text"},
+        {"tilecount at the top of int", [](json& m) { m["tilesets"][0]["tilecount"] = 2147483647; },
+         "more tiles than gids can number"},
+        {"firstgid at the top of int", [](json& m) { m["tilesets"][0]["firstgid"] = 2147483647; },
+         "more tiles than gids can number"},
+        {"huge map", [](json& m) { m["width"] = 100000; m["height"] = 100000; }, "larger than"},
+    };
+    for (const auto& c : cases) {
+        json map = GoodMap();
+        c.spoil(map);
+        std::string problem;
+        EXPECT_NO_THROW(problem = Check(map)) << c.what;
+        EXPECT_NE(problem.find(c.mentions), std::string::npos) << c.what << ": " << problem;
+        EXPECT_NE(problem.find("Level.tmj"), std::string::npos) << c.what << ": " << problem;
+    }
+}
+
+TEST_F(LevelFiles, NumbersBeyondADoubleAndFoldersAreRefused) {
+    std::string nines(400, '9');
+    const std::pair<std::string, const char*> texts[] = {
+        {R"({"type": "map", "width": 1e999})", "number overflow"},
+        {R"({"type": "map", "width": )" + nines + "}", "number overflow"},
+    };
+    for (const auto& [text, mentions] : texts) {
+        std::string problem = level::CheckLevelFile(Write(text), HOPVAULT_SOURCE_DIR);
+        EXPECT_NE(problem.find(mentions), std::string::npos) << problem;
+    }
+    fs::create_directories(dir / "folder.tmj");
+    EXPECT_NE(level::CheckLevelFile((dir / "folder.tmj").string(), HOPVAULT_SOURCE_DIR).find("is a folder"),
+              std::string::npos);
+    fs::create_directories(dir / "tiles.tsj");
+    json map = GoodMap();
+    map["tilesets"][0] = {{"firstgid", 1}, {"source", "tiles.tsj"}};
+    EXPECT_NE(Check(map).find("tiles.tsj: is a folder"), std::string::npos) << Check(map);
+}
+
+// What physics would refuse (an assertion that ends the program) the check
+// refuses first; what it accepts loads and runs.
+TEST_F(LevelFiles, PlacesBeyondPhysicsRangeAreRefusedAndTheEdgeOfTheRangeLoads) {
+    auto withCoin = [](double x, double y, double rotation) {
+        json map = GoodMap();
+        map["layers"][1]["objects"].push_back(
+            {{"id", 9}, {"type", "Coin"}, {"x", x}, {"y", y}, {"width", 64}, {"height", 64}, {"rotation", rotation}});
+        return map;
+    };
+    struct Case { const char* what; json map; const char* mentions; };
+    json farOrigin = GoodMap();
+    farOrigin["properties"] = {{{"name", "originY"}, {"type", "float"}, {"value", 1e308}}};
+    const Case cases[] = {
+        {"x 1e38", withCoin(1e38, 0, 0), "object 9 (type Coin): the object lies beyond 100000 units"},
+        {"y -1e308", withCoin(0, -1e308, 0), "object 9 (type Coin): the object lies beyond"},
+        {"rotation 1e38", withCoin(0, 0, 1e38), "object 9 (type Coin): a rotation of 1e+38 degrees"},
+        {"origin 1e308", farOrigin, "\"originY\" puts the map beyond"},
+    };
+    for (const auto& c : cases) EXPECT_NE(Check(c.map).find(c.mentions), std::string::npos) << c.what << ": " << Check(c.map);
+
+    // Just inside the range: accepted, and it loads, wakes and steps.
+    json edge = withCoin(64.0 * 99990, 0, 359);
+    ASSERT_EQ(Check(edge), "");
+    std::string file = Write(edge.dump());
+    engine::Scene scene(nullptr, "Level", -1);
+    level::BuildLevelScene(scene, file, HOPVAULT_SOURCE_DIR);
+    scene.WakeAll();
+    scene.RunStarts();
+    scene.RunFixedUpdates();
+    scene.physics().BeforeStep();
+    scene.physics().Step(0.02f);
+    scene.physics().AfterStep();
+}
+
+TEST_F(LevelFiles, DeepGroupsLoadUpToALimitAndDeeperOnesAreRefusedQuickly) {
+    auto nested = [](int depth) {
+        json map = GoodMap();
+        json layers = map["layers"];
+        for (int i = 0; i < depth; ++i) layers = json::array({{{"type", "group"}, {"name", "g"}, {"layers", layers}}});
+        map["layers"] = layers;
+        return map;
+    };
+    EXPECT_EQ(Check(nested(20)), "");  // the layers inside are found
+    EXPECT_NE(Check(nested(40)).find("groups are nested more than 32 levels deep"), std::string::npos);
+    // Memory used to grow with the square of the depth (5,000 levels: 6 GB).
+    json map = GoodMap();
+    std::string open, close, inner = map["layers"].dump();
+    for (int i = 0; i < 20000; ++i) {
+        open += "[{\"type\":\"group\",\"name\":\"g\",\"layers\":";
+        close += "}]";
+    }
+    map.erase("layers");
+    std::string text = map.dump();
+    text.insert(text.size() - 1, ",\"layers\":" + open + inner + close);
+    std::string deep = Write(text);
+    EXPECT_NE(level::CheckLevelFile(deep, HOPVAULT_SOURCE_DIR).find("nested more than 128 levels deep"),
+              std::string::npos);
+}
+
+TEST_F(LevelFiles, AMissingOrFolderTilesetImageIsReported) {
+    fs::create_directories(dir / "assets" / "tiles.png");  // a folder by the name of a picture
+    fs::create_directories(dir / "levels");
+    for (const char* image : {"tiles.png", "nothing.png"}) {
+        json map = GoodMap();
+        map["tilesets"][0]["image"] = std::string("../assets/") + image;
+        std::ofstream(dir / "levels" / "Level.tmj") << map.dump();
+        std::string problem = level::CheckLevelFile((dir / "levels" / "Level.tmj").string(), dir.string());
+        EXPECT_NE(problem.find(std::string("layer \"Ground\": the tileset image ") + (dir / "assets" / image).string()),
+                  std::string::npos)
+            << problem;
+        EXPECT_NE(problem.find(image == std::string("tiles.png") ? "is a folder" : "is missing"), std::string::npos)
+            << problem;
+    }
+}
