@@ -127,6 +127,7 @@ void Renderer::Init() {
     snapToPixels_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     softwareFill_ = snapToPixels_;
     textures_ = std::make_unique<TextureCache>(renderer_);
+    textures_->SetExactSizes(snapToPixels_);
     text_ = std::make_unique<TextRenderer>(renderer_);
     RefreshSize();
 }
@@ -393,20 +394,34 @@ void Renderer::Quad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uvs[
     ClipVertex polygon[kMaxClippedQuad];
     int count = 4;
     for (int k = 0; k < 4; ++k) polygon[k] = {corners[k], uvs[k]};
-    if (!std::all_of(corners, corners + 4, [&](Vec2 p) { return target.Contains(p); })) {
+    // The software renderer copies an upright picture as a block when its
+    // two triangles meet on the top-left to bottom-right diagonal, and fills
+    // anything else triangle by triangle, many times slower: an upright
+    // quad is cut as a rectangle so that it stays one.
+    int block = -1;
+    if (softwareFill_) {
+        ClipVertex whole[4] = {polygon[0], polygon[1], polygon[2], polygon[3]};
+        block = ClipUprightBlock(whole, target, polygon);
+        if (block == 0) return;
+        if (block < 0) std::copy(whole, whole + 4, polygon);
+    }
+    if (block < 0 && !std::all_of(corners, corners + 4, [&](Vec2 p) { return target.Contains(p); })) {
         ClipVertex whole[4] = {polygon[0], polygon[1], polygon[2], polygon[3]};
         count = ClipConvexToRect(whole, 4, target, polygon);
         if (count == 0) return;
     }
-    if (texture != batchTexture_) Flush();
+    const bool seeThrough = color.a < 1.0f;  // an opaque picture drawn see-through needs blending too
+    if (texture != batchTexture_ || seeThrough != batchSeeThrough_) Flush();
     batchTexture_ = texture;
+    batchSeeThrough_ = seeThrough;
     ++stats_.quads;
-    // The software renderer copies an upright picture as a block when its
-    // two triangles meet on the top-left to bottom-right diagonal, and fills
-    // anything else triangle by triangle, which must be small enough.
-    if (softwareFill_ && texture && !StartAtTopLeftIfBlock(polygon, count)) {
-        AddSoftwareTriangles(texture, polygon, count, color);
-        return;
+    // Triangles filled by the software renderer must be small enough.
+    if (softwareFill_ && texture) {
+        if (block != 4 && !StartAtTopLeftIfBlock(polygon, count)) {
+            AddSoftwareTriangles(texture, polygon, count, color);
+            return;
+        }
+        MatchTexelsToPixels(texture, polygon);
     }
     int base = int(vertices_.size());
     for (int k = 0; k < count; ++k) AddVertex(polygon[k], color);
@@ -426,6 +441,51 @@ bool Renderer::StartAtTopLeftIfBlock(ClipVertex* polygon, int count) {
         if (polygon[k].at.x + polygon[k].at.y < polygon[topLeft].at.x + polygon[topLeft].at.y) topLeft = k;
     std::rotate(polygon, polygon + topLeft, polygon + 4);
     return true;
+}
+
+// A block is copied unscaled only when its source rectangle has exactly
+// the size of its destination on screen. The source is found from the
+// texture coordinates, cut down to whole texels; the corners land on whole
+// pixels. A block within a pixel and a half of its picture's size (what the
+// exact-size textures give, whatever the rounding) is made to take that many
+// texels from where it starts: a plain copy, which is many times cheaper
+// than scaling and as sharp as the picture.
+void Renderer::MatchTexelsToPixels(SDL_Texture* texture, ClipVertex* block) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    // Corners from the top-left, clockwise: 0 top-left, 1 top-right,
+    // 2 bottom-right, 3 bottom-left.
+    auto match = [](float from, float to, float pixelsFrom, float pixelsTo, int texels, float& outFrom, float& outTo) {
+        int pixels = int(std::lround(pixelsTo) - std::lround(pixelsFrom));
+        float a = from * float(texels), b = to * float(texels);
+        if (pixels <= 0 || pixels > texels || std::fabs(std::fabs(b - a) - float(pixels)) > 1.5f) return false;
+        int start = std::clamp(int(std::floor(std::min(a, b))), 0, texels - pixels);
+        // The driver cuts texel positions towards zero: a hundredth of a
+        // texel keeps them on the right side of each edge, and the edges of
+        // the texture are exact (the driver draws nothing for coordinates
+        // outside 0..1).
+        auto at = [&](int texel, float nudge) {
+            if (texel <= 0) return 0.0f;
+            if (texel >= texels) return 1.0f;
+            return (float(texel) + nudge) / float(texels);
+        };
+        constexpr float kNudge = 0.01f;
+        if (b >= a) {
+            outFrom = at(start, kNudge);
+            outTo = at(start + pixels, kNudge);
+        } else {  // mirrored
+            outFrom = at(start + pixels, kNudge);
+            outTo = at(start, -kNudge);
+        }
+        return true;
+    };
+    float u0, u1, v0, v1;
+    if (!match(block[0].uv.x, block[1].uv.x, block[0].at.x, block[1].at.x, w, u0, u1)) return;
+    if (!match(block[0].uv.y, block[3].uv.y, block[0].at.y, block[3].at.y, h, v0, v1)) return;
+    block[0].uv = {u0, v0};
+    block[1].uv = {u1, v0};
+    block[2].uv = {u1, v1};
+    block[3].uv = {u0, v1};
 }
 
 void Renderer::AddSoftwareTriangles(SDL_Texture* texture, const ClipVertex* polygon, int count, Color color) {
@@ -448,8 +508,14 @@ void Renderer::AddVertex(const ClipVertex& v, Color color) {
 
 void Renderer::Flush() {
     if (vertices_.empty()) return;
+    SDL_BlendMode own = SDL_BLENDMODE_BLEND;
+    if (batchTexture_ && batchSeeThrough_) {
+        SDL_GetTextureBlendMode(batchTexture_, &own);
+        if (own == SDL_BLENDMODE_NONE) SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_BLEND);
+    }
     SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), int(vertices_.size()), indices_.data(),
                        int(indices_.size()));
+    if (own == SDL_BLENDMODE_NONE) SDL_SetTextureBlendMode(batchTexture_, SDL_BLENDMODE_NONE);
     vertices_.clear();
     indices_.clear();
     ++stats_.batches;

@@ -128,6 +128,7 @@ private:
     // An upright rectangle showing its picture upright (mirrored or not):
     // reorders it to start at the top-left corner.
     static bool StartAtTopLeftIfBlock(ClipVertex* polygon, int count);
+    static void MatchTexelsToPixels(SDL_Texture* texture, ClipVertex* block);
     void AddSoftwareTriangles(SDL_Texture* texture, const ClipVertex* polygon, int count, Color color);
     void AddVertex(const ClipVertex& v, Color color);
 
@@ -144,6 +145,7 @@ private:
     bool softwareFill_ = false;  // software renderer: turned triangles are split (see ScreenGeometry.h)
     std::vector<ClipVertex> splitScratch_;
     SDL_Texture* batchTexture_ = nullptr;
+    bool batchSeeThrough_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 };

@@ -38,6 +38,42 @@ int ClipAgainst(const Side& side, const ClipVertex* in, int count, ClipVertex* o
 
 }  // namespace
 
+int ClipUprightBlock(const ClipVertex* in, const ClipRect& rect, ClipVertex* out) {
+    constexpr float kPixelSlack = 1e-3f, kUvSlack = 1e-5f;
+    float x0 = in[0].at.x, x1 = x0, y0 = in[0].at.y, y1 = y0;
+    for (int k = 1; k < 4; ++k) {
+        x0 = std::min(x0, in[k].at.x); x1 = std::max(x1, in[k].at.x);
+        y0 = std::min(y0, in[k].at.y); y1 = std::max(y1, in[k].at.y);
+    }
+    if (x1 - x0 <= kPixelSlack || y1 - y0 <= kPixelSlack) return -1;
+    // The texture coordinate at each edge, the same at both its corners.
+    float u[2] = {0, 0}, v[2] = {0, 0};
+    bool seenU[2] = {false, false}, seenV[2] = {false, false};
+    for (int k = 0; k < 4; ++k) {
+        const ClipVertex& c = in[k];
+        bool left = std::fabs(c.at.x - x0) <= kPixelSlack, right = std::fabs(c.at.x - x1) <= kPixelSlack;
+        bool top = std::fabs(c.at.y - y0) <= kPixelSlack, bottom = std::fabs(c.at.y - y1) <= kPixelSlack;
+        if (left == right || top == bottom) return -1;  // not at a corner of the box
+        int i = right ? 1 : 0, j = bottom ? 1 : 0;
+        if (seenU[i] && std::fabs(u[i] - c.uv.x) > kUvSlack) return -1;
+        if (seenV[j] && std::fabs(v[j] - c.uv.y) > kUvSlack) return -1;
+        u[i] = c.uv.x, v[j] = c.uv.y;
+        seenU[i] = seenV[j] = true;
+    }
+    if (!seenU[0] || !seenU[1] || !seenV[0] || !seenV[1]) return -1;
+    float cx0 = std::max(x0, rect.minX), cx1 = std::min(x1, rect.maxX);
+    float cy0 = std::max(y0, rect.minY), cy1 = std::min(y1, rect.maxY);
+    if (cx0 >= cx1 || cy0 >= cy1) return 0;
+    auto uAt = [&](float x) { return u[0] + (u[1] - u[0]) * (x - x0) / (x1 - x0); };
+    auto vAt = [&](float y) { return v[0] + (v[1] - v[0]) * (y - y0) / (y1 - y0); };
+    float ul = uAt(cx0), ur = uAt(cx1), vt = vAt(cy0), vb = vAt(cy1);
+    out[0] = {{cx0, cy0}, {ul, vt}};
+    out[1] = {{cx1, cy0}, {ur, vt}};
+    out[2] = {{cx1, cy1}, {ur, vb}};
+    out[3] = {{cx0, cy1}, {ul, vb}};
+    return 4;
+}
+
 int ClipConvexToRect(const ClipVertex* in, int count, const ClipRect& rect, ClipVertex* out) {
     const Side sides[4] = {{0, rect.minX, false}, {0, rect.maxX, true}, {1, rect.minY, false}, {1, rect.maxY, true}};
     ClipVertex a[kMaxClippedQuad], b[kMaxClippedQuad];

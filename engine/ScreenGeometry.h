@@ -33,6 +33,15 @@ inline constexpr int kMaxClippedQuad = 8;
 // the same winding as `in`.
 int ClipConvexToRect(const ClipVertex* in, int count, const ClipRect& rect, ClipVertex* out);
 
+// A quad that is an upright rectangle on screen showing its picture upright
+// (mirrored or not: u changes only across, v only down), cut to `rect` as a
+// rectangle: four corners clockwise from the top-left (top-left, top-right,
+// bottom-right, bottom-left) whose edges are exactly straight, so that the
+// software renderer copies it as a block. Returns 4, or 0 when nothing of
+// it is inside, or -1 when the quad is not such a block (turned, sheared,
+// or too thin to tell).
+int ClipUprightBlock(const ClipVertex* in, const ClipRect& rect, ClipVertex* out);
+
 // Whether the software renderer fills this triangle from a texture of
 // `texturePixels` without overflowing its sums.
 bool SafeForSoftwareFill(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c, Vec2 texturePixels);

@@ -74,16 +74,35 @@ Vec2 DeclaredSvgSize(const std::vector<char>& bytes) {
     return {};
 }
 
+// Whether every pixel of the picture is fully opaque.
+bool Opaque(SDL_Surface* surface) {
+    if (!surface->format->Amask) return true;
+    if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
+    const Uint32 mask = surface->format->Amask;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
+}
+
 Texture MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, Vec2 fileSize) {
     Texture t;
     if (!surface) return t;
+    t.opaque = Opaque(surface);
     t.texture = SDL_CreateTextureFromSurface(renderer, surface);
     t.width = surface->w;
     t.height = surface->h;
     t.fileSize = fileSize;
     SDL_FreeSurface(surface);
     if (t.texture) {
-        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(t.texture, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
     }
     return t;
@@ -158,7 +177,7 @@ TextureCache::Entry& TextureCache::Load(const std::string& file) {
         Fail(file, e, std::string("cannot make a texture: ") + SDL_GetError());
         return e;
     }
-    e.sizes.push_back({0, t, frame_});
+    e.sizes.push_back({0, false, t, frame_});
     return e;
 }
 
@@ -185,18 +204,43 @@ Texture TextureCache::Get(const std::string& file, float wanted) {
         e.sizes.front().lastUsed = frame_;
         return e.sizes.front().texture;
     }
+    Sized* best = exact_ ? Exact(file, e, wanted) : nullptr;
+    if (!best) best = Stepped(file, e, wanted);
+    if (!best) return {};
+    best->lastUsed = frame_;
+    return best->texture;
+}
+
+TextureCache::Sized* TextureCache::Stepped(const std::string& file, Entry& e, float wanted) {
     int step = SizeStep(wanted);
     Sized* best = nullptr;
     for (auto& s : e.sizes)
-        if (s.step >= step && s.step <= 2 * step && (!best || s.step < best->step)) best = &s;
-    if (!best) {
-        Texture t = Rasterise(file, e, step);
-        if (!t) return {};
-        e.sizes.push_back({step, t, frame_});
-        best = &e.sizes.back();
-    }
-    best->lastUsed = frame_;
-    return best->texture;
+        if (!s.exact && s.step >= step && s.step <= 2 * step && (!best || s.step < best->step)) best = &s;
+    if (best) return best;
+    Texture t = Rasterise(file, e, step);
+    if (!t) return nullptr;
+    e.sizes.push_back({step, false, t, frame_});
+    return &e.sizes.back();
+}
+
+TextureCache::Sized* TextureCache::Exact(const std::string& file, Entry& e, float wanted) {
+    // A longer side within a pixel of the one wanted is drawn unscaled.
+    int side = std::clamp(int(std::ceil(wanted - 0.01f)), 1, maxTextureSize_);
+    for (auto& s : e.sizes)
+        if (s.exact && (s.step == side || s.step == side + 1)) return &s;
+    if (e.lastExact > 0 && frame_ + 1 - e.lastExact < uint64_t(kExactRetryFrames)) return nullptr;
+    Texture t = Rasterise(file, e, side);
+    if (!t) return nullptr;
+    e.lastExact = frame_ + 1;
+    // The sizes this picture had before and has not been drawn at since
+    // the last frame: a picture that grows keeps one exact copy, not one
+    // of every size it passed through.
+    auto outgrown = [&](const Sized& s) { return s.exact && s.lastUsed + 1 < frame_; };
+    for (auto& s : e.sizes)
+        if (outgrown(s)) SDL_DestroyTexture(s.texture.texture);
+    e.sizes.erase(std::remove_if(e.sizes.begin(), e.sizes.end(), outgrown), e.sizes.end());
+    e.sizes.push_back({side, true, t, frame_});
+    return &e.sizes.back();
 }
 
 Vec2 TextureCache::FileSize(const std::string& file) {

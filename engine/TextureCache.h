@@ -8,6 +8,16 @@
 // the step) is reused. A file that cannot be read logs one line, once, and
 // then yields no texture.
 //
+// In exact mode (the software renderer's, which copies a picture drawn at
+// its own size as a plain block but scales anything else pixel by pixel) an
+// SVG is rasterised at the very size drawn instead, as long as that size
+// holds still: a picture whose size keeps changing (a tween, a zoom) is
+// rasterised exactly at most once every `kExactRetryFrames` frames and
+// otherwise drawn from its step.
+//
+// A picture without a single see-through pixel is marked opaque and drawn
+// without blending (a backdrop's sky), unless it is drawn see-through.
+//
 // Textures not used for `kIdleFrames` frames are freed at EndFrame.
 #pragma once
 
@@ -33,6 +43,7 @@ struct Texture {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;  // pixels of the texture
     Vec2 fileSize{0, 0};        // pixels of the file (an SVG's declared size)
+    bool opaque = false;        // no see-through pixel: drawn without blending
     explicit operator bool() const { return texture != nullptr; }
 };
 
@@ -51,6 +62,7 @@ UvRect RegionUv(float x, float y, float w, float h, Vec2 fileSize, const Texture
 class TextureCache {
 public:
     static constexpr int kIdleFrames = 600;
+    static constexpr int kExactRetryFrames = 30;
 
     explicit TextureCache(SDL_Renderer* renderer);
     ~TextureCache();
@@ -62,6 +74,10 @@ public:
     Texture Get(const std::string& file, float longerSidePixels);
     // The file's own size in pixels; {0, 0} when it cannot be read.
     Vec2 FileSize(const std::string& file);
+
+    // Rasterise SVGs at the exact size drawn (see the top of this file).
+    void SetExactSizes(bool exact) { exact_ = exact; }
+    bool exactSizes() const { return exact_; }
 
     void EndFrame();  // frees textures idle for kIdleFrames frames
     void Clear();
@@ -75,7 +91,8 @@ public:
 
 private:
     struct Sized {
-        int step = 0;
+        int step = 0;       // longer side; a PNG has 0
+        bool exact = false; // rasterised at a size drawn, not at a step
         Texture texture;
         uint64_t lastUsed = 0;
     };
@@ -85,15 +102,19 @@ private:
         Vec2 fileSize{0, 0};
         std::vector<char> svgBytes;
         std::vector<Sized> sizes;  // a PNG has one, step 0
+        uint64_t lastExact = 0;    // frame of the last exact rasterisation (+1; 0 = never)
     };
     Entry& Load(const std::string& file);
     Texture Rasterise(const std::string& file, Entry& e, int step);
+    Sized* Stepped(const std::string& file, Entry& e, float wanted);
+    Sized* Exact(const std::string& file, Entry& e, float wanted);
     void Fail(const std::string& file, Entry& e, const std::string& why);
 
     SDL_Renderer* renderer_;
     int maxTextureSize_ = 4096;
     uint64_t frame_ = 0;
     int rasterisations_ = 0;
+    bool exact_ = false;
     std::unordered_map<std::string, Entry> entries_;
 };
 

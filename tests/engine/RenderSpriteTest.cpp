@@ -408,4 +408,47 @@ TEST(SpriteInterpolation, TurningBodiesAreDrawnAtTheInterpolatedAngle) {
     EXPECT_EQ(d.At(upperLeft), kRed);
 }
 
+// The software renderer copies a picture drawn at its own size texel for
+// texel: 1-pixel stripes stay pure stripes wherever the sprite stands
+// (a scaled copy would smear them into greys), mirrored too.
+TEST_F(SpriteDrawing, SoftwareDrawingOfAPictureAtItsOwnSizeIsSharp) {
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\">"
+                      "<rect width=\"32\" height=\"32\" fill=\"#000000\"/>";
+    for (int x = 0; x < 32; x += 2) svg += "<rect x=\"" + std::to_string(x) + "\" width=\"1\" height=\"32\" fill=\"#ffffff\"/>";
+    assets.WriteText("stripes.svg", svg + "</svg>");
+    for (bool mirrored : {false, true}) {
+        for (float x : {0.0f, 0.3f, -0.55f}) {
+            SCOPED_TRACE(std::string(mirrored ? "mirrored" : "upright") + " at x " + std::to_string(x));
+            DrawingScene scene;
+            auto& r = AddSprite(scene.scene(), "Stripes", "stripes.svg", {x, 0, 0}, 0, {4, 4});  // 32 pixels
+            r.flipX = mirrored;
+            scene.Draw();
+            int white = 0, black = 0;
+            for (int px = 28; px < 52; ++px) {
+                Rgb c = scene.Pixel(px, 32);
+                EXPECT_TRUE(c == kWhite || c == kBlack) << "pixel " << px << " is " << c;
+                (c == kWhite ? white : black) += 1;
+                if (px > 28) {
+                    EXPECT_NE(c, scene.Pixel(px - 1, 32)) << "pixel " << px;
+                }
+            }
+            EXPECT_EQ(white, 12);
+        }
+    }
+}
+
+// An opaque picture is drawn without blending, until it is drawn
+// see-through: then it blends as any other.
+TEST_F(SpriteDrawing, AnOpaquePictureDrawnHalfSeeThroughBlends) {
+    auto& solid = AddSprite(d.scene(), "Solid", "red.svg", {-2, 0, 0});
+    auto& faded = AddSprite(d.scene(), "Faded", "red.svg", {2, 0, 0});
+    faded.color.a = 0.5f;
+    d.Draw();
+    EXPECT_EQ(d.At({-2, 0}), kRed);
+    Rgb half = d.At({2, 0});
+    EXPECT_NEAR(half.r, 128, 2);
+    EXPECT_EQ(half.g, 0);
+    EXPECT_EQ(solid.color.a, 1.0f);
+}
+
 }  // namespace

@@ -18,6 +18,7 @@ TEST(TextureSizeSteps, RoundUpToAFewSizes) {
 class TextureCacheTest : public ::testing::Test {
 protected:
     TextureCacheTest() : renderer(16, 16) {
+        cache().SetExactSizes(false);  // sizes in steps, as for an accelerated renderer
         assets.WriteText("wide.svg",
                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\" stroke-width=\"3\">"
                          "<rect width=\"200\" height=\"100\" fill=\"#00ff00\"/></svg>");
@@ -86,6 +87,49 @@ TEST_F(TextureCacheTest, BadFilesGiveNoTexture) {
     std::string log = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("garbage.svg"), std::string::npos);
     EXPECT_NE(log.find("absent.png"), std::string::npos);
+}
+
+// The software renderer's cache: pictures at the very size drawn.
+class ExactTextureCacheTest : public TextureCacheTest {
+protected:
+    ExactTextureCacheTest() {
+        cache().SetExactSizes(true);
+        assets.WriteText("clear.svg",
+                         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\">"
+                         "<rect width=\"20\" height=\"10\" fill=\"#00ff00\"/></svg>");
+    }
+};
+
+TEST_F(ExactTextureCacheTest, RasterisesAtTheSizeDrawnAndReusesItUpToAPixelLarger) {
+    engine::Texture t = cache().Get("wide.svg", 100);
+    EXPECT_EQ(t.width, 100);
+    EXPECT_EQ(t.height, 50);
+    EXPECT_EQ(cache().Get("wide.svg", 99.2f).texture, t.texture);
+    EXPECT_EQ(cache().Get("wide.svg", 99.995f).texture, t.texture);  // float dust is not a new size
+    EXPECT_EQ(cache().rasterisations(), 1);
+    for (int i = 0; i < TextureCache::kExactRetryFrames; ++i) cache().EndFrame();
+    engine::Texture bigger = cache().Get("wide.svg", 130);
+    EXPECT_EQ(bigger.width, 130);
+    EXPECT_EQ(cache().rasterisations(), 2);
+}
+
+// A picture that keeps changing size (a tween) must not be rasterised every
+// frame, nor leave a copy of every size it passed through.
+TEST_F(ExactTextureCacheTest, APictureThatKeepsGrowingIsRasterisedExactlyOnlyNowAndThen) {
+    const int frames = 3 * TextureCache::kExactRetryFrames;
+    for (int i = 0; i < frames; ++i) {
+        EXPECT_TRUE(cache().Get("wide.svg", 100.0f + float(i)));
+        cache().EndFrame();
+    }
+    // Three exact sizes, and the steps 128 and 192 between them.
+    EXPECT_EQ(cache().rasterisations(), 5);
+    EXPECT_LE(cache().textureCount(), 3u);
+}
+
+TEST_F(ExactTextureCacheTest, APictureWithoutASeeThroughPixelIsOpaque) {
+    EXPECT_TRUE(cache().Get("wide.svg", 100).opaque);
+    EXPECT_FALSE(cache().Get("clear.svg", 20).opaque);  // its lower half is empty
+    EXPECT_TRUE(cache().Get("strip.png", 0).opaque);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -43,6 +44,59 @@ TEST(ClipToRect, KeepsCutsOrDropsAQuad) {
             Vec2 from = c.quad[0].at, size = c.quad[2].at - c.quad[0].at;
             EXPECT_NEAR(out[k].uv.x, (out[k].at.x - from.x) / size.x, 1e-5);
             EXPECT_NEAR(out[k].uv.y, (out[k].at.y - from.y) / size.y, 1e-5);
+        }
+    }
+}
+
+// The software renderer's fast path: an upright picture stays one exact
+// rectangle whatever it is cut by, with its texture where it was.
+TEST(ClipUprightBlock, CutsAnUprightPictureToARectangleAndRefusesTurnedOnes) {
+    const ClipRect screen{0, 0, 100, 50};
+    auto mirrored = [](std::vector<ClipVertex> q) {
+        for (auto& v : q) v.uv.x = 1 - v.uv.x;
+        return q;
+    };
+    auto startingAt = [](std::vector<ClipVertex> q, int first) {
+        std::rotate(q.begin(), q.begin() + first, q.end());
+        return q;
+    };
+    std::vector<ClipVertex> turned = {{{50, 0}, {0, 0}}, {{60, 10}, {1, 0}}, {{50, 20}, {1, 1}}, {{40, 10}, {0, 1}}};
+    std::vector<ClipVertex> sheared = Quad(10, 10, 20, 20);
+    sheared[1].uv.y = 0.2f;  // the picture is slanted across the quad
+    struct Case { const char* what; std::vector<ClipVertex> quad; int result; };
+    const Case cases[] = {
+        {"inside", Quad(10, 10, 20, 20), 4},
+        {"over the whole screen", Quad(-1000, -1000, 1000, 1000), 4},
+        {"over a corner, mirrored", mirrored(Quad(-10, -10, 10, 10)), 4},
+        {"corners starting elsewhere", startingAt(Quad(90, 40, 110, 60), 2), 4},
+        {"off screen", Quad(-30, 10, -20, 20), 0},
+        {"turned", turned, -1},
+        {"texture sheared", sheared, -1},
+        {"no width", Quad(10, 10, 10, 20), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClipVertex out[4];
+        ASSERT_EQ(engine::ClipUprightBlock(c.quad.data(), screen, out), c.result);
+        if (c.result != 4) continue;
+        EXPECT_EQ(out[0].at.y, out[1].at.y);  // exactly straight edges, clockwise from the top-left
+        EXPECT_EQ(out[1].at.x, out[2].at.x);
+        EXPECT_EQ(out[2].at.y, out[3].at.y);
+        EXPECT_EQ(out[3].at.x, out[0].at.x);
+        EXPECT_LT(out[0].at.x, out[1].at.x);
+        EXPECT_LT(out[0].at.y, out[3].at.y);
+        float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+        for (auto& v : c.quad) {
+            x0 = std::min(x0, v.at.x); x1 = std::max(x1, v.at.x);
+            y0 = std::min(y0, v.at.y); y1 = std::max(y1, v.at.y);
+        }
+        auto left = std::find_if(c.quad.begin(), c.quad.end(), [&](const ClipVertex& v) { return v.at.x == x0; });
+        bool flipped = left->uv.x == 1;  // the picture's right edge on the left
+        for (auto& v : out) {
+            EXPECT_TRUE(screen.Contains(v.at));
+            float across = (v.at.x - x0) / (x1 - x0);
+            EXPECT_NEAR(v.uv.x, flipped ? 1 - across : across, 1e-5);
+            EXPECT_NEAR(v.uv.y, (v.at.y - y0) / (y1 - y0), 1e-5);
         }
     }
 }
