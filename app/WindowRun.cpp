@@ -30,8 +30,8 @@ namespace app {
 
 namespace {
 
-// The level a fresh start opens while the menus are being built.
-constexpr const char* kFirstScene = "SpringEasy1";
+// A fresh start opens the intro, which leads to the main menu.
+constexpr const char* kFirstScene = "Intro";
 // Longest frame the game is given after a stall, so nothing jumps.
 constexpr double kLongestFrame = 0.1;
 constexpr double kNoticeSeconds = 8;

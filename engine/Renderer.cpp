@@ -133,6 +133,7 @@ void Renderer::Init() {
 }
 
 Renderer::~Renderer() {
+    for (auto& [owner, t] : streaming_) SDL_DestroyTexture(t.texture);
     text_.reset();
     textures_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -211,6 +212,32 @@ void Renderer::DrawScene(const Scene& scene, float interpolation) {
 void Renderer::EndFrame() {
     textures_->EndFrame();
     text_->EndFrame();
+    constexpr int kIdleFramesKept = 60;
+    for (auto it = streaming_.begin(); it != streaming_.end();) {
+        if (++it->second.idleFrames > kIdleFramesKept) {
+            SDL_DestroyTexture(it->second.texture);
+            it = streaming_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SDL_Texture* Renderer::StreamingTexture(const void* owner, uint32_t pixelFormat, int width, int height) {
+    auto it = streaming_.find(owner);
+    if (it != streaming_.end()) {
+        Streaming& t = it->second;
+        if (t.format == pixelFormat && t.width == width && t.height == height) {
+            t.idleFrames = 0;
+            return t.texture;
+        }
+        SDL_DestroyTexture(t.texture);
+        streaming_.erase(it);
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, pixelFormat, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture) return nullptr;
+    streaming_[owner] = {texture, pixelFormat, width, height, 0};
+    return texture;
 }
 
 void Renderer::FinishDrawing() {

@@ -22,6 +22,8 @@
 #include "engine/Text.h"
 #include "engine/TextureCache.h"
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -101,6 +103,11 @@ public:
     void Flush();
 
     TextureCache& textures() { return *textures_; }
+    // A streaming texture kept for `owner` (a video, say) while it asks for
+    // it every frame: freed with the renderer, when the owner asks for
+    // another format or size, or after a second without being asked for.
+    // Null when it cannot be made.
+    SDL_Texture* StreamingTexture(const void* owner, uint32_t pixelFormat, int width, int height);
     TextRenderer& text() { return *text_; }
 
     struct FrameStats {
@@ -138,6 +145,8 @@ private:
     int outputWidth_ = 0, outputHeight_ = 0;
     PlayArea area_;
     std::unique_ptr<TextureCache> textures_;
+    struct Streaming { SDL_Texture* texture; uint32_t format; int width, height; int idleFrames; };
+    std::map<const void*, Streaming> streaming_;
     std::unique_ptr<TextRenderer> text_;
     CameraView view_;
     FrameStats stats_;

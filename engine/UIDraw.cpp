@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "engine/UI.h"
+#include "engine/VideoPlayer.h"
 
 #include <SDL.h>
 
@@ -136,6 +137,7 @@ void DrawCanvases(Renderer& r, const Scene& scene) {
         if (auto* slider = o.GetComponent<Slider>()) slider->SyncVisuals();  // before its children are placed
         for (auto* img : o.GetComponents<Image>())
             if (img->enabled) DrawImage(r, o, *img, pl);
+        if (auto* video = o.GetComponent<VideoPlayer>(); video && video->enabled) video->Draw(r, pl.box);
         for (auto* label : o.GetComponents<TextLabel>()) DrawLabel(r, *label, pl);
         if (auto* field = o.GetComponent<InputField>(); field && field->enabled) DrawFieldText(r, *field, pl);
     });

@@ -28,6 +28,8 @@ inline const engine::Color kInk = engine::Color::FromRgb255(110, 62, 24);  // wr
 inline const engine::Color kShade{0.04f, 0.03f, 0.10f, 0.62f};
 inline constexpr const char* kDiamondSparkleTemplate = "DiamondSparkle";
 inline constexpr const char* kMenuMusicClip = "menuMusic";
+// The intro's soundtrack; tools/video/make_intro.py turns it into the Ogg file.
+inline constexpr const char* kIntroThemeClip = "introTheme";
 
 std::string Lower(std::string s);
 
@@ -53,6 +55,7 @@ std::string CardPicture(engine::Vec2 size);
 std::shared_ptr<const engine::AnimatorController> MenuFadeAnimations();
 // The diamond sparkle; the menu music.
 void RegisterMenuTemplates();
+// The menu's tune and the intro's soundtrack.
 void DefineMenuMusic();
 
 }  // namespace menu

@@ -1,4 +1,4 @@
-// The menu's tune: a light, looping piece in C major at 104 beats a minute,
+// The menu's tunes. The menu's own: a light, looping piece in C major at 104 beats a minute,
 // eight bars of plucked chords, a bell melody, a round bass and soft drums.
 #include "engine/Audio.h"
 #include "engine/AudioSynth.h"
@@ -70,8 +70,46 @@ Samples Render() {
     return s;
 }
 
+// The intro's eight seconds: the chords climbing under a quickening
+// arpeggio while the worlds pass, then a bright hit as the title lands
+// (5 s in) and a ringing final chord.
+constexpr double kIntroLength = 8.0;
+
+Samples RenderIntro() {
+    Samples s(SamplesFor(kIntroLength), 0.0f);
+    NoteCache cache;
+    const Voice pluck = Pluck(), bell = BellVoice(), bass = Bass();
+    const int roots[5] = {48, 52, 53, 55, 57};  // one a world: C, E, F, G, A
+    for (int w = 0; w < 5; ++w) {
+        const double t0 = w * 1.0;
+        const int r = roots[w];
+        const int chord[3] = {r + 12, r + 16 - (w == 1 || w == 4 ? 1 : 0), r + 19};
+        for (int k = 0; k < 8; ++k)
+            cache.Play(s, pluck, t0 + k * 0.125, 0.12, NoteHz(static_cast<float>(chord[k % 3] + 12 * (k / 3 % 2))),
+                       0.5f + 0.05f * w);
+        cache.Play(s, bass, t0, 0.9, NoteHz(static_cast<float>(r - 12)), 0.8f);
+        cache.PlayDrum(s, Drum::Kick, t0, 0.5f);
+        cache.PlayDrum(s, Drum::Shaker, t0 + 0.5, 0.3f);
+    }
+    cache.PlayDrum(s, Drum::Crash, 5.0, 0.7f);
+    cache.PlayDrum(s, Drum::Kick, 5.0, 0.9f);
+    for (int note : {60, 64, 67, 72, 76}) cache.Play(s, bell, 5.0, 2.2, NoteHz(static_cast<float>(note)), 0.7f);
+    cache.Play(s, bass, 5.0, 2.4, NoteHz(36), 0.9f);
+    const int tune[6] = {79, 76, 79, 84, 83, 84};
+    for (int k = 0; k < 6; ++k) cache.Play(s, bell, 5.6 + k * 0.2, 0.3, NoteHz(static_cast<float>(tune[k])), 0.6f);
+    LoopReverb(s, 0.5f, 0.15f);
+    // Fade the last half second so the clip ends in silence.
+    const size_t fadeFrom = SamplesFor(kIntroLength - 0.5);
+    for (size_t i = fadeFrom; i < s.size(); ++i) s[i] *= 1.0f - float(i - fadeFrom) / float(s.size() - fadeFrom);
+    NormalizePeak(s, -6);
+    return s;
+}
+
 }  // namespace
 
-void DefineMenuMusic() { engine::AudioClips::Define(kMenuMusicClip, kLength, true, Render); }
+void DefineMenuMusic() {
+    engine::AudioClips::Define(kMenuMusicClip, kLength, true, Render);
+    engine::AudioClips::Define(kIntroThemeClip, kIntroLength, false, RenderIntro);
+}
 
 }  // namespace menu

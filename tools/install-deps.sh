@@ -4,7 +4,7 @@
 set -e
 PACKAGES="cmake g++ make pkg-config
 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-libbox2d-dev nlohmann-json3-dev libsqlite3-dev libgtest-dev
+libbox2d-dev nlohmann-json3-dev libsqlite3-dev libgtest-dev libtheora-dev libogg-dev
 libcurl4-openssl-dev libssl-dev libsodium-dev libcpp-httplib-dev libpqxx-dev postgresql
 xvfb xauth"
 missing=""
