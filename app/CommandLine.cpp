@@ -59,7 +59,8 @@ const char* UsageText() {
            "  hopvault --list-scenes\n"
            "options: [--window WxH] [--touch] [--data-dir DIR] [--content DIR] [--store-int KEY=N]...\n"
            "         [--store-text KEY=TEXT]... [--wall-clock YYYY-MM-DDTHH:MM:SS|TICKS]\n"
-           "         [--ads PLACEMENT:outcomes=finish+skip+fail+error+never,ready=S,length=S;...]\n";
+           "         [--ads PLACEMENT:outcomes=finish+skip+fail+error+never,ready=S,length=S;...]\n"
+           "         [--backend https://HOST/ACCESS-DIR] [--backend-ca FILE]\n";
 }
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
@@ -106,6 +107,11 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
                 throw UsageError(std::string("--") + e.what());
             }
         }
+        else if (a == "--backend") {
+            o.backend = value();
+            if (o.backend.rfind("https://", 0) != 0 || o.backend.size() <= 8)
+                throw UsageError("--backend: expected an https:// URL, got \"" + o.backend + "\"");
+        } else if (a == "--backend-ca") o.backendCa = value();
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--touch") o.touch = true;
         else if (a == "--store-int") {

@@ -38,6 +38,9 @@ struct Options {
     std::optional<uint64_t> wallClock;      // the local wall clock's start, in ticks; empty: headless runs
                                             // start at a fixed time, a window at the system's clock
     std::optional<std::string> adsScript;   // how the simulated ad service behaves (engine/AdScript.h)
+    std::string backend;                    // the backend's base URL; empty: HOPVAULT_BACKEND, else the placeholder
+    std::string backendCa;                  // CA file the backend's certificate is checked against; empty:
+                                            // HOPVAULT_BACKEND_CA, else the system's certificates
     int windowWidth = 1280, windowHeight = 720;
     bool fullscreen = false;
     bool touch = false;                     // play as on a touch screen (also found by itself in a window)

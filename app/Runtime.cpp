@@ -1,6 +1,7 @@
 #include "app/Runtime.h"
 
 #include "app/AdSetup.h"
+#include "app/Backend.h"
 #include "app/Content.h"
 #include "app/InputScript.h"
 #include "app/SceneState.h"
@@ -154,6 +155,12 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
     // sent to the desktop; the clock starts where it is told, or at a fixed time.
     engine::platform::Install(engine::platform::RecordingServices(
         o.wallClock.value_or(engine::platform::DefaultRecordedClockTicks()), true, kMessagePrefix));
+    try {
+        InstallBackend(o, false);
+    } catch (const UsageError& e) {
+        err << "hopvault: " << e.what() << "\n";
+        return kExitUsage;
+    }
     auto store = OpenStore(o, err);
     std::unique_ptr<engine::Game> game;
     std::string content = FindContentDir(o.contentDir);
@@ -168,6 +175,8 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
         return kExitLoad;
     }
     SnapshotWriter snapshots(o);
+    // A reply comes in the frame after its request, however fast the network.
+    game->settleHttp = true;
     uint64_t frame = 0;
     if (player)
         game->pollInput = [&](engine::Game& g) {

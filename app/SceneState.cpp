@@ -2,6 +2,7 @@
 
 #include "ads/AdManager.h"
 #include "engine/AdService.h"
+#include "engine/Http.h"
 #include "engine/Audio.h"
 #include "engine/UI.h"
 #include "engine/FieldsIO.h"
@@ -144,6 +145,31 @@ json PlatformSection() {
             {"log", log}};
 }
 
+// Every request to the backend: where it went, its form with the secret
+// fields hidden, and how it ended.
+json HttpSection() {
+    json requests = json::array();
+    for (const auto& call : engine::http::Record()) {
+        json form = json::array();
+        for (const auto& f : call->Request().form) form.push_back({f.name, f.secret ? "(hidden)" : f.value});
+        json entry = {{"frame", call->sentFrame}, {"url", call->Request().url}, {"form", form}};
+        if (call->Done()) {
+            const auto& r = call->Response();
+            entry["outcome"] = engine::OutcomeName(r.outcome);
+            entry["status"] = r.status;
+            if (r.outcome == engine::HttpResponse::Outcome::Completed)
+                entry["body"] = r.body;
+            else
+                entry["error"] = r.error;
+            entry["doneFrame"] = call->doneFrame;
+        } else {
+            entry["outcome"] = "in flight";
+        }
+        requests.push_back(entry);
+    }
+    return {{"requests", requests}};
+}
+
 json Snapshot(engine::Game& game, uint64_t frame) {
     engine::Scene& scene = game.scene();
     json objects = json::array();
@@ -164,7 +190,8 @@ json Snapshot(engine::Game& game, uint64_t frame) {
             {"audio", engine::AudioSnapshot(scene)},
             {"store", engine::Store().ToJson()},
             {"platform", PlatformSection()},
-            {"ads", AdsSection(scene)}};
+            {"ads", AdsSection(scene)},
+            {"http", HttpSection()}};
 }
 
 }  // namespace app

@@ -1,4 +1,5 @@
 #include "app/AdSetup.h"
+#include "app/Backend.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/MemoryReport.h"
@@ -121,6 +122,12 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
     engine::PlatformServices services = engine::platform::DesktopServices(kMessagePrefix);
     if (o.wallClock) services.clock = engine::platform::ClockStartingAt(*o.wallClock);
     engine::platform::Install(std::move(services));
+    try {
+        InstallBackend(o, true);
+    } catch (const UsageError& e) {
+        err << "hopvault: " << e.what() << "\n";
+        return kExitUsage;
+    }
     std::filesystem::path storeFile = std::filesystem::path(FindDataDir(o.dataDir)) / "progress.db";
     engine::KeyValueStore store(storeFile);
     StoreInUse storeInUse(store);

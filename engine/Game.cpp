@@ -1,6 +1,7 @@
 #include "engine/Game.h"
 
 #include "engine/AdService.h"
+#include "engine/Http.h"
 #include "engine/JsonFile.h"
 #include "engine/Physics.h"
 #include "engine/Platform.h"
@@ -78,6 +79,14 @@ Game* Game::Current() { return current; }
 
 void Game::RegisterBuilder(const std::string& kind, SceneBuilder builder) {
     builders_[kind] = std::move(builder);
+}
+
+void Game::ExtendBuilder(const std::string& kind, SceneBuilder more) {
+    SceneBuilder first = builders_.count(kind) ? builders_[kind] : SceneBuilder();
+    builders_[kind] = [first, more](Scene& s, const SceneEntry& e, const SceneList& l) {
+        if (first) first(s, e, l);
+        more(s, e, l);
+    };
 }
 
 void Game::LoadSceneNow(const std::string& name) {
@@ -189,6 +198,7 @@ void Game::Frame(double realSeconds) {
     scene_->RunDelayedDestroys();
     if (draw) draw(*this);
     scene_->FreeDestroyed();
+    http::EndFrame(settleHttp);
     Time::Clock::EndFrame();
     ApplyPendingLoad();
 }

@@ -66,6 +66,9 @@ public:
     static Game* Current();  // the running game, for behaviours
 
     void RegisterBuilder(const std::string& kind, SceneBuilder builder);
+    // Adds to the builder of a kind: `more` runs after it, on the scene it
+    // built. How one part of a game furnishes a scene another part owns.
+    void ExtendBuilder(const std::string& kind, SceneBuilder more);
 
     // Loads at once (throws SceneLoadError) — the first scene, tools, tests.
     void LoadSceneNow(const std::string& name);
@@ -98,6 +101,9 @@ public:
     std::function<void(const std::string& message)> onLoadError;
     // Called after every scene load, before the new scene's first frame.
     std::function<void(Scene&)> onSceneLoaded;
+    // Headless runs wait at the end of each frame for the HTTP requests in
+    // flight (see engine/Http.h), so replies come in the same frame every run.
+    bool settleHttp = false;
 
 private:
     void BuildScene(int index);

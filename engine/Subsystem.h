@@ -21,6 +21,10 @@ struct SubsystemSetup {
     void AddSceneBuilder(const std::string& kind, Game::SceneBuilder builder) const {
         if (game) game->RegisterBuilder(kind, std::move(builder));
     }
+    // Adds to the builder of a kind another part registered before.
+    void ExtendSceneBuilder(const std::string& kind, Game::SceneBuilder more) const {
+        if (game) game->ExtendBuilder(kind, std::move(more));
+    }
 };
 
 }  // namespace engine

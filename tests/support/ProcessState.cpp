@@ -4,6 +4,7 @@
 #include "ads/AdManager.h"
 #include "app/Content.h"
 #include "engine/Audio.h"
+#include "engine/Http.h"
 #include "engine/Platform.h"
 #include "engine/RecordingAdService.h"
 #include "engine/Time.h"
@@ -25,6 +26,7 @@ class ResetProcessState : public ::testing::EmptyTestEventListener {
         ads = std::make_unique<engine::RecordingAdService>();
         engine::SetAds(ads.get());
         ads::AdManager::ResetStatics();
+        engine::http::InstallRecording();      // no network, no requests recorded
     }
     std::unique_ptr<engine::RecordingAdService> ads;
 };

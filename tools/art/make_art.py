@@ -22,6 +22,7 @@ import objects  # noqa: E402
 import panels  # noqa: E402
 import effects  # noqa: E402
 import menu_art  # noqa: E402
+import account_art  # noqa: E402
 from roster import ROSTER  # noqa: E402
 from enemies import ENEMIES, FRAMES as ENEMY_FRAMES  # noqa: E402
 
@@ -97,9 +98,13 @@ def make_menu():
     return write_docs(menu_art.all_menu_art())
 
 
+def make_account():
+    return write_docs(account_art.all_account_art())
+
+
 GROUPS = {"characters": make_characters, "enemies": make_enemies, "tiles": make_tiles, "ui": make_ui,
           "worlds": make_worlds, "objects": make_objects, "panels": make_panels, "effects": make_effects,
-          "menu": make_menu}
+          "menu": make_menu, "account": make_account}
 
 
 def main(argv):
