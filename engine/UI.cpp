@@ -257,9 +257,16 @@ void Slider::OnPointerDrag(const PointerEvent& e) { FromPointer(e); }
 
 void InputField::Fields(FieldVisitor& v) {
     Selectable::Fields(v);
-    v.Field("text", text_);
-    v.Field("placeholder", placeholder);
     v.Field("password", password);
+    if (password) {
+        // A typed password is shown as the player sees it, as dots: a
+        // snapshot or a state overlay must never hold it in the clear.
+        std::string shown = DisplayText();
+        v.Field("text", shown);
+    } else {
+        v.Field("text", text_);
+    }
+    v.Field("placeholder", placeholder);
     v.Field("maxLength", maxLength);
     SetText(text_);
 }
