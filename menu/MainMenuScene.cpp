@@ -222,7 +222,7 @@ struct Builder {
     }
 
     Button& BackButton(Object& panel, const std::string& name, std::function<void()> onClick) {
-        return RoundButton(s, name, panel, {56, -56}, 88, "ui/menu/round_back.svg", std::move(onClick), {0, 1});
+        return RoundButton(s, name, panel, {64, -76}, 88, "ui/menu/round_back.svg", std::move(onClick), {0, 1});
     }
 
     void Shop() {
@@ -475,7 +475,7 @@ struct Builder {
             {"ui/button_jump.svg", "Jump, and slide down walls to jump off them."},
             {"ui/button_shoot.svg", "Shoot enemies, or stomp them from above."},
             {"ui/key.svg", "Find the four keys: they open the level's exit."},
-            {"ui/diamond.svg", "A checkpoint costs one diamond; they come back over time."},
+            {"ui/diamond.svg", "A checkpoint costs a diamond; spent ones come back."},
         };
         for (int i = 0; i < 5; ++i) {
             const float y = 150.0f - 62.0f * static_cast<float>(i);
