@@ -8,7 +8,6 @@
 #include "level/GameManager.h"
 #include "progress/ProgressKeys.h"
 
-
 namespace ads {
 
 bool AdManager::coinGiven = false;
