@@ -409,6 +409,9 @@ void Renderer::DrawWorldLabel(const TextLabel& label, const BodyMotion& motion) 
     Vec2 topLeft{at.x - layout.size.x * fraction, at.y - layout.size.y * 0.5f};
     if (topLeft.x > width_ || topLeft.y > height_ || topLeft.x + layout.size.x < 0 || topLeft.y + layout.size.y < 0)
         return;
+    // Over-head labels (the green potion's countdown) get their rim too.
+    if (label.outline)
+        DrawLayoutRim(layout, topLeft, {1, 1}, label.outlineColor, std::max(1.0f, label.outlineWidth * pixelsPerSize));
     DrawLayout(layout, topLeft, {1, 1}, 1);
     ++stats_.labels;
 }
@@ -564,6 +567,16 @@ void Renderer::DrawLayout(const TextRenderer::Layout& layout, Vec2 topLeft, Vec2
         c.a *= alpha;
         Quad(p.texture, corners, uvs, c);
     }
+}
+
+void Renderer::DrawLayoutRim(TextRenderer::Layout layout, Vec2 topLeft, Vec2 scale, Color rim, float width) {
+    for (auto& piece : layout.pieces) {
+        float alpha = piece.color.a;
+        piece.color = rim;
+        piece.color.a *= alpha;
+    }
+    const Vec2 directions[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+    for (Vec2 d : directions) DrawLayout(layout, topLeft + d * width, scale, 1);
 }
 
 Vec2 Renderer::DrawText(std::string_view text, Vec2 topLeft, float pixels, Color color, bool bold) {

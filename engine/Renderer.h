@@ -100,6 +100,9 @@ public:
     // the font size. Returns the block's size in pixels.
     Vec2 DrawText(std::string_view text, Vec2 topLeft, float pixels, Color color, bool bold = false);
     void DrawLayout(const TextRenderer::Layout& layout, Vec2 topLeft, Vec2 scale, float alpha);
+    // The same letters in `rim`, drawn round the block `width` pixels out in
+    // eight directions: under the text, so it reads over any background.
+    void DrawLayoutRim(TextRenderer::Layout layout, Vec2 topLeft, Vec2 scale, Color rim, float width);
     void Flush();
 
     TextureCache& textures() { return *textures_; }

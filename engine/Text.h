@@ -65,6 +65,9 @@ public:
     Color outlineColor = Color::FromRgb255(43, 34, 51, 220);
     float outlineWidth = 3;
     int sortingOrder = 0;   // world labels: drawn with the sprites in this order
+    // UI labels: a line longer than the element is drawn smaller to fit it
+    // (a message across a narrow screen), never cut.
+    bool shrinkToFit = false;
 
     std::vector<TextRun> Runs() const;
 };

@@ -83,26 +83,19 @@ Vec2 BlockTopLeft(const ScreenBox& box, Vec2 block, TextAlign align) {
     return {x, box.center().y - block.y * 0.5f};
 }
 
-// The same letters in the rim's colour, drawn round the label in eight directions.
-void DrawOutline(Renderer& r, TextRenderer::Layout layout, Vec2 at, Vec2 scale, const TextLabel& label,
-                 float canvasScale) {
-    for (auto& piece : layout.pieces) {
-        float alpha = piece.color.a;
-        piece.color = label.outlineColor;
-        piece.color.a *= alpha;
-    }
-    float w = std::max(1.0f, label.outlineWidth * canvasScale);
-    const Vec2 directions[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
-    for (Vec2 d : directions) r.DrawLayout(layout, at + d * w, scale, 1);
-}
-
 void DrawLabel(Renderer& r, const TextLabel& label, const UIPlacement& pl) {
     if (label.text.empty() || !label.enabled) return;
     TextRenderer::Layout layout = r.text().Lay(label.Runs(), pl.canvasScale, label.alignment);
     Vec2 scale{std::fabs(pl.scale.x), std::fabs(pl.scale.y)};
     Vec2 block{layout.size.x * scale.x, layout.size.y * scale.y};
+    if (label.shrinkToFit && block.x > pl.box.w && block.x > 0) {
+        float fit = pl.box.w / block.x;
+        scale = scale * fit;
+        block = block * fit;
+    }
     Vec2 at = BlockTopLeft(pl.box, block, label.alignment);
-    if (label.outline) DrawOutline(r, layout, at, scale, label, pl.canvasScale);
+    if (label.outline)
+        r.DrawLayoutRim(layout, at, scale, label.outlineColor, std::max(1.0f, label.outlineWidth * pl.canvasScale));
     r.DrawLayout(layout, at, scale, 1);
     ++r.mutableStats().labels;
 }

@@ -1,6 +1,7 @@
 #include "level/GameManager.h"
 
 #include "engine/Animator.h"
+#include "engine/Game.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -8,6 +9,7 @@
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "hazards/HomingMissile.h"
+#include "level/ControlWords.h"
 #include "level/LevelChanger.h"
 #include "level/NextLevel.h"
 #include "level/SoundManager.h"
@@ -268,6 +270,8 @@ void GameManager::TakeSnapshots() {
 
 engine::Routine GameManager::TypeSentenceCor(Ref<engine::TextLabel> label, Ref<engine::Animator> animator,
                                              std::string sentence, double hold) {
+    const engine::Game* game = engine::Game::Current();
+    sentence = NameControls(sentence, game && game->screen().touch);
     if (animator) animator->SetBool("Action", false);
     if (label) label->text.clear();
     for (size_t i = 0; i < sentence.size();) {

@@ -152,17 +152,21 @@ void StandardObjects::BuildHud() {
     Label(engine::CreateUIElement(scene, "TextTimer", canvas, {0.5f, 1}, {-15, -70}, {220, 80}, {0, 0.5f}), 60,
           engine::TextAlign::Left);
 
-    Label(engine::CreateUIElement(scene, "TextGameOver", canvas, {0.5f, 0.5f}, {0, 80}, {1600, 180}), 120);
-    Label(engine::CreateUIElement(scene, "TextWinLevel", canvas, {0.5f, 0.5f}, {0, 80}, {1600, 180}), 120);
-    auto& levelNumber = engine::CreateUIElement(scene, "TextLevelNumber", canvas, {0.5f, 0.5f}, {0, 220}, {1200, 140});
-    Label(levelNumber, 96);
-    levelNumber.AddComponent<engine::Animator>(ShowHideAnimations());
-    auto& tips = engine::CreateUIElement(scene, "TextTips", canvas, {0.5f, 0.5f}, {0, 330}, {1600, 110});
-    Label(tips, 52);
-    tips.AddComponent<engine::Animator>(ShowHideAnimations());
-    auto& checkpoint = engine::CreateUIElement(scene, "TextCheckPoint", canvas, {0.5f, 0.5f}, {0, -120}, {1600, 110});
-    Label(checkpoint, 48);
-    checkpoint.AddComponent<engine::Animator>(ShowHideAnimations());
+    // The messages across the middle span the screen less a margin and
+    // shrink to fit it, so a long one reads whole on a 4:3 screen too.
+    auto message = [&](const char* name, float y, float height, float fontSize) -> Object& {
+        Object& o = engine::CreateUIElement(scene, name, canvas, {0.5f, 0.5f}, {0, y}, {0, height});
+        auto& rect = *o.GetComponent<engine::UIRect>();
+        rect.anchorMin = {0.03f, 0.5f};
+        rect.anchorMax = {0.97f, 0.5f};
+        Label(o, fontSize).shrinkToFit = true;
+        return o;
+    };
+    message("TextGameOver", 80, 180, 120);
+    message("TextWinLevel", 80, 180, 120);
+    message("TextLevelNumber", 200, 130, 96).AddComponent<engine::Animator>(ShowHideAnimations());
+    message("TextTips", 300, 100, 52).AddComponent<engine::Animator>(ShowHideAnimations());
+    message("TextCheckPoint", -120, 110, 48).AddComponent<engine::Animator>(ShowHideAnimations());
     BuildKeyIcons(scene, canvas);
     BuildTouchButtons(canvas);
 }

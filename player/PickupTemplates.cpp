@@ -286,6 +286,7 @@ void RegisterSigns() {
         text.fontSize = 55;
         text.bold = true;
         text.color = engine::Color::FromRgb255(182, 239, 114);
+        text.outline = true;  // light green on snow or sky reads only with a dark rim
         text.sortingOrder = 30;
         return o;
     });
