@@ -162,7 +162,7 @@ struct Builder {
         Element(s, "LevelCompleteShade", content, {0, 0}, {8000, 6000}).AddComponent<engine::Image>().color = kShade;
         Object& frame = engine::CreateStretchedUIElement(s, "LevelCompleteFrame", content);
         engine::AddImage(frame, "ui/panel_level_complete.svg", true);
-        Text(s, "LevelCompleteTitle", frame, {0, 318}, {600, 90}, 62, "LEVEL COMPLETE");
+        Text(s, "LevelCompleteTitle", frame, {0, 318}, {600, 90}, 54, "LEVEL COMPLETE");
         // The star sockets of the art, centres from its top-left corner.
         Star(frame, "Star One", {330 - 550, 400 - 330}, 176);
         Star(frame, "Star Two", {550 - 550, 400 - 290}, 220);

@@ -166,7 +166,7 @@ void StandardObjects::BuildHud() {
     message("TextWinLevel", 80, 180, 120);
     message("TextLevelNumber", 200, 130, 96).AddComponent<engine::Animator>(ShowHideAnimations());
     message("TextTips", 300, 100, 52).AddComponent<engine::Animator>(ShowHideAnimations());
-    message("TextCheckPoint", -120, 110, 48).AddComponent<engine::Animator>(ShowHideAnimations());
+    message("TextCheckPoint", 110, 100, 48).AddComponent<engine::Animator>(ShowHideAnimations());
     BuildKeyIcons(scene, canvas);
     BuildTouchButtons(canvas);
 }
