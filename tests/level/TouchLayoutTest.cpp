@@ -2,6 +2,7 @@
 // and the rules that keep any arrangement usable on any landscape screen.
 #include "engine/KeyValueStore.h"
 #include "level/TouchLayout.h"
+#include "online/CloudSaveFields.h"
 #include "progress/ProgressKeys.h"
 
 #include <gtest/gtest.h>
@@ -98,4 +99,13 @@ TEST(TouchLayout, AButtonKeepsItsDistanceToItsNearestCorner) {
     l.Tidy(1920, 2);
     EXPECT_NEAR((l.Centre(2, 1920) - shoot).Length(), 0, 0.5f);
     EXPECT_GT((l.Centre(3, 1920) - shoot).Length(), 150);
+}
+
+// The arrangement belongs to this device's screen: a cloud save neither
+// sends it nor, on a load, writes over it.
+TEST(TouchLayout, TheDevicesKeysAreNotPartOfTheCloudSave) {
+    for (const online::CloudField& f : online::CloudFields()) {
+        EXPECT_STRNE(f.name, progress::kDeviceTouchLayout);
+        EXPECT_STRNE(f.name, progress::kDeviceTouchOpacity);
+    }
 }
