@@ -442,3 +442,29 @@ TEST_F(MainMenuTest, ShareFeedbackRatingAndQuitGoToTheDevice) {
     ASSERT_TRUE(Click(run, "ExitYesButton"));
     EXPECT_TRUE(engine::platform::QuitRequested());
 }
+
+// The whole way round: from the menu into Spring Easy 1, its exit reached,
+// back through the level-complete panel to the menu, where level 2 is now
+// open. (The level's own replay is not played here: it was recorded from a
+// fresh start of the program, and physics steps fall differently across
+// frames after the menu has run.)
+TEST_F(MainMenuTest, WinningALevelChosenInTheMenuOpensTheNextOneThere) {
+    LevelRun run("MainMenu");
+    run.Frames(1);
+    ASSERT_TRUE(Click(run, "PlayButton"));
+    ASSERT_TRUE(Click(run, "SpringWorldImage"));
+    ASSERT_TRUE(Click(run, "SpringEasyButton"));
+    ASSERT_TRUE(Click(run, "SpringEasy1Button"));
+    run.FramesUntil([&] { return run.scene().name() == "SpringEasy1"; }, 200);
+    ASSERT_EQ(run.scene().name(), "SpringEasy1");
+    run.Frames(Seconds(1));
+    run.Manager().WinLevel();  // what the exit does with four keys
+    run.FramesUntil([&] { return Click(run, "CompleteMenuButton"); }, Seconds(10));
+    run.FramesUntil([&] { return run.scene().name() == "MainMenu"; }, 300);
+    ASSERT_EQ(run.scene().name(), "MainMenu");
+    run.Frames(1);
+    EXPECT_EQ(run.store().GetInt("SpringEasyLevelReached", 0), 2);
+    auto& menu = Menu(run);
+    EXPECT_TRUE(menu.levelButtons[0][0][1]->interactable) << "level 2 is open";
+    EXPECT_FALSE(menu.levelButtons[0][0][2]->interactable) << "level 3 is not";
+}
