@@ -86,7 +86,7 @@ struct Builder {
     void Result(Object& content) {
         Object& o = menu::Element(s, "ResultOfAllMessage", content, {0.5f, 0.5f}, {0, 10}, {860, 200});
         // The longest sentence (the connection error) fits the card at this size.
-        auto& label = menu::Label(o, "", 21);
+        auto& label = menu::Label(o, "", 19);
         label.outline = true;
         backend.ResultOfAllMessage.Reset(&label);
     }
