@@ -2,6 +2,9 @@
 # so a fresh Debian machine needs nothing but `make play` or `make test`.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+# WERROR=ON: warnings fail the build (CI). Another compiler goes in its own
+# build folder: CC=clang-16 CXX=clang++-16 make test BUILD=build-clang
+WERROR ?= OFF
 
 .PHONY: play test build deps bench bench-server server sanitize clean
 
@@ -9,7 +12,7 @@ deps:
 	@tools/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOPVAULT_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 play: build

@@ -135,16 +135,17 @@ void EnemyPatrolJump::FixedUpdate() {
 }
 
 engine::Routine EnemyPatrolJump::Jumping() {
-    if (auto* a = animator.get()) a->SetTrigger("jump");
-    if (!GroundRay(jumpGroundDetection, {0, -1}, distanceOfDetection)) Flip(movingRight);
-    if (auto* body = rb.get(); body && body->bodyType() == engine::BodyType::Dynamic) {
-        body->AddForce({0, jumpForce});
-        co_await engine::WaitForSeconds(kJumpVelocityDelay);
-        if (auto* b = rb.get()) b->SetVelocity({movingRight ? forwardForce : -forwardForce, b->velocity().y});
+    for (;;) {  // jump after jump, for as long as the enemy lives
+        if (auto* a = animator.get()) a->SetTrigger("jump");
+        if (!GroundRay(jumpGroundDetection, {0, -1}, distanceOfDetection)) Flip(movingRight);
+        if (auto* body = rb.get(); body && body->bodyType() == engine::BodyType::Dynamic) {
+            body->AddForce({0, jumpForce});
+            co_await engine::WaitForSeconds(kJumpVelocityDelay);
+            if (auto* b = rb.get()) b->SetVelocity({movingRight ? forwardForce : -forwardForce, b->velocity().y});
+        }
+        if (auto* a = animator.get()) a->SetTrigger("idle");
+        co_await engine::WaitForSeconds(kJumpPause);
     }
-    if (auto* a = animator.get()) a->SetTrigger("idle");
-    co_await engine::WaitForSeconds(kJumpPause);
-    StartRoutine(Jumping());
 }
 
 engine::Routine EnemyPatrolJump::ChangeRigidbody(float hold) {

@@ -34,14 +34,15 @@ void FireTrapController::Fields(engine::FieldVisitor& v) {
 void FireTrapController::Start() { StartRoutine(GenerateFire()); }
 
 engine::Routine FireTrapController::GenerateFire() {
-    // A sibling of the trap, not its child.
-    if (engine::Object* fire = scene().Instantiate(FirePrefab, object().position(), {}, object().parent())) {
-        fire->SetPosition(object().position());
-        fire_.Reset(fire);
-        scene().Destroy(fire, kBurnSeconds);
+    for (;;) {  // one fire every cycle, for as long as the trap lives
+        // A sibling of the trap, not its child.
+        if (engine::Object* fire = scene().Instantiate(FirePrefab, object().position(), {}, object().parent())) {
+            fire->SetPosition(object().position());
+            fire_.Reset(fire);
+            scene().Destroy(fire, kBurnSeconds);
+        }
+        co_await engine::WaitForSeconds(kCycleSeconds);
     }
-    co_await engine::WaitForSeconds(kCycleSeconds);
-    StartRoutine(GenerateFire());
 }
 
 // Bomb.

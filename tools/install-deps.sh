@@ -2,7 +2,7 @@
 # Installs the Debian packages that the build and the tests need, and only
 # those that are missing, so repeated runs cost nothing.
 set -e
-PACKAGES="cmake g++ make pkg-config
+PACKAGES="cmake g++ clang-16 make pkg-config
 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
 libbox2d-dev nlohmann-json3-dev libsqlite3-dev libgtest-dev libtheora-dev libogg-dev
 libcurl4-openssl-dev libssl-dev libsodium-dev libcpp-httplib-dev libpqxx-dev postgresql

@@ -17,7 +17,7 @@ using engine::Vec2;
 
 class UIScene {
 public:
-    explicit UIScene(int width = 1920, int height = 1080) : width_(width), height_(height) {
+    explicit UIScene(int width = 1920, int height = 1080) : height_(height) {
         canvasObject = &scene().CreateObject("Canvas");
         canvas = &canvasObject->AddComponent<engine::Canvas>();
         ui.SetScreenSize(width, height);
@@ -65,7 +65,7 @@ public:
     engine::UISystem ui;
 
 private:
-    int width_, height_;
+    int height_;
 };
 
 }  // namespace ui_test
