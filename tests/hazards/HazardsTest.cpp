@@ -198,7 +198,9 @@ TEST(ExplodingTraps, FireBurnsOnACycleAndBombsAndBarrelsAnswerTheirTouches) {
         run.Frames(30);
         EXPECT_EQ(Count(run, hazards::kExplosion), c.explodes ? 1 : 0) << c.name;
         EXPECT_EQ(!ref, c.gone) << c.name;
-        if (ref) EXPECT_EQ(ref->activeSelf(), !c.explodes) << c.name;
+        if (ref) {
+            EXPECT_EQ(ref->activeSelf(), !c.explodes) << c.name;
+        }
         bool listed = !level::GameManager::enemiesToInstantiate.empty();
         EXPECT_EQ(listed, c.explodes && !c.gone) << c.name << ": a bomb waits for the respawn";
     }
