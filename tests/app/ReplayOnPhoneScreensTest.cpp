@@ -1,15 +1,19 @@
-// Every shipped level's replay, played on the widest and the squarest phone
-// screens: the view stays inside the level's camera boundary in every frame,
-// and the replay still wins (the framing must not change how a level plays).
+// The view on phone screens. Every shipped level's replay, played on the
+// widest and the squarest phone screens: the view stays inside the level's
+// camera boundary in every frame, and the replay still wins (the framing must
+// not change how a level plays). A level narrower than the view is centred.
 #include "app/InputScript.h"
 #include "app/Runtime.h"
 #include "engine/FollowCamera.h"
+#include "engine/Object.h"
 #include "engine/Physics.h"
+#include "engine/Sprite.h"
 #include "level/LevelScene.h"
 #include "support/LevelRun.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -75,5 +79,29 @@ TEST(ReplayOnPhoneScreens, TheViewStaysInsideTheBoundaryAndTheReplayStillWins) {
             }
             EXPECT_TRUE(won);
         }
+    }
+}
+
+// A level narrower than a 20:9 view is centred in it, and the world's
+// backdrop, which travels with the camera, fills the view on both sides.
+TEST(ReplayOnPhoneScreens, ALevelNarrowerThanTheViewIsCentredOnItsBackdrop) {
+    LevelRun run("SpringEasy1");
+    app::SetScreen(run.game(), 2400, 1080, true);
+    auto& box = *run.Object("Boundary Box for Camera")->GetComponent<engine::BoxCollider2D>();
+    box.SetSize({12, box.size().y});  // half the view's width
+    run.Hold(engine::Control::Right);
+    run.Frames(120);
+    const engine::Vec2 boxCentre = box.object().position().xy() + box.offset();
+    auto* rig = run.Object("FollowCamera")->GetComponent<engine::FollowCamera>();
+    const engine::Vec2 view = run.Object("Main Camera")->position().xy(), half = rig->HalfView();
+    EXPECT_NEAR(view.x, boxCentre.x, 1e-3f);
+    for (engine::Object* layer : run.Object("LevelTypeSpring")->children()) {
+        auto* sprite = layer->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        float x = layer->position().x, width = sprite->tiledSize.x * std::fabs(layer->lossyScale().x);
+        // However far the pattern has slid back, one picture's width still covers.
+        float slide = sprite->sprite.size.x;
+        EXPECT_LE(x - width / 2 + slide, view.x - half.x) << layer->name();
+        EXPECT_GE(x + width / 2 - slide, view.x + half.x) << layer->name();
     }
 }
