@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "engine/KeyValueStore.h"
+
 #include "engine/AdScript.h"
 #include "engine/WallClock.h"
 
@@ -31,6 +33,8 @@ double Decimal(const std::string& flag, const std::string& text) {
 }
 
 std::pair<std::string, std::string> KeyValue(const std::string& flag, const std::string& text) {
+    // The store keeps texts as UTF-8; other bytes would reach every snapshot.
+    if (!engine::IsValidUtf8(text)) throw UsageError(flag + ": the text is not valid UTF-8");
     auto eq = text.find('=');
     if (eq == std::string::npos || eq == 0) throw UsageError(flag + ": expected KEY=VALUE, got \"" + text + "\"");
     return {text.substr(0, eq), text.substr(eq + 1)};

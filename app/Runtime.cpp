@@ -51,20 +51,27 @@ std::unique_ptr<engine::Game> CreateGame(const std::string& contentDir) {
 }
 
 void ApplyStoreOverrides(const Options& o, engine::KeyValueStore& store) {
+    engine::KeyValueStore::Transaction together(store);
     for (auto& [k, v] : o.storeInts) store.SetInt(k, v);
     for (auto& [k, v] : o.storeTexts) store.SetString(k, v);
 }
 
 namespace {
 
-// Opens the player's store and says once if an unreadable one was set aside.
-std::unique_ptr<engine::KeyValueStore> OpenStore(const Options& o, std::ostream& err) {
+// Opens the player's store; the store itself says once, on the log and in a
+// toast, if an unreadable one was set aside or progress cannot be saved.
+std::unique_ptr<engine::KeyValueStore> OpenStore(const Options& o, std::ostream&) {
     fs::path file = fs::path(FindDataDir(o.dataDir)) / "progress.db";
     auto store = std::make_unique<engine::KeyValueStore>(file);
-    if (!store->RecoveryNotice().empty()) err << "hopvault: " << store->RecoveryNotice() << "\n";
     engine::SetStore(store.get());
     ApplyStoreOverrides(o, *store);
     return store;
+}
+
+// Texts that are not UTF-8 (a label fed odd bytes) show with replacement
+// characters instead of ending the run.
+std::string SnapshotLine(engine::Game& game, uint64_t frame) {
+    return Snapshot(game, frame).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 class SnapshotWriter {
@@ -77,13 +84,13 @@ public:
         }
     }
     void At(uint64_t frame, engine::Game& game) {
-        if (file_.is_open() && frames_.count(frame)) file_ << Snapshot(game, frame).dump() << "\n";
+        if (file_.is_open() && frames_.count(frame)) file_ << SnapshotLine(game, frame) << "\n";
     }
     // The run ends early (the game quit): the frame it ended in stands for
     // the snapshots still to come.
     void AtEnd(uint64_t frame, engine::Game& game) {
         if (file_.is_open() && !frames_.count(frame) && !frames_.empty() && *frames_.rbegin() > frame)
-            file_ << Snapshot(game, frame).dump() << "\n";
+            file_ << SnapshotLine(game, frame) << "\n";
     }
 
 private:

@@ -159,7 +159,8 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
         bool overlay = o.stateOverlay;
         StateOverlay stateOverlay;
         devices.onToggleOverlay = [&] { overlay = !overlay; };
-        Notice notice{store.RecoveryNotice(), kNoticeSeconds};
+        // The store told its own news (a file set aside, progress not saved) as a toast.
+        Notice notice;
         game->onLoadError = [&](const std::string& m) {
             err << "hopvault: " << m << "\n";
             notice = {m, engine::Time::unscaledTime() + kNoticeSeconds};

@@ -1,6 +1,9 @@
 #include "engine/KeyValueStore.h"
 
+#include "engine/Platform.h"
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -27,6 +30,8 @@ constexpr int kApplicationId = 0x48565354;
 constexpr int kSchemaVersion = 1;
 // Another copy of the game may hold a write lock for a moment.
 constexpr int kBusyTimeoutMs = 2000;
+// Not a SQLite code: the file is ours, from a later version of the game.
+constexpr int kNewerVersion = -1000;
 
 // The checks make a row that is neither one int32 nor one text impossible,
 // so loading never has to guess what a row means.
@@ -54,7 +59,7 @@ constexpr const char* kUpsert =
 const char* const kCompanions[] = {"-wal", "-shm", "-journal"};
 
 // What became of looking at an existing file.
-enum class Verdict { Good, Damaged, Busy, ReadOnly };
+enum class Verdict { Good, Damaged, Busy, ReadOnly, Newer };
 
 struct Check {
     int code = SQLITE_OK;
@@ -64,6 +69,7 @@ struct Check {
 
 struct Inspection {
     Verdict verdict = Verdict::Damaged;
+    int code = SQLITE_OK;
     std::string why;
     Connection connection{nullptr, &sqlite3_close_v2};
     Values values;
@@ -74,6 +80,7 @@ Check Failed(sqlite3* db, int code) { return {code, sqlite3_errmsg(db)}; }
 // Errors that say nothing about the file's content: moving a good file aside
 // because of them would hide the player's progress for no reason.
 Verdict Classify(int code) {
+    if (code == kNewerVersion) return Verdict::Newer;
     switch (code & 0xff) {
         case SQLITE_OK:
             return Verdict::Good;
@@ -175,6 +182,8 @@ Check ReadStore(sqlite3* db, Values& values) {
     if (int code = PragmaInt(db, "PRAGMA application_id", id)) return Failed(db, code);
     if (id != kApplicationId) return {SQLITE_NOTADB, "the file belongs to another program"};
     if (int code = PragmaInt(db, "PRAGMA user_version", version)) return Failed(db, code);
+    if (version > kSchemaVersion)
+        return {kNewerVersion, "written by a newer version of the game (layout " + std::to_string(version) + ")"};
     if (version != kSchemaVersion)
         return {SQLITE_NOTADB, "unknown layout version " + std::to_string(version)};
     if (Check check = QuickCheck(db); !check.ok()) return check;
@@ -206,21 +215,35 @@ Inspection InspectWith(const std::string& name, int flags) {
         check = ReadStore(found.connection.get(), found.values);
     }
     found.verdict = Classify(check.code);
+    found.code = check.code;
     found.why = check.why;
     if (found.verdict != Verdict::Good) found.connection.reset();
     return found;
 }
 
+bool Readable(const fs::path& file) { return access(file.c_str(), R_OK) == 0; }
+
 Inspection Inspect(const fs::path& file) {
     Inspection found = InspectWith(file.string(), SQLITE_OPEN_READWRITE);
-    if (found.verdict != Verdict::ReadOnly) return found;
-    // A WAL file in a read-only folder cannot even be read normally; opening
-    // it as immutable still shows the player's progress, unsaved.
+    // Read-only media, or a -wal or -shm left behind that cannot be opened:
+    // the file itself is readable, so it is no more damaged than when writable.
+    const bool cannotOpenCompanions = (found.code & 0xff) == SQLITE_CANTOPEN && Readable(file);
+    if (found.verdict != Verdict::ReadOnly && !cannotOpenCompanions) return found;
+    // Read-only, the log is still read when SQLite can share its index...
+    Inspection reading = InspectWith(file.string(), SQLITE_OPEN_READONLY);
+    const bool readingCannotOpen = (reading.code & 0xff) == SQLITE_CANTOPEN;
+    if (!readingCannotOpen && (reading.verdict == Verdict::Good || reading.verdict == Verdict::Damaged ||
+                               reading.verdict == Verdict::Newer)) {
+        if (reading.verdict == Verdict::Good) reading.verdict = Verdict::ReadOnly;
+        return reading;
+    }
+    // ...and when it cannot, opening the file as immutable still shows the
+    // progress it holds, unsaved.
     Inspection frozen =
         InspectWith(FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     if (frozen.verdict == Verdict::Good) {
         frozen.verdict = Verdict::ReadOnly;
-    } else if (frozen.verdict == Verdict::ReadOnly) {
+    } else if (frozen.verdict == Verdict::ReadOnly || (frozen.code & 0xff) == SQLITE_CANTOPEN) {
         frozen.verdict = Verdict::Busy;  // unreadable here, but nothing says it is damaged
     }
     return frozen;
@@ -244,9 +267,61 @@ bool Exists(const fs::path& file) {
 }
 
 // Nothing to lose: no file, or a 0-byte one (what an interrupted first launch
-// leaves behind) without a write-ahead log that could hold pages.
+// of an earlier version left behind, perhaps beside a rollback journal of the
+// layout it was writing) without a write-ahead log that could hold pages.
 bool HoldsNoData(const fs::path& file) {
-    return !Exists(file) || (SizeOrZero(file) == 0 && SizeOrZero(WithSuffix(file, "-wal")) == 0);
+    if (!Exists(file)) return true;
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(file, ec)) && SizeOrZero(file) == 0 &&
+           SizeOrZero(WithSuffix(file, "-wal")) == 0;
+}
+
+void RemoveWithCompanions(const fs::path& file) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    for (const char* companion : kCompanions) fs::remove(WithSuffix(file, companion), ec);
+}
+
+// A rename is durable once the folder that holds it is synced.
+void SyncFolder(const fs::path& folder) {
+    int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// Where a sequence starting with `lead` is well-formed: its length, or 0.
+size_t Utf8SequenceAt(const std::string& text, size_t i) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    unsigned char lead = byte(i);
+    if (lead < 0x80) return 1;
+    size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || i + length > text.size()) return 0;
+    for (size_t k = 1; k < length; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    unsigned char second = byte(i + 1);
+    // Overlong forms, UTF-16 surrogates and code points past U+10FFFF.
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
+}
+
+// The text with every byte that is not part of well-formed UTF-8 replaced.
+std::string RepairedUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        size_t length = Utf8SequenceAt(text, i);
+        if (length == 0) {
+            out += "\xEF\xBF\xBD";  // U+FFFD REPLACEMENT CHARACTER
+            ++i;
+        } else {
+            out.append(text, i, length);
+            i += length;
+        }
+    }
+    return out;
 }
 
 bool AnyExists(const fs::path& file) {
@@ -318,7 +393,10 @@ struct KeyValueStore::Db {
 };
 
 KeyValueStore::KeyValueStore() = default;
-KeyValueStore::~KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() {
+    db_.reset();
+    if (lockFd_ >= 0) close(lockFd_);
+}
 
 KeyValueStore::KeyValueStore(const fs::path& file) : file_(file) {
     try {
@@ -327,7 +405,11 @@ KeyValueStore::KeyValueStore(const fs::path& file) : file_(file) {
         // Only allocation can throw here; the game still runs, from memory.
         db_.reset();
         lastError_ = std::string("Could not open the store: ") + error.what();
+        CannotSave("Your progress cannot be saved: " + lastError_);
     }
+    // Said once: what became of the old file, or else why nothing is saved.
+    if (!recoveryNotice_.empty()) Tell(recoveryNotice_);
+    else if (!saveProblem_.empty()) Tell(saveProblem_);
 }
 
 void KeyValueStore::Open() {
@@ -336,14 +418,40 @@ void KeyValueStore::Open() {
     if (ec) {
         lastError_ = "Cannot create " + file_.parent_path().string() + ": " + ec.message() +
                      "; progress is kept for this session only.";
+        CannotSave("Your progress cannot be saved: the data folder " + file_.parent_path().string() +
+                   " cannot be made (" + ec.message() + ").");
+    } else if (!LockAgainstOtherCopies()) {
+        // The other copy holds newer totals than this one would; showing them
+        // is safe, saving over them is not.
+        Inspection found = InspectWith(file_.string(), SQLITE_OPEN_READONLY);
+        if (found.verdict == Verdict::Good) values_ = std::move(found.values);
+        lastError_ = "Another copy of the game has " + file_.string() + " open.";
+        CannotSave("Another copy of Hop Vault has this progress open, so this one saves nothing; close both "
+                   "and start one again to play on.");
     } else if (HoldsNoData(file_)) {
+        RemoveWithCompanions(file_);  // a 0-byte leftover and its journal: nothing of the player's
         StartFresh();
     } else if (!fs::is_regular_file(file_, ec)) {
         lastError_ =
             file_.string() + " is not a regular file; progress is kept for this session only.";
+        CannotSave("Your progress cannot be saved: " + file_.string() + " is not a file.");
     } else {
         OpenExisting();
     }
+}
+
+// One lock file beside the store, held for as long as the store is open; the
+// system lets go of it when the process ends, however it ends.
+bool KeyValueStore::LockAgainstOtherCopies() {
+    const fs::path lock = WithSuffix(file_, ".lock");
+    int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return true;  // a folder no one can write to: no copy can save over another
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return errno != EWOULDBLOCK;
+    }
+    lockFd_ = fd;
+    return true;
 }
 
 void KeyValueStore::OpenExisting() {
@@ -354,20 +462,37 @@ void KeyValueStore::OpenExisting() {
         SetAsideAndStartFresh();
         return;
     }
+    if (found.verdict == Verdict::Newer) {
+        RemoveOwnLeftovers(missing);
+        lastError_ = file_.string() + ": " + found.why;
+        recoveryNotice_ =
+            "Your saved progress was made by a newer version of Hop Vault; update the game to play on "
+            "with it. This session starts fresh and is not saved; the file was left as it is.";
+        CannotSave(recoveryNotice_);
+        return;
+    }
     if (found.verdict == Verdict::Busy) {
         lastError_ = "Could not open " + file_.string() + ": " + found.why;
         recoveryNotice_ =
             "Your saved progress could not be opened just now, so this session starts "
             "fresh and will not be saved; the file was left as it is.";
+        CannotSave(recoveryNotice_);
         return;
     }
     values_ = std::move(found.values);
     sqlite3* handle = found.connection.get();
     sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // A failed attach has closed the connection: nothing more to ask of it.
-    if (!Attach(std::make_unique<Db>(std::move(found.connection)))) return;
-    if (found.verdict == Verdict::ReadOnly || sqlite3_db_readonly(handle, "main") == 1)
+    if (!Attach(std::make_unique<Db>(std::move(found.connection)))) {
+        CannotSave("Your progress can be seen but not saved: " + lastError_);
+        return;
+    }
+    if (found.verdict == Verdict::ReadOnly || sqlite3_db_readonly(handle, "main") == 1) {
+        readOnly_ = true;
+        RemoveOwnLeftovers(missing);
         lastError_ = file_.string() + " is read-only; changes are kept for this session only.";
+        CannotSave("Your progress is on a disk that cannot be written, so what you do now is not saved.");
+    }
 }
 
 void KeyValueStore::SetAsideAndStartFresh() {
@@ -376,12 +501,14 @@ void KeyValueStore::SetAsideAndStartFresh() {
         recoveryNotice_ =
             "Your saved progress could not be read and the old file could not be set "
             "aside, so this session starts fresh and will not be saved.";
+        CannotSave(recoveryNotice_);
         return;
     }
     const std::string keptAs = movedAsideTo_.filename().string();
     if (!moved || !StartFresh()) {
         recoveryNotice_ = "Your saved progress could not be read; the old file was kept as " +
                           keptAs + ", but new progress cannot be saved this time.";
+        CannotSave(recoveryNotice_);
         return;
     }
     recoveryNotice_ =
@@ -391,23 +518,38 @@ void KeyValueStore::SetAsideAndStartFresh() {
 }
 
 bool KeyValueStore::StartFresh() {
+    // The new store is made whole under another name and then put in place,
+    // so a kill during the very first launch leaves no store or a whole one:
+    // never a part that the next start would take for damage.
+    const fs::path fresh = WithSuffix(file_, ".new");
+    RemoveWithCompanions(fresh);
     Check check;
-    Connection connection =
-        OpenConnection(file_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, check);
-    // The layout is committed in rollback mode before WAL is switched on, so
-    // a kill during the first launch leaves either nothing or a whole store.
-    if (connection) {
-        char* message = nullptr;
-        const std::string schema = CreateSchemaSql();
-        if (int code = sqlite3_exec(connection.get(), schema.c_str(), nullptr, nullptr, &message)) {
-            check = {code, message ? message : sqlite3_errstr(code)};
-            sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    {
+        Connection connection =
+            OpenConnection(fresh.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, check);
+        if (connection) {
+            char* message = nullptr;
+            const std::string schema = CreateSchemaSql();
+            if (int code = sqlite3_exec(connection.get(), schema.c_str(), nullptr, nullptr, &message)) {
+                check = {code, message ? message : sqlite3_errstr(code)};
+                sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+            sqlite3_free(message);
         }
-        sqlite3_free(message);
+    }
+    if (check.ok()) {
+        if (int error = MoveNoReplace(fresh, file_)) check = {SQLITE_CANTOPEN, std::strerror(error)};
+    }
+    RemoveWithCompanions(fresh);
+    Connection connection{nullptr, &sqlite3_close_v2};
+    if (check.ok()) {
+        SyncFolder(file_.parent_path());
+        connection = OpenConnection(file_.string(), SQLITE_OPEN_READWRITE, check);
     }
     if (!check.ok()) {
         lastError_ = "Could not create " + file_.string() + ": " + check.why +
                      "; progress is kept for this session only.";
+        CannotSave("Your progress cannot be saved: " + file_.string() + " cannot be made (" + check.why + ").");
         return false;
     }
     return Attach(std::make_unique<Db>(std::move(connection)));
@@ -425,6 +567,7 @@ bool KeyValueStore::Attach(std::unique_ptr<Db> db) {
     if (code != SQLITE_OK) {
         lastError_ =
             "Could not prepare writes to " + file_.string() + ": " + sqlite3_errmsg(handle);
+        CannotSave("Your progress cannot be saved: " + lastError_);
         return false;
     }
     db_ = std::move(db);
@@ -484,21 +627,82 @@ void KeyValueStore::SetString(const std::string& key, const std::string& value) 
 
 void KeyValueStore::Write(const std::string& key, const Value& value) {
     values_[key] = value;
-    // Without a file the reason was recorded at open and still stands.
-    if (!db_) return;
-    int code = Upsert(db_->upsert, key, value);
-    if (code == SQLITE_OK) {
-        lastError_.clear();
-    } else {
-        lastError_ = "Could not save \"" + key + "\": " + sqlite3_errmsg(db_->connection.get());
+    unsaved_.insert(key);
+    if (openTransactions_ == 0) Flush();
+}
+
+// Everything not yet on disk goes in one transaction: the writes of a game
+// event, and any that failed before and are tried again now.
+void KeyValueStore::Flush() {
+    if (unsaved_.empty()) return;
+    if (!Saving()) {
+        // Said once when the store was opened; the values live in memory.
+        if (lastError_.empty()) lastError_ = saveProblem_;
+        return;
     }
+    if (int code = CommitUnsaved()) {
+        lastError_ = std::string("Could not save: ") + sqlite3_errstr(code) + " (" +
+                     sqlite3_errmsg(db_->connection.get()) + ")";
+        if (!writesFailing_) {
+            writesFailing_ = true;
+            Tell("Your progress could not be saved (" + std::string(sqlite3_errstr(code)) +
+                 "). It is kept while the game runs, and saving is tried again with every change.");
+        }
+        return;
+    }
+    unsaved_.clear();
+    lastError_.clear();
+    if (writesFailing_) {
+        writesFailing_ = false;
+        platform::LogInfo("Progress saved again.");
+    }
+}
+
+int KeyValueStore::CommitUnsaved() {
+    sqlite3* handle = db_->connection.get();
+    int code = sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (auto it = unsaved_.begin(); code == SQLITE_OK && it != unsaved_.end(); ++it)
+        code = Upsert(db_->upsert, *it, values_.at(*it));
+    if (code == SQLITE_OK) code = sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK && !sqlite3_get_autocommit(handle))
+        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    return code;
+}
+
+void KeyValueStore::Tell(const std::string& sentence) {
+    platform::LogWarning(sentence);
+    platform::Toast(sentence, ToastLength::Long);
+}
+
+void KeyValueStore::CannotSave(const std::string& sentence) {
+    if (saveProblem_.empty()) saveProblem_ = sentence;
+}
+
+KeyValueStore::Transaction::Transaction(KeyValueStore& store) : store_(store) { ++store_.openTransactions_; }
+
+KeyValueStore::Transaction::~Transaction() {
+    if (--store_.openTransactions_ == 0) store_.Flush();
 }
 
 nlohmann::json KeyValueStore::ToJson() const {
     nlohmann::json all = nlohmann::json::object();
-    for (const auto& [key, value] : values_)
-        std::visit([&](const auto& v) { all[key] = v; }, value);
+    for (const auto& [key, value] : values_) {
+        const std::string name = IsValidUtf8(key) ? key : RepairedUtf8(key);
+        if (auto text = std::get_if<std::string>(&value))
+            all[name] = IsValidUtf8(*text) ? *text : RepairedUtf8(*text);
+        else
+            all[name] = std::get<int32_t>(value);
+    }
     return all;
+}
+
+bool IsValidUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        size_t length = Utf8SequenceAt(text, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
 }
 
 KeyValueStore& Store() {

@@ -65,6 +65,8 @@ void CheckpointController::Fail() {
 
 void CheckpointController::Activate() {
     auto& store = engine::Store();
+    // The diamond paid, the one owed back and the regeneration clock go together.
+    engine::KeyValueStore::Transaction payment(store);
     store.SetInt(progress::kDiamonds, store.GetInt(progress::kDiamonds, progress::kDiamondsDefault) - 1);
     store.SetInt(progress::kDiamondsToGenerate,
                  store.GetInt(progress::kDiamondsToGenerate, progress::kDiamondsToGenerateDefault) + 1);

@@ -35,6 +35,9 @@ void UnlockNextLevel(const std::string& sceneName, int32_t nextLevelNumber) {
 }  // namespace
 
 void GameManager::WinLevel() {
+    // The unlock, the coins and the next track are saved together: a kill
+    // leaves the level won or not, never unlocked with its coins lost.
+    engine::KeyValueStore::Transaction win(engine::Store());
     SetTouchButtonsActive(false);
     if (nextLevel) UnlockNextLevel(scene().name(), nextLevel->nextLevelNumber);
     if (PlayerCharacter) {

@@ -39,6 +39,7 @@ TEST(CommandLine, BadArgumentsAreRefusedWithTheirName) {
         {{"--headless", "--scene", "X", "--store-int", "Coins=lots"}, "Coins"},
         {{"--headless", "--scene", "X", "--store-int", "Coins=99999999999"}, "Coins"},
         {{"--headless", "--scene", "X", "--store-text", "=x"}, "KEY=VALUE"},
+        {{"--headless", "--scene", "X", "--store-text", "CharacterName=Kit\xFFty"}, "not valid UTF-8"},
         {{"--window", "wide"}, "WIDTHxHEIGHT"},
         {{"--window", "10x10"}, "usable"},
         {{"--input", "x.txt", "--fps", "0"}, "--fps"},

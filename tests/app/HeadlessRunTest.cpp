@@ -1,5 +1,7 @@
 // The hopvault program itself, run headless as a tool or a bot would, and in
 // a window (on SDL's dummy video driver) where a run must match headless.
+#include "engine/KeyValueStore.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -265,6 +267,18 @@ TEST_F(HeadlessRun, AMalformedSceneListIsOneLineAndExitThree) {
             EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
         }
     }
+}
+
+// Bytes that are not UTF-8 in a stored text used to end every later
+// snapshot run on the JSON library's exception.
+TEST_F(HeadlessRun, AStoredTextThatIsNotUtf8StillGivesASnapshot) {
+    { engine::KeyValueStore(dir / "data" / "progress.db").SetString("playerUsername", "ana\xFF\xFE"); }
+    fs::path snap = dir / "snap.json";
+    auto r = RunProgram("--headless --scene TestFlat --frames 2 --snapshot " + snap.string() + Data());
+    ASSERT_EQ(r.code, 0) << r.output;
+    auto shots = Snapshots(snap);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0]["store"]["playerUsername"], "ana\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 
 TEST_F(HeadlessRun, AnUnreadableStoreIsSetAsideAndTheRunGoesOn) {

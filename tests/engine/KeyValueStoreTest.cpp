@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <ctime>
 #include <fstream>
@@ -16,6 +17,10 @@
 #include <vector>
 
 #include "engine/KeyValueStore.h"
+#include "engine/Platform.h"
+
+#include <sys/resource.h>
+#include <random>
 
 namespace {
 
@@ -249,11 +254,6 @@ const std::vector<DamagedCase>& DamagedCases() {
                   "PRAGMA user_version = 1;"
                   "CREATE TABLE entries(key TEXT PRIMARY KEY, int_value INTEGER, text_value TEXT);"
                   "INSERT INTO entries VALUES('Coins', 99, NULL);");
-         }},
-        {"store of a later layout",
-         [](const fs::path& f) {
-             WriteSampleStore(f);
-             Exec(f, "PRAGMA user_version = 2");
          }},
     };
     return cases;
@@ -508,6 +508,268 @@ TEST_F(KeyValueStoreFile, KilledWriterLosesNothingItReported) {
         else
             EXPECT_EQ(value, TextFor(index)) << key;
     }
+}
+
+
+// Toasts and log lines the store gave the player since the last Clear().
+struct Told {
+    Told() {
+        engine::platform::InstallRecording();
+        engine::platform::Record();
+    }
+    static size_t Toasts() { return engine::platform::Record().toasts.size(); }
+    static std::string All() {
+        std::string all;
+        for (const auto& t : engine::platform::Record().toasts) all += "toast: " + t.text + "\n";
+        for (const auto& l : engine::platform::Record().log) all += "log: " + l.message + "\n";
+        return all;
+    }
+};
+
+// A healthy store whose last commit is still in its write-ahead log, as a
+// kill leaves it: the -wal and -shm files stay beside it.
+void LeaveStoreWithLog(const fs::path& file, int32_t coins) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        auto* store = new KeyValueStore(file);  // never closed: the log stays
+        store->SetInt("Coins", coins);
+        _exit(store->LastError().empty() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(fs::exists(WithSuffix(file, "-wal")));
+}
+
+TEST_F(KeyValueStoreFile, AStoreOfANewerVersionIsLeftUntouchedAndSaysSo) {
+    WriteSampleStore(file);
+    Exec(file, "PRAGMA user_version = 2");
+    const auto before = Snapshot(file);
+    const auto listing = Listing();
+    Told told;
+    {
+        KeyValueStore store(file);
+        EXPECT_TRUE(store.MovedAsideTo().empty());
+        EXPECT_NE(store.RecoveryNotice().find("made by a newer version of Hop Vault"), std::string::npos)
+            << store.RecoveryNotice();
+        EXPECT_FALSE(store.Saving());
+        store.SetInt("Coins", 5);
+        EXPECT_EQ(store.GetInt("Coins"), 5);  // this session plays on from memory
+    }
+    EXPECT_EQ(SnapshotDifference(before, Snapshot(file)), "");
+    EXPECT_EQ(Listing(), listing);
+    EXPECT_EQ(Told::Toasts(), 1u) << Told::All();
+}
+
+// Each way a write can fail: the player is told once (toast and log), the
+// values stay in memory, and the next write tries to save them all again.
+TEST_F(KeyValueStoreFile, FailedWritesAreToldOnceAndKeptAndRetried) {
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path& dir)> arrange;  // returns the store's file
+    };
+    const Case cases[] = {
+        {"data folder is a file",
+         [](const fs::path& d) {
+             WriteBytes(d / "data", "a file where the folder should be");
+             return d / "data" / "store.db";
+         }},
+        {"store is a folder",
+         [](const fs::path& d) {
+             fs::create_directories(d / "store.db");
+             return d / "store.db";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Told told;
+        KeyValueStore store(c.arrange(dir));
+        EXPECT_FALSE(store.Saving());
+        store.SetInt("Coins", 600);
+        store.SetString("CharacterName", "Kitty");
+        EXPECT_EQ(store.GetInt("Coins"), 600);
+        EXPECT_EQ(store.GetString("CharacterName"), "Kitty");
+        EXPECT_FALSE(store.LastError().empty());
+        EXPECT_EQ(Told::Toasts(), 1u) << Told::All();
+        EXPECT_NE(Told::All().find("log: " + store.SaveProblem()), std::string::npos) << Told::All();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+}
+
+// A full disk, made without privileges: a limit on the size of files this
+// process may write. The child reports what it saw through its exit code.
+TEST_F(KeyValueStoreFile, AFullDiskIsToldOnceAndTheValuesAreSavedWhenThereIsRoomAgain) {
+    { KeyValueStore(file).SetInt("Coins", 1); }
+    pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+        Told told;
+        KeyValueStore store(file);
+        rlimit room{}, full{};
+        getrlimit(RLIMIT_FSIZE, &room);
+        full = room;
+        full.rlim_cur = fs::file_size(file) + 4096;
+        setrlimit(RLIMIT_FSIZE, &full);
+        int failed = 0;
+        for (int i = 0; i < 50; ++i) {
+            store.SetString("big" + std::to_string(i), std::string(4000, 'a' + i % 26));
+            if (!store.LastError().empty()) ++failed;
+        }
+        store.SetInt("Coins", 2);
+        if (failed == 0) _exit(10);                              // the disk never filled
+        if (Told::Toasts() != 1) _exit(11);                      // told more or less than once
+        if (store.GetString("big49").size() != 4000) _exit(12);  // not kept in memory
+        setrlimit(RLIMIT_FSIZE, &room);
+        store.SetInt("Coins", 3);  // room again: this write saves everything
+        if (!store.LastError().empty() || store.UnsavedCount() != 0) _exit(13);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "the writer died";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    KeyValueStore again(file);
+    EXPECT_EQ(again.GetInt("Coins"), 3);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(again.GetString("big" + std::to_string(i)).size(), 4000u) << i;
+}
+
+TEST_F(KeyValueStoreWithoutPrivileges, AHealthyStoreWhoseLogCannotBeOpenedIsReadNotMovedAside) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& dir, const fs::path& file)> spoil;
+    };
+    const Case cases[] = {
+        // A read-only mount: nothing beside the file can be made or opened for writing.
+        {"read-only folder and files", [](const fs::path& d, const fs::path& f) {
+             for (const char* s : {"", "-wal", "-shm"}) chmod(WithSuffix(f, s).c_str(), 0444);
+             chmod(d.c_str(), 0555);
+         }},
+        {"a -shm the player may not open", [](const fs::path&, const fs::path& f) {
+             chmod(WithSuffix(f, "-shm").c_str(), 0);
+         }},
+        {"a -wal and -shm the player may not open", [](const fs::path&, const fs::path& f) {
+             chmod(WithSuffix(f, "-wal").c_str(), 0);
+             chmod(WithSuffix(f, "-shm").c_str(), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeTreeWritable(dir);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        { KeyValueStore(file).SetString("CharacterName", "Kitty"); }
+        LeaveStoreWithLog(file, 42);
+        const auto before = Snapshot(file);
+        c.spoil(dir, file);
+        std::string found = InChildWithoutPrivileges([&] {
+            Findings f;
+            Told told;
+            KeyValueStore store(file);
+            f.Expect(store.MovedAsideTo().empty(), "moved aside");
+            f.Expect(store.GetString("CharacterName") == "Kitty", "saved progress not shown");
+            f.Expect(!store.Saving(), "claims to save");
+            f.Expect(Told::Toasts() == 1, "told " + std::to_string(Told::Toasts()) + " times: " + Told::All());
+            store.SetInt("Coins", 43);
+            f.Expect(store.GetInt("Coins") == 43, "write not kept in memory");
+            f.Expect(Told::Toasts() == 1, "told again on a write");
+            return f.text;
+        });
+        EXPECT_EQ(found, "");
+        MakeTreeWritable(dir);
+        EXPECT_EQ(SnapshotDifference(before, Snapshot(file)), "");
+    }
+}
+
+// The very first launch killed at random moments while it makes the store
+// (the store used to be made in place: 10 of 200 such kills left a file the
+// next start set aside as damaged).
+TEST_F(KeyValueStoreFile, AKillDuringTheFirstLaunchLeavesNoStoreOrAWholeOne) {
+    auto start = std::chrono::steady_clock::now();
+    { KeyValueStore timing(dir / "timing.db"); }
+    const auto creation = std::chrono::steady_clock::now() - start;
+    const int64_t spanUs = std::max<int64_t>(200, 2 * std::chrono::duration_cast<std::chrono::microseconds>(creation).count());
+    std::mt19937 random(12345);
+    for (int kill = 0; kill < 60; ++kill) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        pid_t pid = fork();
+        if (pid == 0) {
+            KeyValueStore store(file);
+            _exit(0);
+        }
+        usleep(static_cast<useconds_t>(std::uniform_int_distribution<int64_t>(0, spanUs)(random)));
+        ::kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        KeyValueStore next(file);
+        ASSERT_EQ(next.RecoveryNotice(), "") << "kill " << kill;
+        ASSERT_TRUE(next.Saving()) << "kill " << kill << ": " << next.SaveProblem();
+    }
+}
+
+// Two copies of the game on one data folder: the second would overwrite the
+// first one's totals with its own stale ones, so it shows them and saves nothing.
+TEST_F(KeyValueStoreFile, ASecondCopyOnTheSameStoreSavesNothingAndSaysSo) {
+    Told told;
+    KeyValueStore first(file);
+    first.SetInt("Coins", 700);
+    {
+        KeyValueStore second(file);
+        EXPECT_EQ(second.GetInt("Coins"), 700);
+        EXPECT_FALSE(second.Saving());
+        EXPECT_NE(second.SaveProblem().find("Another copy of Hop Vault"), std::string::npos);
+        EXPECT_EQ(Told::Toasts(), 1u) << Told::All();
+        first.SetInt("Coins", 900);  // the first copy plays on and saves
+        second.SetInt("Coins", 710);
+        EXPECT_EQ(first.LastError(), "");
+    }
+    first.SetInt("Diamonds", 3);
+    EXPECT_EQ(first.LastError(), "");
+    EXPECT_TRUE(first.Saving());
+}
+
+TEST_F(KeyValueStoreFile, TextsThatAreNotUtf8AreReadSafely) {
+    EXPECT_TRUE(engine::IsValidUtf8("Kitty \xC3\xA9\xE2\x82\xAC\xF0\x9F\x90\xB1"));
+    for (const char* bad : {"\xFF", "\xC3", "\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "ok\xE2\x82"})
+        EXPECT_FALSE(engine::IsValidUtf8(bad)) << bad;
+    { KeyValueStore(file).SetString("CharacterName", "Kitty"); }
+    Exec(file, "UPDATE entries SET text_value = CAST(X'4B69FF74C3' AS TEXT) WHERE key = 'CharacterName'");
+    KeyValueStore store(file);
+    EXPECT_EQ(store.RecoveryNotice(), "");
+    EXPECT_EQ(store.GetString("CharacterName"), "Ki\xFFt\xC3");  // the game's reads keep the bytes
+    std::string dumped;
+    EXPECT_NO_THROW(dumped = store.ToJson().dump());
+    EXPECT_EQ(nlohmann::json::parse(dumped)["CharacterName"], "Ki\xEF\xBF\xBDt\xEF\xBF\xBD");
+}
+
+// A game event's writes reach the disk together, when the outermost
+// transaction ends; until then the file holds none of them.
+TEST_F(KeyValueStoreFile, ATransactionSavesItsWritesTogetherAtItsEnd) {
+    KeyValueStore store(file);
+    auto onDisk = [&](const char* key) {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT int_value FROM entries WHERE key = ?1", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+        int value = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : -1;
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return value;
+    };
+    {
+        KeyValueStore::Transaction event(store);
+        store.SetInt("Coins", 510);
+        {
+            KeyValueStore::Transaction inner(store);
+            store.SetInt("SpringEasyLevelReached", 2);
+        }
+        EXPECT_EQ(store.GetInt("Coins"), 510);  // reads see the new values at once
+        EXPECT_EQ(onDisk("Coins"), -1);
+        EXPECT_EQ(onDisk("SpringEasyLevelReached"), -1);
+    }
+    EXPECT_EQ(onDisk("Coins"), 510);
+    EXPECT_EQ(onDisk("SpringEasyLevelReached"), 2);
 }
 
 }  // namespace
