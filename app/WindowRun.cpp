@@ -89,6 +89,16 @@ struct StoreInUse {
     StoreInUse& operator=(const StoreInUse&) = delete;
 };
 
+// Where rasterised pictures are kept between runs: the user's cache folder
+// (XDG_CACHE_HOME, else ~/.cache); none when neither is known.
+std::string PictureCacheFolder() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    std::filesystem::path base = xdg && *xdg ? std::filesystem::path(xdg)
+                                 : home && *home ? std::filesystem::path(home) / ".cache" : std::filesystem::path();
+    return base.empty() ? "" : (base / "hopvault" / "pictures").string();
+}
+
 // The moments of a start: the first picture, and the first picture of a
 // level (after which the timeline stops recording).
 void MarkStartup(engine::Game& game) {
@@ -134,6 +144,7 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
     ApplyStoreOverrides(o, store);
     std::string content = FindContentDir(o.contentDir);
     UseContent(content);
+    engine::SetPictureCacheDir(PictureCacheFolder());
     try {
         engine::WindowOptions windowOptions;
         windowOptions.width = o.windowWidth;
@@ -183,8 +194,13 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
         FrameTimes times;
         double fps = 0;
         uint64_t frameStart = 0, workEnd = 0;
+        // The first frame of a scene makes its pictures all at once.
+        bool freshScene = true;
+        game->onSceneLoaded = [&](engine::Scene&) { freshScene = true; };
         game->draw = [&](engine::Game& g) {
             if (!o.recordFile.empty()) recorder.Observe(frame, g.input());
+            if (freshScene) renderer.Prefetch(g);
+            freshScene = false;
             renderer.Draw(g);
             notice.Draw(renderer);
             if (overlay) stateOverlay.Draw(renderer, g, fps);

@@ -136,6 +136,7 @@ void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::ApplyToDevice() {
     if (channel_ < 0) return;
+    audio_channels::Poll(channel_);
     int deviceVolume = audio_channels::DeviceVolume(volume, GroupOf(mixerGroup).gain());
     if (deviceVolume != appliedVolume_) audio_channels::SetVolume(channel_, appliedVolume_ = deviceVolume);
     bool held = isHeld();

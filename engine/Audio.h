@@ -147,6 +147,13 @@ public:
     static bool Prepare(const std::string& name);
     // Renders the clips not yet rendered, on every core at once.
     static void Prepare(const std::vector<std::string>& names);
+    // The same on worker threads, returning at once: a source that plays
+    // one of them before it is ready keeps its clock as always (so nothing
+    // the game sees changes) and is heard from when the sound is ready, a
+    // loop from its start, a one-off only if it would still be playing.
+    static void PrepareInBackground(const std::vector<std::string>& names);
+    // Drops the rendered sound of one clip unless a source plays it.
+    static void Release(const std::string& name);
     // Renders a clip whatever the device (tools, tests, benchmarks).
     static std::vector<float> RenderNow(const std::string& name);
     // Drops rendered sound of every clip (memory); it renders again on need.

@@ -18,10 +18,16 @@ int Start(const std::string& clip, bool loop, int volume, bool held);
 void Stop(int channel);
 void Hold(int channel, bool held);
 void SetVolume(int channel, int volume);
+// A channel whose clip was still being rendered in the background when it
+// was started begins to sound once the clip is ready; its source polls it
+// every frame. Waiting: not sounding yet.
+void Poll(int channel);
+bool Waiting(int channel);
 
 // Rendered sound of the clips, kept while the device is open.
 void PrepareChunk(const std::string& clip);
-void PrepareChunks(const std::vector<std::string>& clips);  // rendered in parallel
+void PrepareChunks(const std::vector<std::string>& clips);  // rendered in parallel, waited for
+void PrepareChunksInBackground(const std::vector<std::string>& clips);  // rendered on workers, not waited for
 void ForgetChunk(const std::string& clip);  // when no channel plays it
 void ForgetUnusedChunks();
 size_t ChunkBytes();

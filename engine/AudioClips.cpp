@@ -68,6 +68,12 @@ std::vector<float> AudioClips::RenderNow(const std::string& name) {
     return samples;
 }
 
+void AudioClips::PrepareInBackground(const std::vector<std::string>& names) {
+    if (AudioDevice::EnsureOpen()) audio_channels::PrepareChunksInBackground(names);
+}
+
+void AudioClips::Release(const std::string& name) { audio_channels::ForgetChunk(name); }
+
 void AudioClips::ReleaseSamples() { audio_channels::ForgetUnusedChunks(); }
 
 size_t AudioClips::SampleBytes() { return audio_channels::ChunkBytes(); }

@@ -181,6 +181,14 @@ void Renderer::DrawTurnPhoneHint() {
     SetPlayAreaViewport(false);
 }
 
+void Renderer::Prefetch(Game& game) {
+    textures_->BeginCollecting();
+    Draw(game);
+    vertices_.clear();
+    indices_.clear();
+    textures_->RasteriseCollected();
+}
+
 void Renderer::DrawScene(const Scene& scene, float interpolation) {
     RefreshSize();
     stats_ = {};

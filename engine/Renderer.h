@@ -80,6 +80,10 @@ public:
     // the hint to turn the phone. Overlays may draw after this, then Present().
     void Draw(Game& game);
     void DrawScene(const Scene& scene, float interpolation = 1.0f);
+    // Makes the pictures the next frame of the game shows, all at once on
+    // every core, instead of one by one as they are first drawn (the first
+    // frame of a scene). Draws nothing that stays.
+    void Prefetch(Game& game);
     void Present();
     // Sends everything drawn so far to the renderer's driver, so that the
     // work of the frame is done (timing; Present does it too).

@@ -8,10 +8,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <deque>
+#include <thread>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -92,6 +96,68 @@ bool Opaque(SDL_Surface* surface) {
     return opaque;
 }
 
+std::string& pictureCacheDir() {
+    static std::string dir;
+    return dir;
+}
+
+uint64_t Fnv1a(const std::vector<char>& bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (char c : bytes) h = (h ^ uint8_t(c)) * 1099511628211ull;
+    return h;
+}
+
+// A cached picture: "HVPX", width, height (little-endian 32-bit), then the
+// ARGB8888 pixels row by row.
+constexpr char kPictureMagic[4] = {'H', 'V', 'P', 'X'};
+
+std::string CacheFileOf(uint64_t hash, int w, int h) {
+    if (pictureCacheDir().empty()) return "";
+    char name[64];
+    std::snprintf(name, sizeof name, "%016llx-%dx%d.argb", static_cast<unsigned long long>(hash), w, h);
+    return (std::filesystem::path(pictureCacheDir()) / name).string();
+}
+
+SDL_Surface* ReadCachedPicture(const std::string& path, int w, int h) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    char magic[4];
+    uint32_t size[2];
+    if (!in.read(magic, 4) || !in.read(reinterpret_cast<char*>(size), sizeof size) ||
+        std::memcmp(magic, kPictureMagic, 4) != 0 || size[0] != uint32_t(w) || size[1] != uint32_t(h))
+        return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    for (int y = 0; y < h; ++y)
+        if (!in.read(static_cast<char*>(s->pixels) + y * s->pitch, std::streamsize(w) * 4)) {
+            SDL_FreeSurface(s);
+            return nullptr;  // cut short: made afresh and written again
+        }
+    return s;
+}
+
+// Written beside and renamed into place, so that a reader never sees half a
+// picture, whatever else runs at the same time.
+void WriteCachedPicture(const std::string& path, SDL_Surface* s) {
+    std::string part = path + ".part" + std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
+    {
+        std::ofstream out(part, std::ios::binary);
+        uint32_t size[2] = {uint32_t(s->w), uint32_t(s->h)};
+        out.write(kPictureMagic, 4);
+        out.write(reinterpret_cast<const char*>(size), sizeof size);
+        for (int y = 0; y < s->h; ++y) out.write(static_cast<const char*>(s->pixels) + y * s->pitch, std::streamsize(s->w) * 4);
+        if (!out) {
+            out.close();
+            std::error_code ec;
+            std::filesystem::remove(part, ec);
+            return;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, path, ec);
+    if (ec) std::filesystem::remove(part, ec);
+}
+
 Texture MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, Vec2 fileSize) {
     Texture t;
     if (!surface) return t;
@@ -109,6 +175,22 @@ Texture MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, Vec2 fileSize)
 }
 
 }  // namespace
+
+void SetPictureCacheDir(std::string dir) {
+    std::error_code ec;
+    if (!dir.empty()) {
+        std::filesystem::create_directories(dir, ec);
+        // Bounded: past the limit the folder starts afresh.
+        uint64_t total = 0;
+        for (auto& f : std::filesystem::directory_iterator(dir, ec))
+            if (f.is_regular_file(ec)) total += f.file_size(ec);
+        if (total > TextureCache::kDiskCacheBytes)
+            for (auto& f : std::filesystem::directory_iterator(dir, ec)) std::filesystem::remove(f.path(), ec);
+    }
+    pictureCacheDir() = std::move(dir);
+}
+
+const std::string& PictureCacheDir() { return pictureCacheDir(); }
 
 void SetAssetsDir(std::string dir) { assetsDir() = std::move(dir); }
 const std::string& AssetsDir() { return assetsDir(); }
@@ -152,6 +234,7 @@ TextureCache::Entry& TextureCache::Load(const std::string& file) {
             return e;
         }
         e.svgBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        e.contentHash = Fnv1a(e.svgBytes);
         e.fileSize = DeclaredSvgSize(e.svgBytes);
         if (e.fileSize.x <= 0) {
             SDL_RWops* rw = SDL_RWFromConstMem(e.svgBytes.data(), int(e.svgBytes.size()));
@@ -181,15 +264,31 @@ TextureCache::Entry& TextureCache::Load(const std::string& file) {
     return e;
 }
 
-Texture TextureCache::Rasterise(const std::string& file, Entry& e, int step) {
-    startup::StartupSpan span("textures");
+SDL_Surface* TextureCache::RasteriseSurface(const Entry& e, int step) {
     int side = std::min(step, maxTextureSize_);
     float aspect = e.fileSize.y / e.fileSize.x;
     int w = aspect <= 1 ? side : std::max(1, int(std::lround(side / aspect)));
     int h = aspect <= 1 ? std::max(1, int(std::lround(side * aspect))) : side;
+    std::string cached = CacheFileOf(e.contentHash, w, h);
+    if (SDL_Surface* s = cached.empty() ? nullptr : ReadCachedPicture(cached, w, h)) {
+        ++diskHits_;
+        return s;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(e.svgBytes.data(), int(e.svgBytes.size()));
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
+    if (surface && !cached.empty()) {
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surface);
+        surface = argb;
+        if (surface) WriteCachedPicture(cached, surface);
+    }
+    return surface;
+}
+
+Texture TextureCache::Rasterise(const std::string& file, Entry& e, int step) {
+    startup::StartupSpan span("textures");
+    SDL_Surface* surface = RasteriseSurface(e, step);
     ++rasterisations_;
     Texture t = MakeTexture(renderer_, surface, e.fileSize);
     if (!t) Fail(file, e, std::string("cannot rasterise: ") + IMG_GetError());
@@ -200,6 +299,10 @@ Texture TextureCache::Get(const std::string& file, float wanted) {
     if (file.empty()) return {};
     Entry& e = Load(file);
     if (e.missing) return {};
+    if (collecting_) {
+        if (e.svg) collected_.emplace_back(file, wanted);
+        return {};
+    }
     if (!e.svg) {
         e.sizes.front().lastUsed = frame_;
         return e.sizes.front().texture;
@@ -247,6 +350,63 @@ Vec2 TextureCache::FileSize(const std::string& file) {
     if (file.empty()) return {};
     Entry& e = Load(file);
     return e.missing ? Vec2{} : e.fileSize;
+}
+
+void TextureCache::BeginCollecting() {
+    collecting_ = true;
+    collected_.clear();
+}
+
+void TextureCache::RasteriseCollected() {
+    collecting_ = false;
+    // What Get would rasterise for each request, once each.
+    struct Job {
+        std::string file;
+        int side;
+        bool exact;
+        SDL_Surface* surface = nullptr;
+        std::atomic<bool> done{false};
+    };
+    std::deque<Job> jobs;  // jobs stay where they are made: workers hold on to them
+    for (const auto& [file, wanted] : collected_) {
+        Entry& e = entries_[file];
+        int exactSide = std::clamp(int(std::ceil(wanted - 0.01f)), 1, maxTextureSize_), step = SizeStep(wanted);
+        bool served = std::any_of(e.sizes.begin(), e.sizes.end(), [&](const Sized& s) {
+            return exact_ ? s.exact && (s.step == exactSide || s.step == exactSide + 1)
+                          : !s.exact && s.step >= step && s.step <= 2 * step;
+        });
+        int side = exact_ ? exactSide : step;
+        bool listed = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.file == file && j.side == side; });
+        if (!served && !listed) jobs.emplace_back(file, side, exact_);
+    }
+    collected_.clear();
+    if (jobs.empty()) return;
+    startup::StartupSpan span("textures");
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next++) < jobs.size();) {
+            jobs[i].surface = RasteriseSurface(entries_.at(jobs[i].file), jobs[i].side);
+            jobs[i].done.store(true, std::memory_order_release);
+        }
+    };
+    // Workers rasterise; this thread makes each texture as soon as its
+    // picture is done, so that few pictures are held twice at once.
+    size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, jobs.size());
+    std::vector<std::thread> threads;
+    for (size_t w = 0; w < workers; ++w) threads.emplace_back(work);
+    for (Job& j : jobs) {
+        while (!j.done.load(std::memory_order_acquire)) std::this_thread::yield();
+        Entry& e = entries_[j.file];
+        ++rasterisations_;
+        Texture t = MakeTexture(renderer_, j.surface, e.fileSize);
+        if (!t) {
+            Fail(j.file, e, std::string("cannot rasterise: ") + IMG_GetError());
+            continue;
+        }
+        if (j.exact) e.lastExact = frame_ + 1;
+        e.sizes.push_back({j.side, j.exact, t, frame_});
+    }
+    for (auto& t : threads) t.join();
 }
 
 void TextureCache::EndFrame() {

@@ -15,6 +15,12 @@
 // rasterised exactly at most once every `kExactRetryFrames` frames and
 // otherwise drawn from its step.
 //
+// With a disk cache folder set, every rasterised SVG is also kept there,
+// keyed by a hash of the file's content and the pixel size, and later
+// starts read it back instead of rasterising again (a changed picture has
+// another key). A cache file that cannot be read is rasterised afresh and
+// written again. The folder is emptied when it grows past kDiskCacheBytes.
+//
 // A picture without a single see-through pixel is marked opaque and drawn
 // without blending (a backdrop's sky), unless it is drawn see-through.
 //
@@ -23,6 +29,7 @@
 
 #include "engine/Math.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,9 +37,14 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine {
+
+// The folder of rasterised pictures kept between runs; empty: none.
+void SetPictureCacheDir(std::string dir);
+const std::string& PictureCacheDir();
 
 // The folder that image (and other asset) file names are relative to.
 void SetAssetsDir(std::string dir);
@@ -63,6 +75,7 @@ class TextureCache {
 public:
     static constexpr int kIdleFrames = 600;
     static constexpr int kExactRetryFrames = 30;
+    static constexpr uint64_t kDiskCacheBytes = 256ull << 20;
 
     explicit TextureCache(SDL_Renderer* renderer);
     ~TextureCache();
@@ -79,13 +92,21 @@ public:
     void SetExactSizes(bool exact) { exact_ = exact; }
     bool exactSizes() const { return exact_; }
 
+    // Collecting: Get notes what is asked for and gives no texture, so that
+    // a frame drawn while collecting lists the pictures it needs; then
+    // RasteriseCollected makes them all at once, on every core, and stops
+    // collecting. A first frame shows sooner so.
+    void BeginCollecting();
+    void RasteriseCollected();
+
     void EndFrame();  // frees textures idle for kIdleFrames frames
     void Clear();
 
     // The size step an SVG is rasterised at for a wanted size (longer side).
     static int SizeStep(float longerSidePixels);
     // Counters, for tests and benchmarks.
-    int rasterisations() const { return rasterisations_; }
+    int rasterisations() const { return rasterisations_; }  // pictures made, from the cache or not
+    int diskCacheHits() const { return diskHits_; }
     size_t textureCount() const;
     size_t bytes() const;  // pixels held, 4 bytes each
 
@@ -101,11 +122,13 @@ private:
         bool svg = false;
         Vec2 fileSize{0, 0};
         std::vector<char> svgBytes;
+        uint64_t contentHash = 0;
         std::vector<Sized> sizes;  // a PNG has one, step 0
         uint64_t lastExact = 0;    // frame of the last exact rasterisation (+1; 0 = never)
     };
     Entry& Load(const std::string& file);
     Texture Rasterise(const std::string& file, Entry& e, int step);
+    SDL_Surface* RasteriseSurface(const Entry& e, int side);  // safe on any thread
     Sized* Stepped(const std::string& file, Entry& e, float wanted);
     Sized* Exact(const std::string& file, Entry& e, float wanted);
     void Fail(const std::string& file, Entry& e, const std::string& why);
@@ -114,7 +137,10 @@ private:
     int maxTextureSize_ = 4096;
     uint64_t frame_ = 0;
     int rasterisations_ = 0;
+    std::atomic<int> diskHits_{0};
     bool exact_ = false;
+    bool collecting_ = false;
+    std::vector<std::pair<std::string, float>> collected_;
     std::unordered_map<std::string, Entry> entries_;
 };
 

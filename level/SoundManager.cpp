@@ -101,14 +101,20 @@ void SoundManager::Fields(engine::FieldVisitor& v) {
 void SoundManager::Awake() {
     DefineGameClips();
     BuildSources();
-    // With a sound device, render now what this level plays: the effects and
-    // the world's current track, all at once, rather than at first use.
+    // With a sound device, render what this level plays, the effects and the
+    // world's current track, on worker threads while the level comes on
+    // screen; the track starts when it is ready. The other tracks' sound is
+    // let go: only what is played is held.
     std::vector<std::string> clips;
     for (const auto& e : kEffects) clips.push_back(e.clip);
     world_ = WorldOf(scene());
-    if (engine::AudioSource* track = CurrentTrack()) clips.push_back(track->clip);
+    engine::AudioSource* current = CurrentTrack();
+    if (current) clips.push_back(current->clip);
     world_.clear();  // the world is settled when the level starts
-    engine::AudioClips::Prepare(clips);
+    for (const char* world : kMusicWorlds)
+        for (int i = 0; i < kTracksPerWorld; ++i)
+            if (!current || MusicClipName(world, i) != current->clip) engine::AudioClips::Release(MusicClipName(world, i));
+    engine::AudioClips::PrepareInBackground(clips);
 }
 
 void SoundManager::BuildSources() {

@@ -128,11 +128,13 @@ TEST_F(HeadlessRun, AReplayWatchedOrRecordedInAWindowWinsInTheSameFrameAsHeadles
 
 // The one run that reaches a sound device: SDL's disk driver writes what the
 // mixer sends it to a file (16-bit stereo at 44.1 kHz). The level's music
-// must come out, loud enough to hear and never clipped.
+// must come out, loud enough to hear and never clipped. It is synthesised
+// while the level comes on screen and starts when ready: its loudness is
+// taken from the first sound on.
 TEST_F(HeadlessRun, InAWindowTheLevelsSoundReachesTheDevice) {
     fs::path raw = dir / "out.raw";
     std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string() + " " +
-                      HOPVAULT_BINARY + " --scene SpringEasy1 --window 160x90 --frames 600" + Data() + " >/dev/null 2>&1";
+                      HOPVAULT_BINARY + " --scene SpringEasy1 --window 160x90 --frames 3000" + Data() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(raw, std::ios::binary);
     std::vector<int16_t> samples;
@@ -141,6 +143,9 @@ TEST_F(HeadlessRun, InAWindowTheLevelsSoundReachesTheDevice) {
     ASSERT_GT(samples.size(), 4096u) << "some sound came out";  // how much depends on how long the run took
     double sum = 0;
     int peak = 0;
+    auto first = std::find_if(samples.begin(), samples.end(), [](int16_t s) { return s != 0; });
+    ASSERT_GT(samples.end() - first, 4096) << "the music started before the run ended";
+    samples.erase(samples.begin(), first);
     for (int16_t s : samples) {
         sum += double(s) * s;
         peak = std::max(peak, std::abs(int(s)));

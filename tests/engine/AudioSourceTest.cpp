@@ -12,7 +12,9 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <cstdlib>
 #include <string>
 
@@ -284,6 +286,50 @@ TEST_F(AudioSourceTest, NoDeviceWhenTheDriverCannotOpen) {
     AudioSource& s = Source("test.half");
     s.Play();
     EXPECT_TRUE(s.isPlaying());
+}
+
+// Sound rendered in the background: a source played before its clip is
+// ready keeps its clock as always, and is heard once the clip is there: a
+// loop from its start, a one-off only if it would still be playing.
+TEST_F(AudioSourceTest, ClipsRenderedInTheBackgroundSoundWhenReady) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(AudioDevice::Open());
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    struct Gate {  // holds the workers until the test lets them go
+        std::atomic<bool> open{false};
+        ~Gate() { open = true; }
+    };
+    auto gate = std::make_shared<Gate>();
+    auto held = [gate](double seconds) {
+        return [gate, seconds] {
+            while (!gate->open) SDL_Delay(1);
+            return Tone(seconds)();
+        };
+    };
+    AudioClips::Define("test.slow.loop", 1.0, true, held(1.0));
+    AudioClips::Define("test.slow.once", 0.2, false, held(0.2));
+    AudioClips::PrepareInBackground({"test.slow.loop", "test.slow.once"});
+    AudioSource& loop = Source("test.slow.loop", false, true);
+    AudioSource& once = Source("test.slow.once");
+    loop.Play();
+    once.Play();
+    Run(0.1);
+    EXPECT_TRUE(loop.isPlaying());
+    EXPECT_TRUE(once.isPlaying());
+    EXPECT_EQ(Mix_Playing(-1), 0) << "nothing to hear yet";
+    SDL_Delay(300);  // longer than the one-off
+    gate->open = true;
+    for (int i = 0; i < 2000 && Mix_Playing(-1) == 0; ++i) {
+        SDL_Delay(1);
+        Run(1.0 / 60);
+    }
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the loop sounds; the one-off, ready too late, is not heard";
+    AudioSource::SetGlobalPause(true);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    AudioSource::SetGlobalPause(false);
+    loop.Stop();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    AudioDevice::Close();
 }
 
 }  // namespace

@@ -132,4 +132,58 @@ TEST_F(ExactTextureCacheTest, APictureWithoutASeeThroughPixelIsOpaque) {
     EXPECT_TRUE(cache().Get("strip.png", 0).opaque);
 }
 
+// Pictures kept on disk between runs, keyed by what the file holds.
+class PictureCacheTest : public TextureCacheTest {
+protected:
+    PictureCacheTest() { engine::SetPictureCacheDir((assets.dir() / "cache").string()); }
+    ~PictureCacheTest() override { engine::SetPictureCacheDir(""); }
+    std::vector<std::filesystem::path> Files() const {
+        std::vector<std::filesystem::path> files;
+        for (auto& f : std::filesystem::directory_iterator(assets.dir() / "cache")) files.push_back(f.path());
+        return files;
+    }
+    // A later run: a fresh renderer and cache.
+    engine::Texture FromAFreshCache(const std::string& file, float wanted, int* hits) {
+        engine::Renderer later(16, 16);
+        later.textures().SetExactSizes(false);
+        engine::Texture t = later.textures().Get(file, wanted);
+        *hits = later.textures().diskCacheHits();
+        return {nullptr, t.width, t.height, t.fileSize, t.opaque};  // the texture goes with its renderer
+    }
+};
+
+TEST_F(PictureCacheTest, ALaterRunReadsThePictureBackUntilTheFileChanges) {
+    cache().Get("wide.svg", 100);
+    EXPECT_EQ(cache().diskCacheHits(), 0);
+    ASSERT_EQ(Files().size(), 1u);
+    int hits = 0;
+    engine::Texture again = FromAFreshCache("wide.svg", 100, &hits);
+    EXPECT_EQ(hits, 1);
+    EXPECT_EQ(again.width, 128);
+    EXPECT_EQ(again.height, 64);
+    EXPECT_TRUE(again.opaque);
+    // Same name, other content: another picture, not the old one.
+    assets.WriteText("wide.svg",
+                     "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
+                     "<rect width=\"100\" height=\"100\" fill=\"#00ff00\"/></svg>");
+    engine::Texture changed = FromAFreshCache("wide.svg", 100, &hits);
+    EXPECT_EQ(hits, 0);
+    EXPECT_FALSE(changed.opaque);  // its right half is empty now
+    EXPECT_EQ(Files().size(), 2u);
+}
+
+TEST_F(PictureCacheTest, ACutShortCacheFileIsMadeAfresh) {
+    cache().Get("wide.svg", 100);
+    ASSERT_EQ(Files().size(), 1u);
+    std::filesystem::path file = Files().front();
+    uintmax_t whole = std::filesystem::file_size(file);
+    std::filesystem::resize_file(file, whole / 2);
+    int hits = 0;
+    engine::Texture t = FromAFreshCache("wide.svg", 100, &hits);
+    EXPECT_EQ(hits, 0);
+    EXPECT_EQ(t.width, 128);
+    EXPECT_TRUE(t.opaque);
+    EXPECT_EQ(std::filesystem::file_size(file), whole);
+}
+
 }  // namespace
