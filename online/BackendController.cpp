@@ -188,6 +188,9 @@ std::optional<nlohmann::json> BackendController::LoadedProgress(const std::strin
 
 void BackendController::WriteProgress(const nlohmann::json& progress) {
     auto& store = engine::Store();
+    // One transaction: a kill in the middle of a load leaves the old
+    // progress or the loaded one, never a mix of the two.
+    engine::KeyValueStore::Transaction load(store);
     for (const CloudField& f : CloudFields()) {
         const auto& member = progress.at(f.name);
         if (f.isText)

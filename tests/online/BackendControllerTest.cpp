@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <map>
+
+#include <unistd.h>
 
 using engine::HttpResponse;
 using online::BackendController;
@@ -240,6 +243,23 @@ TEST(BackendController, ALoadWritesEveryFieldAndRestartsTheMenuThreeSecondsLater
     EXPECT_EQ(store.GetInt("CuteBoy", 0), 1);  // the restarted menu's start writes it back
     EXPECT_EQ(after.playerUsername, "Walker");
     EXPECT_EQ(menu.run.Object("coinsText")->GetComponent<engine::TextLabel>()->text, "x4321");
+}
+
+// The loaded values reach the disk, not only the store's memory.
+TEST(BackendController, ALoadIsOnDiskWhenItIsDone) {
+    auto file = std::filesystem::temp_directory_path() / ("hopvault-load-" + std::to_string(getpid()) + ".db");
+    std::filesystem::remove(file);
+    {
+        engine::KeyValueStore store(file);
+        engine::SetStore(&store);
+        BackendController::WriteProgress(nlohmann::json::parse(LoadReply())[0]);
+        engine::SetStore(nullptr);
+    }
+    engine::KeyValueStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("Coins", 0), 4321);
+    EXPECT_EQ(reopened.GetString("CharacterName"), "Kitty");
+    EXPECT_EQ(reopened.GetInt("FactoryExpertLevelReached", 0), 3);
+    std::filesystem::remove(file);
 }
 
 // A reply that says "successfully" but fails the check changes nothing.
