@@ -107,13 +107,16 @@ T* Live(Object* o) {
 
 // Layout.
 
-float Canvas::ScaleFor(int, int screenHeight) const {
-    return referenceResolution.y > 0 && screenHeight > 0 ? float(screenHeight) / referenceResolution.y : 1.0f;
+float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
+    float scale = referenceResolution.y > 0 && screenHeight > 0 ? float(screenHeight) / referenceResolution.y : 1.0f;
+    if (minimumWidth > 0 && screenWidth > 0) scale = std::min(scale, float(screenWidth) / minimumWidth);
+    return scale;
 }
 
 void Canvas::Fields(FieldVisitor& v) {
     v.Field("referenceResolution", referenceResolution);
     v.Field("sortingOrder", sortingOrder);
+    v.Field("minimumWidth", minimumWidth);
 }
 
 void UIRect::Fields(FieldVisitor& v) {

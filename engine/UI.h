@@ -48,6 +48,10 @@ public:
     void Fields(FieldVisitor& v) override;
     Vec2 referenceResolution{1920, 1080};
     int sortingOrder = 0;  // higher draws later (on top)
+    // Reference pixels that must fit across: on a screen too narrow for
+    // them (4:3, say) the canvas is scaled down to its width instead of its
+    // height. 0: always scaled to the height.
+    float minimumWidth = 0;
     // Screen pixels per reference pixel in a window of this size.
     float ScaleFor(int screenWidth, int screenHeight) const;
 };

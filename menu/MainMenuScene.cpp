@@ -133,6 +133,7 @@ struct Builder {
         Object& hud = s.CreateObject("MenuHudCanvas");
         auto& c = hud.AddComponent<engine::Canvas>();
         c.referenceResolution = kMenuReference;
+        c.minimumWidth = kMenuMinimumWidth;
         c.sortingOrder = 40;
         Object& welcome = Element(s, "welcomeText", hud, {0, 1}, {28, -34}, {560, 44}, {0, 0.5f});
         auto& welcomeText = Label(welcome, "", 28, engine::TextAlign::Left);
@@ -601,6 +602,7 @@ struct Builder {
         canvas = &s.CreateObject("MenuCanvas");
         auto& c = canvas->AddComponent<engine::Canvas>();
         c.referenceResolution = kMenuReference;
+        c.minimumWidth = kMenuMinimumWidth;
         c.sortingOrder = 10;
         Home();
         Shop();

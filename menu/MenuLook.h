@@ -22,6 +22,8 @@ namespace menu {
 
 // Reference pixels of the menu canvases.
 inline constexpr engine::Vec2 kMenuReference{1280, 720};
+// The widest panel with a margin: narrower screens (4:3) scale the menu down to it.
+inline constexpr float kMenuMinimumWidth = 1220;
 // A world backdrop in world units (1920 x 1080 pixels at 100 a unit).
 inline constexpr float kBackdropWidth = 19.2f, kBackdropHeight = 10.8f;
 inline const engine::Color kInk = engine::Color::FromRgb255(110, 62, 24);  // writing on the cream cards

@@ -77,6 +77,20 @@ INSTANTIATE_TEST_SUITE_P(Windows, UILayout,
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
+TEST(UILayoutRules, ACanvasWithAMinimumWidthShrinksOnNarrowScreensOnly) {
+    struct Case { int w, h; float scale; };
+    for (Case c : {Case{2400, 1080, 1.0f}, Case{1920, 1080, 1.0f}, Case{1440, 1080, 0.75f}}) {
+        UIScene s(c.w, c.h);
+        s.canvas->minimumWidth = 1920;
+        Object& card = s.Element("Card", {0.5f, 0.5f}, {1920, 400});
+        auto placed = PlaceElement(card, c.w, c.h);
+        ASSERT_TRUE(placed);
+        EXPECT_NEAR(placed->canvasScale, c.scale, 1e-4) << c.w;
+        EXPECT_GE(placed->box.x, -0.01f) << "the whole width shows at " << c.w;
+        EXPECT_LE(placed->box.x + placed->box.w, c.w + 0.01f) << c.w;
+    }
+}
+
 TEST(UILayoutRules, OutsideACanvasNothingIsPlaced) {
     testing_support::TestGame g({"World"});
     Object& o = g.scene().CreateObject("Loose");
