@@ -63,6 +63,7 @@ void DiamondController::Start() {
     const int periods = PeriodsPassed(ElapsedMs(lastChestOpen, engine::platform::WallClockTicks()));
     const int32_t pending = store.GetInt(progress::kDiamondsToGenerate, progress::kDiamondsToGenerateDefault);
     if (pending >= 1 && pending <= periods) {
+        engine::KeyValueStore::Transaction payment(store);  // paid and counted off together
         store.SetInt(progress::kDiamonds, store.GetInt(progress::kDiamonds, progress::kDiamondsDefault) + pending);
         store.SetInt(progress::kDiamondsToGenerate,
                      store.GetInt(progress::kDiamondsToGenerate, progress::kDiamondsToGenerateDefault) - pending);
@@ -75,6 +76,7 @@ void DiamondController::Update() {
     const uint64_t now = engine::platform::WallClockTicks();
     const uint64_t ms = ElapsedMs(lastChestOpen, now);
     if (ms > kPeriodMs && store.GetInt(progress::kDiamondsToGenerate, progress::kDiamondsToGenerateDefault) >= 1) {
+        engine::KeyValueStore::Transaction payment(store);  // the diamond, the count and the new period together
         store.SetInt(progress::kDiamonds, store.GetInt(progress::kDiamonds, progress::kDiamondsDefault) + 1);
         SpawnParticle();
         store.SetInt(progress::kDiamondsToGenerate,

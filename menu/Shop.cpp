@@ -66,9 +66,12 @@ void MainMenuController::UnlockItem(const std::string& itemName) {
         ShowTip(coinsSentence, kRefusal);
         return;
     }
-    store.SetInt(itemName, 1);
+    {
+        engine::KeyValueStore::Transaction purchase(store);  // the item and its price together, or neither
+        store.SetInt(itemName, 1);
+        store.SetInt(progress::kCoins, coins - price);
+    }
     ShowTip(successSentence, kSuccess);
-    store.SetInt(progress::kCoins, coins - price);
 }
 
 void MainMenuController::SelectCharacter(const std::string& characterName) {
