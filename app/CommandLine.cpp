@@ -61,6 +61,7 @@ const char* UsageText() {
            "           [options]\n"
            "  hopvault --check-level FILE...\n"
            "  hopvault --list-scenes\n"
+           "  hopvault --export-tiled-types DIR   (the level designers' Tiled project, e.g. levels/)\n"
            "options: [--window WxH] [--touch] [--data-dir DIR] [--content DIR] [--store-int KEY=N]...\n"
            "         [--store-text KEY=TEXT]... [--wall-clock YYYY-MM-DDTHH:MM:SS|TICKS]\n"
            "         [--ads PLACEMENT:outcomes=finish+skip+fail+error+never,ready=S,length=S;...]\n"
@@ -69,7 +70,7 @@ const char* UsageText() {
 
 Options ParseCommandLine(const std::vector<std::string>& args) {
     Options o;
-    bool headless = false, check = false, list = false;
+    bool headless = false, check = false, list = false, exportTypes = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& {
@@ -136,11 +137,16 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.levelFiles.push_back(args[++i]);
             if (o.levelFiles.empty()) throw UsageError("--check-level needs at least one level file");
         } else if (a == "--list-scenes") list = true;
+        else if (a == "--export-tiled-types") {
+            exportTypes = true;
+            o.tiledTypesDir = value();
+        }
         else if (a == "--help" || a == "-h") o.mode = Options::Mode::Help;
         else throw UsageError("unknown argument \"" + a + "\" (see --help)");
     }
     if (o.mode == Options::Mode::Help) return o;
-    if (headless + check + list > 1) throw UsageError("choose one of --headless, --check-level and --list-scenes");
+    if (headless + check + list + exportTypes > 1)
+        throw UsageError("choose one of --headless, --check-level, --list-scenes and --export-tiled-types");
     if (headless) {
         o.mode = Options::Mode::Headless;
         if (!o.recordFile.empty())
@@ -154,6 +160,8 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
                                  std::to_string(o.frames) + ")");
     } else if (check) {
         o.mode = Options::Mode::CheckLevels;
+    } else if (exportTypes) {
+        o.mode = Options::Mode::ExportTiledTypes;
     } else if (list) {
         o.mode = Options::Mode::ListScenes;
     } else if (!o.snapshotFile.empty() || !o.snapshotFrames.empty() || !o.screenshotFile.empty()) {

@@ -16,7 +16,7 @@ public:
 };
 
 struct Options {
-    enum class Mode { Window, Headless, CheckLevels, ListScenes, Help } mode = Mode::Window;
+    enum class Mode { Window, Headless, CheckLevels, ListScenes, ExportTiledTypes, Help } mode = Mode::Window;
     std::string scene;                      // empty: the game's first scene
     int frames = 1;                         // headless; in a window, 0 = until closed
     bool framesGiven = false;
@@ -34,6 +34,7 @@ struct Options {
     std::vector<std::pair<std::string, int32_t>> storeInts;
     std::vector<std::pair<std::string, std::string>> storeTexts;
     std::vector<std::string> levelFiles;    // --check-level
+    std::string tiledTypesDir;              // --export-tiled-types: where the Tiled project goes
     std::string recordFile;                 // window: write the session's input here
     std::optional<uint64_t> wallClock;      // the local wall clock's start, in ticks; empty: headless runs
                                             // start at a fixed time, a window at the system's clock

@@ -1,5 +1,7 @@
 #include "app/Runtime.h"
 
+#include "app/TiledTypes.h"
+
 #include "app/AdSetup.h"
 #include "app/Backend.h"
 #include "app/Content.h"
@@ -251,6 +253,11 @@ int Run(const Options& o, std::ostream& out, std::ostream& err) {
         case Options::Mode::Headless: return RunHeadless(o, out, err);
         case Options::Mode::CheckLevels: return CheckLevels(o, out, err);
         case Options::Mode::ListScenes: return ListScenes(o, out, err);
+        case Options::Mode::ExportTiledTypes:
+            RegisterSubsystems(nullptr, FindContentDir(o.contentDir));
+            if (!ExportTiledTypes(o.tiledTypesDir, err)) return kExitUsage;
+            out << "wrote " << o.tiledTypesDir << "/hopvault.tiled-project and objecttypes.json\n";
+            return kExitOk;
         case Options::Mode::Window: return RunWindow(o, out, err);
     }
     return kExitOk;

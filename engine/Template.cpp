@@ -23,4 +23,10 @@ Template Templates::Get(const std::string& name) {
 
 bool Templates::Has(const std::string& name) { return Registry().count(name) > 0; }
 
+std::vector<std::string> Templates::Names() {
+    std::vector<std::string> out;
+    for (auto& [name, t] : Registry()) out.push_back(name);
+    return out;
+}
+
 }  // namespace engine

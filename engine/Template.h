@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -37,6 +38,7 @@ public:
     static void Register(const std::string& name, Template::Builder builder);
     static Template Get(const std::string& name);  // invalid when unknown
     static bool Has(const std::string& name);
+    static std::vector<std::string> Names();  // in alphabetical order (the level designers' catalogue)
 };
 
 }  // namespace engine

@@ -131,6 +131,12 @@ void RegisterLevelObjectKind(const std::string& type, LevelObjectKind kind) { Ki
 
 bool HasLevelObjectKind(const std::string& type) { return Kinds().count(type) > 0; }
 
+std::vector<std::string> LevelObjectKindNames() {
+    std::vector<std::string> out;
+    for (auto& [name, kind] : Kinds()) out.push_back(name);
+    return out;
+}
+
 void ApplyObjectProperties(Object& o, const json& props, const std::string& where, std::vector<std::string>& errors) {
     SetTagAndLayer(o, props, where, errors);
     for (auto& [key, value] : props.items()) {

@@ -71,6 +71,7 @@ struct PlacedObject {
 using LevelObjectKind = std::function<engine::Object*(engine::Scene&, const PlacedObject&)>;
 void RegisterLevelObjectKind(const std::string& type, LevelObjectKind kind);
 bool HasLevelObjectKind(const std::string& type);
+std::vector<std::string> LevelObjectKindNames();
 
 // Sets one field of a behaviour of `o` or its children from a property
 // ("field" or "Class.field"). Returns false when no behaviour has the field;
