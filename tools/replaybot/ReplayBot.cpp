@@ -4,7 +4,7 @@
 // whenever a try dies or stalls, it tries a press at each frame of the
 // second before and keeps the one that gets furthest. Writes the replay.
 //
-//   build/hopvault_replaybot SCENE OUT.replay [--fire FRAME...]
+//   build/hopvault_replaybot SCENE OUT.replay [--content DIR] [--fire FRAME...]
 //
 // Plays as the headless runner does (fixed 60 fps frames, the fixed seed, a
 // fresh store); check the result with `hopvault --headless --require-win`.
@@ -80,7 +80,9 @@ Outcome Play(const std::string& scene, const std::string& content, const std::st
         }
         engine::Object* hero = game->scene().FindWithTag("Player");
         auto* move = hero ? hero->GetComponent<player::PlayerMovement>() : nullptr;
-        if (!move || !move->canControl) {
+        // Dead, or fallen below the ground line into a pit (the fall timer
+        // would only say so seconds later).
+        if (!move || !move->canControl || hero->position().y < 3) {
             out.frame = static_cast<int>(frame);
             break;
         }
@@ -103,14 +105,19 @@ Outcome Play(const std::string& scene, const std::string& content, const std::st
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: hopvault_replaybot SCENE OUT.replay [--fire FRAME...]\n";
+        std::cerr << "usage: hopvault_replaybot SCENE OUT.replay [--content DIR] [--fire FRAME...]\n";
         return 2;
     }
     std::string scene = argv[1], outFile = argv[2];
     std::vector<int> fires;
-    for (int i = 3; i < argc; ++i)
-        if (std::string(argv[i]) != "--fire") fires.push_back(std::stoi(argv[i]));
     std::string content = HOPVAULT_SOURCE_DIR;
+    for (int i = 3; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--content" && i + 1 < argc)
+            content = argv[++i];
+        else if (a != "--fire")
+            fires.push_back(std::stoi(a));
+    }
     engine::platform::Install(engine::platform::RecordingServices(engine::platform::DefaultRecordedClockTicks(),
                                                                   true, app::kMessagePrefix));
     std::vector<int> jumps;
