@@ -189,7 +189,11 @@ TEST_F(MainMenuTest, AFreshDeviceOpensOnlyTheFirstLevelOfEachRowAndNoExpertLevel
                 ++buttons;
             }
         }
-    EXPECT_EQ(menu.levelButtons[0][0].size(), 3u) << "one button per shipped SpringEasy level";
+    size_t springEasy = 0;
+    for (const auto& e : run.game().scenes().entries())
+        if (e.offered && e.name.rfind("SpringEasy", 0) == 0) ++springEasy;
+    EXPECT_GE(springEasy, 3u);
+    EXPECT_EQ(menu.levelButtons[0][0].size(), springEasy) << "one button per shipped SpringEasy level";
     EXPECT_GE(buttons, 7u);
 }
 
