@@ -185,3 +185,44 @@ TEST(Bullet, MissingEverythingItIsGoneAfterItsLifetime) {
     EXPECT_NEAR(frames / 60.0, player::BulletController::kLifetime, 2.0 / 60) << "from the frame it starts in";
     EXPECT_NEAR(x, 9.4f, 0.5f) << "about 9.4 units at 20 units a second";
 }
+
+TEST(PatrolEnemy, JumperBumpedOnTheGroundSkipsAHopAndARestoredOneHopsNoMore) {
+    LevelRun run("TestFlat", [](engine::KeyValueStore& s) { s.SetInt("Diamonds", 5); });
+    Object& flag = Place(run, "Checkpoint", {-7, 1.25f});
+    run.Frames(30);
+    ASSERT_EQ(level::GameManager::checkPointCounter, 1);
+    Object& o = Place(run, "JumperWinter", {20, kFeet});
+    auto& jumper = *o.GetComponent<enemies::EnemyPatrolJump>();
+    auto* body = o.GetComponent<engine::RigidBody2D>();
+    // Hops come 3 s apart; count the take-offs (upward speed) in a stretch.
+    auto hopsIn = [&](double seconds) {
+        int hops = 0;
+        bool rising = false;
+        for (int i = 0; i < Seconds(seconds); ++i) {
+            run.Frames(1);
+            bool up = body->velocity().y > 0.5f;
+            if (up && !rising) ++hops;
+            rising = up;
+        }
+        return hops;
+    };
+    EXPECT_EQ(hopsIn(0.5), 1) << "the first hop comes at once";
+    EXPECT_EQ(hopsIn(3), 1);
+    // Bumped while standing, 1 s before its next hop: static for 3.5 s,
+    // so that hop is skipped and the one after comes 3 s later.
+    run.Frames(Seconds(1.4));
+    EXPECT_FALSE(jumper.isJumping);
+    engine::Collision2D bump;
+    bump.collider = run.Player().GetComponent<engine::Collider2D>();
+    jumper.OnCollisionEnter2D(bump);
+    run.Frames(2);
+    EXPECT_EQ(body->bodyType(), engine::BodyType::Static);
+    EXPECT_EQ(hopsIn(2.5), 0) << "the hop due while it is held is skipped";
+    EXPECT_EQ(hopsIn(3.5), 1) << "and the next one comes";
+    jumper.Die();
+    run.Manager().GameOver();
+    run.FramesUntil([&] { return run.Movement().canControl; }, Seconds(6));
+    EXPECT_TRUE(o.activeSelf()) << "back after the respawn";
+    EXPECT_EQ(hopsIn(7), 0) << "a restored jumper no longer hops";
+    (void)flag;
+}

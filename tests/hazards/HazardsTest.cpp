@@ -227,6 +227,28 @@ TEST(Bouncer, ThrowsTheCharacterUpAndLengthensTheFallForFourSeconds) {
     EXPECT_FLOAT_EQ(run.Movement().MaxFallTime, 1.5f) << "4 s after the bounce, whatever it was before";
 }
 
+TEST(Bouncer, TwoBouncesThreeSecondsApartKeepTheLongFallUntilFourSecondsAfterTheSecond) {
+    LevelRun run("TestFlat");
+    Object& b = Place(run, hazards::kBouncer, {30, 0.37f});
+    run.Frames(2);
+    auto& bouncer = *b.GetComponent<hazards::BouncyController>();
+    auto bounce = [&] {
+        Put(run, {30, 2});
+        run.FramesUntil([&] { return run.Body().velocity().y > 1; }, 60);
+        Put(run, {-20, kStand});  // off, before it comes down on the bouncer again
+    };
+    bounce();
+    double first = engine::Time::time();
+    run.FramesUntil([&] { return engine::Time::time() - first >= 3; }, Seconds(4));
+    bounce();
+    double second = engine::Time::time();
+    run.FramesUntil([&] { return engine::Time::time() - first >= 4.5; }, Seconds(4));
+    EXPECT_FLOAT_EQ(run.Movement().MaxFallTime, 5) << "4 s after the first bounce, 1.5 s after the second";
+    run.FramesUntil([&] { return engine::Time::time() - second >= 4.1; }, Seconds(4));
+    EXPECT_FLOAT_EQ(run.Movement().MaxFallTime, 1.5f);
+    EXPECT_EQ(bouncer.playerMovement.get(), &run.Movement());
+}
+
 TEST(Graves, RaiseOneZombiePerLife) {
     LevelRun run("TestFlat", WithDiamonds);
     run.Frames(30);
