@@ -226,3 +226,19 @@ TEST(PatrolEnemy, JumperBumpedOnTheGroundSkipsAHopAndARestoredOneHopsNoMore) {
     EXPECT_EQ(hopsIn(7), 0) << "a restored jumper no longer hops";
     (void)flag;
 }
+
+TEST(PatrolEnemy, WalkerAtALedgeWithAWallInReachFlipsTwiceAndKeepsItsFacing) {
+    // The walker's probe (0.45 ahead, 0.45 above its feet) hangs over a
+    // narrow gap: no ground below it, a wall 0.2 ahead.
+    LevelRun run("TestFlat");
+    Wall(run, {60, 2}, {20, 1});  // a shelf from x = 50 to 70, top at y = 2.5
+    Wall(run, {70.7f, 3}, {1, 2});  // a wall from x = 70.2
+    Object& w = Place(run, "WalkerDesert", {69.6f, 2.5f + kFeet});
+    auto& walk = *w.GetComponent<enemies::EnemyPatrolWalk>();
+    walk.walkSpeed = 0;
+    run.Frames(3);
+    EXPECT_FALSE(walk.groundSeen);
+    EXPECT_TRUE(walk.wallRightSeen);
+    EXPECT_TRUE(walk.movingRight) << "turned by the ledge and back by the wall";
+    EXPECT_NEAR(w.rotation().y, 0, 1e-3);
+}
