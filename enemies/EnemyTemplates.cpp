@@ -8,8 +8,10 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Template.h"
+#include "engine/Time.h"
 #include "level/GameLayers.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,7 +67,36 @@ Object& Body(Scene& s, const std::string& name, const std::string& look, const c
     return o;
 }
 
-void Common(PatrolEnemy& e) { e.patrolDeathEffect = engine::Templates::Get("EnemyDeathEffect"); }
+void Common(PatrolEnemy& e, const std::string& look) { e.patrolDeathEffect = engine::Templates::Get("EnemyDeath" + look); }
+
+// The death pose: the enemy falls over and fades while a puff of smoke
+// rises (the enemy itself is already switched off).
+class FallAndFade : public engine::Component {
+public:
+    const char* TypeName() const override { return "FallAndFade"; }
+    void Update() override {
+        age_ += engine::Time::deltaTime();
+        float t = std::clamp((age_ - 0.6f) / 0.8f, 0.0f, 1.0f);
+        if (auto* r = object().GetComponent<engine::SpriteRenderer>()) r->color.a = 1 - t;
+    }
+
+private:
+    float age_ = 0;
+};
+
+Object& DeathPose(Scene& s, const std::string& look) {
+    Object& o = s.CreateObject("EnemyDeath" + look);
+    auto& sprite = o.AddComponent<engine::SpriteRenderer>();
+    sprite.sprite = engine::Sprite::Of("enemies/" + look + "/dead_0.svg", kFrame);
+    sprite.sortingOrder = kEnemyOrder;
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->AddState("Dead", engine::SpriteAnimation::FromFiles("enemies/" + look + "/dead_", 3, ".svg", 8, kFrame,
+                                                           {0.5f, 0.5f}, false));
+    o.AddComponent<engine::Animator>(c);
+    o.AddComponent<FallAndFade>();
+    if (Object* smoke = s.Instantiate(engine::Templates::Get("EnemyDeathEffect"), {}, {}, &o)) (void)smoke;
+    return o;
+}
 
 Object& Walker(Scene& s, const std::string& look) {
     Object& o = Body(s, "Walker" + look, look, "Move");
@@ -74,7 +105,7 @@ Object& Walker(Scene& s, const std::string& look) {
     e.groundDetection.Reset(&Probe(s, o, "GroundDetection", {0.45f, -0.45f}));
     e.jumpDetection.Reset(&Probe(s, o, "JumpDetection", {0, 0.55f}));
     e.distanceOfDetection2 = 0.3f;
-    Common(e);
+    Common(e, look);
     return o;
 }
 
@@ -90,7 +121,7 @@ Object& Jumper(Scene& s, const std::string& look) {
     e.playerJumpDetection.Reset(&Probe(s, o, "PlayerJumpDetection", {0, 0.55f}));
     e.rb.Reset(&rb);
     e.animator.Reset(o.GetComponent<engine::Animator>());
-    Common(e);
+    Common(e, look);
     return o;
 }
 
@@ -98,7 +129,7 @@ Object& Idler(Scene& s, const std::string& look) {
     Object& o = Body(s, "Idler" + look, look, "Idle");
     auto& e = o.AddComponent<EnemyPatrolIdle>();
     e.jumpDetection.Reset(&Probe(s, o, "JumpDetection", {0, 0.55f}));
-    Common(e);
+    Common(e, look);
     return o;
 }
 
@@ -110,6 +141,7 @@ void RegisterEnemyTemplates() {
         engine::Templates::Register("Walker" + l, [l](Scene& s) -> Object& { return Walker(s, l); });
         engine::Templates::Register("Jumper" + l, [l](Scene& s) -> Object& { return Jumper(s, l); });
         engine::Templates::Register("Idler" + l, [l](Scene& s) -> Object& { return Idler(s, l); });
+        engine::Templates::Register("EnemyDeath" + l, [l](Scene& s) -> Object& { return DeathPose(s, l); });
     }
 }
 
