@@ -44,5 +44,17 @@ sanitize: deps
 	@cd $(SANITIZE_BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
 	  ctest --no-tests=error --output-on-failure -j $(JOBS)
 
+# The level loader, the scene list and the input-script parser under libFuzzer
+# (clang 16, with AddressSanitizer and UndefinedBehaviorSanitizer) for SECONDS
+# seconds each, side by side, seeded with the shipped files. An input that
+# fails is kept in tests/fuzz-regressions/, which the tests replay.
+FUZZ_BUILD ?= build-fuzz
+SECONDS ?= 60
+fuzz: deps
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOPVAULT_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target FuzzLevelFile FuzzSceneList FuzzInputScript
+	@tools/fuzz/run.sh $(FUZZ_BUILD) $(SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -171,6 +171,11 @@ void Scene::ApplyClassDefaults(Component& c) {
     }
 }
 
+void Scene::ApplyClassDefaultsTo(Object& root) {
+    if (classDefaults_.empty()) return;
+    for (auto* c : root.GetComponentsInChildren<Component>(true)) ApplyClassDefaults(*c);
+}
+
 void Scene::WakeComponent(Component& c) {
     if (building_ > 0 || c.awoken_ || !c.object().activeInHierarchy()) return;
     ApplyClassDefaults(c);

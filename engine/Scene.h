@@ -72,6 +72,10 @@ public:
     // this scene (a level tuning its character, say): {field: value}.
     void SetClassDefaults(const std::string& className, nlohmann::json properties);
     const nlohmann::json* ClassDefaults(const std::string& className) const;
+    // Gives the class values to every component of `root` and its children,
+    // active or not: for objects made before the values were set, or made
+    // without a template (a level's standard objects).
+    void ApplyClassDefaultsTo(Object& root);
 
     PhysicsWorld& physics() { return *physics_; }
     RoutineScheduler& routines() { return *routines_; }

@@ -237,6 +237,9 @@ void BuildObjects(Scene& scene, const LoadedMap& loaded, std::vector<std::string
             try {
                 if (auto it = Kinds().find(obj.type); it != Kinds().end()) {
                     built = it->second(scene, placed);
+                    // Made without a template: the level's class values reach
+                    // it here, before its own properties.
+                    if (built) scene.ApplyClassDefaultsTo(*built);
                 } else if (auto t = engine::Templates::Get(obj.type); t.valid()) {
                     built = scene.Instantiate(t, {center.x, center.y, 0}, {0, 0, float(-obj.rotation)});
                     if (built && !obj.name.empty()) built->SetName(obj.name);

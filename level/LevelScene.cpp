@@ -2,7 +2,9 @@
 
 #include "engine/AdOverlay.h"
 #include "engine/AdService.h"
+#include "engine/FieldsIO.h"
 #include "engine/Game.h"
+#include "engine/Template.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
 #include "engine/Scene.h"
@@ -18,6 +20,7 @@
 #include "progress/ProgressKeys.h"
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 namespace level {
@@ -77,6 +80,51 @@ void SetClassDefaultsFromMap(Scene& scene, const LoadedMap& loaded) {
     for (auto& [cls, props] : byClass) scene.SetClassDefaults(cls, props);
 }
 
+// Whether a component of the class in `objects` has the field, and what the
+// value does to it ("" when it takes it).
+bool ClassFieldReaches(const std::vector<Object*>& objects, const std::string& cls, const std::string& field,
+                       const json& value, std::string& error) {
+    const json one = {{field, value}};
+    for (Object* o : objects)
+        for (auto& c : o->components()) {
+            if (cls != c->TypeName()) continue;
+            engine::PropertyFieldSetter setter(one, &o->scene());
+            c->Fields(setter);
+            if (setter.used().empty()) continue;
+            if (!setter.errors().empty()) error = setter.errors().front();
+            return true;
+        }
+    return false;
+}
+
+// A "Class.field" map property that no object of the level, nor any object
+// a template makes at run time, could take is a typing mistake the level
+// would otherwise ignore without a word; so is a value the field refuses.
+void CheckClassProperties(Scene& scene, const LoadedMap& loaded, std::vector<std::string>& errors) {
+    std::unique_ptr<Scene> templates;  // built only when the level's own objects do not answer
+    for (auto& [key, value] : loaded.levelProperties.items()) {
+        auto dot = key.find('.');
+        if (dot == std::string::npos) continue;
+        const std::string cls = key.substr(0, dot), field = key.substr(dot + 1);
+        const std::string where = loaded.map.file.string() + ", map property \"" + key + "\"";
+        std::string error;
+        bool reached = ClassFieldReaches(scene.objects(), cls, field, value, error);
+        if (!reached) {
+            if (!templates) {
+                templates = std::make_unique<Scene>(nullptr, "templates", -1);
+                for (const std::string& name : engine::Templates::Names())
+                    engine::Templates::Get(name).Build(*templates);
+            }
+            reached = ClassFieldReaches(templates->objects(), cls, field, value, error);
+        }
+        if (!reached)
+            errors.push_back(where + ": no object of class " + cls + " in the level or its templates has a field \"" +
+                             field + "\"");
+        else if (!error.empty())
+            errors.push_back(where + ": " + error);
+    }
+}
+
 // Exactly one GameManager object marks where the level's controller stands.
 engine::Vec2 FindGameManagerPoint(const LoadedMap& loaded, std::vector<std::string>& errors) {
     std::vector<engine::Vec2> found;
@@ -100,9 +148,13 @@ void BuildLevelScene(Scene& scene, const std::string& file, const std::string& c
     StandardObjects standard{scene, contentDir, world, managerAt, loaded};
     standard.Build();
     BuildGround(scene, loaded, (std::filesystem::path(contentDir) / "assets").string(), errors);
+    // The standard objects and the ground are made without templates; the
+    // level's "Class.field" values reach them as they reach everything else.
+    for (Object* o : scene.RootObjects()) scene.ApplyClassDefaultsTo(*o);
     BuildObjects(scene, loaded, errors);
     ApplyLevelProperties(scene, loaded, errors);
     standard.Finish(errors);
+    CheckClassProperties(scene, loaded, errors);
     if (!errors.empty()) throw SceneLoadError(JoinErrors(errors));
 }
 

@@ -1,4 +1,5 @@
 #include "app/Subsystems.h"
+#include "engine/FieldsIO.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
 #include "engine/Scene.h"
@@ -248,5 +249,49 @@ TEST_F(LevelFiles, AMissingOrFolderTilesetImageIsReported) {
             << problem;
         EXPECT_NE(problem.find(image == std::string("tiles.png") ? "is a folder" : "is missing"), std::string::npos)
             << problem;
+    }
+}
+
+// "Class.field" map properties reach every object of the class: the cameras
+// and the follow rig every level is given (these were silently ignored), the
+// level's objects and what templates make at run time; one that reaches
+// nothing, or a value the field refuses, is reported.
+TEST_F(LevelFiles, ClassPropertiesReachTheStandardObjectsAndUnreachedOnesAreReported) {
+    auto withProperty = [](const char* name, const char* type, json value) {
+        json map = GoodMap();
+        map["properties"] = {{{"name", name}, {"type", type}, {"value", value}}};
+        return map;
+    };
+    struct Reached { const char* property; json value; const char* object; const char* cls; const char* field; };
+    const Reached reached[] = {
+        {"StressReceiver.TraumaExponent", 3.5, "Main Camera", "StressReceiver", "TraumaExponent"},
+        {"FollowCamera.orthographicSize", 9.0, "FollowCamera", "FollowCamera", "orthographicSize"},
+    };
+    for (const auto& r : reached) {
+        json map = withProperty(r.property, "float", r.value);
+        ASSERT_EQ(Check(map), "") << r.property;
+        engine::Scene scene(nullptr, "Level", -1);
+        level::BuildLevelScene(scene, Write(map.dump()), HOPVAULT_SOURCE_DIR);
+        engine::Object* o = scene.Find(r.object);
+        ASSERT_NE(o, nullptr) << r.object;
+        json shown;
+        for (auto& c : o->components())
+            if (std::string_view(c->TypeName()) == r.cls) shown = engine::FieldsToJson(*c);
+        EXPECT_EQ(shown.value(r.field, json()), r.value) << r.property << ": " << shown.dump();
+    }
+    // Only a template has it (the character, made when the level starts).
+    EXPECT_EQ(Check(withProperty("PlayerMovement.runSpeed", "float", 7.0)), "");
+
+    struct Refused { const char* property; json value; const char* mentions; };
+    const Refused refused[] = {
+        {"StressReceiver.TraumaExponnet", 3.0,
+         "map property \"StressReceiver.TraumaExponnet\": no object of class StressReceiver in the level or its "
+         "templates has a field \"TraumaExponnet\""},
+        {"Nobody.speed", 1.0, "no object of class Nobody"},
+        {"FollowCamera.orthographicSize", "wide", "orthographicSize: expected a number"},
+    };
+    for (const auto& r : refused) {
+        std::string problem = Check(withProperty(r.property, r.value.is_string() ? "string" : "float", r.value));
+        EXPECT_NE(problem.find(r.mentions), std::string::npos) << r.property << ": " << problem;
     }
 }
