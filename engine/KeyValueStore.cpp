@@ -418,8 +418,7 @@ void KeyValueStore::Open() {
     if (ec) {
         lastError_ = "Cannot create " + file_.parent_path().string() + ": " + ec.message() +
                      "; progress is kept for this session only.";
-        CannotSave("Your progress cannot be saved: the data folder " + file_.parent_path().string() +
-                   " cannot be made (" + ec.message() + ").");
+        CannotSave("Your progress cannot be saved: its folder cannot be made (" + ec.message() + ").");
     } else if (!LockAgainstOtherCopies()) {
         // The other copy holds newer totals than this one would; showing them
         // is safe, saving over them is not.
@@ -434,7 +433,7 @@ void KeyValueStore::Open() {
     } else if (!fs::is_regular_file(file_, ec)) {
         lastError_ =
             file_.string() + " is not a regular file; progress is kept for this session only.";
-        CannotSave("Your progress cannot be saved: " + file_.string() + " is not a file.");
+        CannotSave("Your progress cannot be saved: where it belongs there is a folder, not a file.");
     } else {
         OpenExisting();
     }
@@ -549,7 +548,7 @@ bool KeyValueStore::StartFresh() {
     if (!check.ok()) {
         lastError_ = "Could not create " + file_.string() + ": " + check.why +
                      "; progress is kept for this session only.";
-        CannotSave("Your progress cannot be saved: " + file_.string() + " cannot be made (" + check.why + ").");
+        CannotSave("Your progress cannot be saved: its file cannot be made (" + check.why + ").");
         return false;
     }
     return Attach(std::make_unique<Db>(std::move(connection)));
@@ -646,7 +645,7 @@ void KeyValueStore::Flush() {
         if (!writesFailing_) {
             writesFailing_ = true;
             Tell("Your progress could not be saved (" + std::string(sqlite3_errstr(code)) +
-                 "). It is kept while the game runs, and saving is tried again with every change.");
+                 "); it is kept and tried again.");
         }
         return;
     }
@@ -669,8 +668,9 @@ int KeyValueStore::CommitUnsaved() {
     return code;
 }
 
+// The toast is for the player; the log also names the file, for whoever helps.
 void KeyValueStore::Tell(const std::string& sentence) {
-    platform::LogWarning(sentence);
+    platform::LogWarning(sentence + " (" + file_.string() + ")");
     platform::Toast(sentence, ToastLength::Long);
 }
 
