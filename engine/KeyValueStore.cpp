@@ -473,8 +473,8 @@ void KeyValueStore::OpenExisting() {
     if (found.verdict == Verdict::Busy) {
         lastError_ = "Could not open " + file_.string() + ": " + found.why;
         recoveryNotice_ =
-            "Your saved progress could not be opened just now, so this session starts "
-            "fresh and will not be saved; the file was left as it is.";
+            "Your saved progress could not be opened just now; this session starts "
+            "fresh and will not be saved, and the file was left as it is.";
         CannotSave(recoveryNotice_);
         return;
     }
@@ -490,7 +490,7 @@ void KeyValueStore::OpenExisting() {
         readOnly_ = true;
         RemoveOwnLeftovers(missing);
         lastError_ = file_.string() + " is read-only; changes are kept for this session only.";
-        CannotSave("Your progress is on a disk that cannot be written, so what you do now is not saved.");
+        CannotSave("Your progress is on a disk that cannot be written; nothing is saved now.");
     }
 }
 
@@ -498,7 +498,7 @@ void KeyValueStore::SetAsideAndStartFresh() {
     bool moved = MoveAside();
     if (movedAsideTo_.empty()) {
         recoveryNotice_ =
-            "Your saved progress could not be read and the old file could not be set "
+            "Your saved progress could not be read; the old file could not be set "
             "aside, so this session starts fresh and will not be saved.";
         CannotSave(recoveryNotice_);
         return;
@@ -644,8 +644,7 @@ void KeyValueStore::Flush() {
                      sqlite3_errmsg(db_->connection.get()) + ")";
         if (!writesFailing_) {
             writesFailing_ = true;
-            Tell("Your progress could not be saved (" + std::string(sqlite3_errstr(code)) +
-                 "); it is kept and tried again.");
+            Tell("Progress not saved (" + std::string(sqlite3_errstr(code)) + "): kept, and tried again.");
         }
         return;
     }
@@ -668,10 +667,12 @@ int KeyValueStore::CommitUnsaved() {
     return code;
 }
 
-// The toast is for the player; the log also names the file, for whoever helps.
+// The toast shows the sentence up to its first semicolon, which fits one
+// line of a phone's screen; the log has all of it and names the file.
 void KeyValueStore::Tell(const std::string& sentence) {
     platform::LogWarning(sentence + " (" + file_.string() + ")");
-    platform::Toast(sentence, ToastLength::Long);
+    const size_t cut = sentence.find("; ");
+    platform::Toast(cut == std::string::npos ? sentence : sentence.substr(0, cut) + ".", ToastLength::Long);
 }
 
 void KeyValueStore::CannotSave(const std::string& sentence) {
