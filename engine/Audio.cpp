@@ -5,6 +5,8 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 

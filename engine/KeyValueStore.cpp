@@ -2,6 +2,8 @@
 
 #include "engine/Platform.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sqlite3.h>

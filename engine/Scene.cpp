@@ -155,12 +155,12 @@ void Scene::Wake(Object& o) {
 }
 
 void Scene::SetClassDefaults(const std::string& className, nlohmann::json properties) {
-    classDefaults_[className] = std::move(properties);
+    classDefaults_[className] = std::make_unique<const nlohmann::json>(std::move(properties));
 }
 
 const nlohmann::json* Scene::ClassDefaults(const std::string& className) const {
     auto it = classDefaults_.find(className);
-    return it == classDefaults_.end() ? nullptr : &it->second;
+    return it == classDefaults_.end() ? nullptr : it->second.get();
 }
 
 void Scene::ApplyClassDefaults(Component& c) {

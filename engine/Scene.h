@@ -9,7 +9,7 @@
 #include "engine/Object.h"
 #include "engine/Template.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <memory>
@@ -125,7 +125,8 @@ private:
     std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed, freed after the step
     struct Delayed { Ref<Object> object; double at; };
     std::vector<Delayed> delayed_;
-    std::map<std::string, nlohmann::json> classDefaults_;
+    // Held by pointer so that this header needs only the JSON library's declarations.
+    std::map<std::string, std::unique_ptr<const nlohmann::json>> classDefaults_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<TweenSet> tweens_;

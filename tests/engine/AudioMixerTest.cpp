@@ -8,6 +8,7 @@
 #include "support/TestNames.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 

@@ -11,6 +11,7 @@
 #include "support/TestNames.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>
