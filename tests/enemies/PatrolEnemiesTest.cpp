@@ -5,6 +5,7 @@
 #include "level/CheckpointController.h"
 #include "player/BulletController.h"
 #include "tests/support/LevelRun.h"
+#include "support/LevelActions.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,6 @@ using namespace testing_support;
 using engine::Object;
 
 namespace {
-
-Object& Place(LevelRun& run, const std::string& templ, engine::Vec2 at) {
-    Object* o = run.scene().Instantiate(engine::Templates::Get(templ), {at.x, at.y, 0});
-    EXPECT_NE(o, nullptr) << templ;
-    return *o;
-}
 
 // A wall of static boxes on "Default", as the level's ground.
 void Wall(LevelRun& run, engine::Vec2 at, engine::Vec2 size) {

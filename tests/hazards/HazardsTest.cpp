@@ -11,6 +11,7 @@
 #include "hazards/MovingScenery.h"
 #include "player/BulletController.h"
 #include "tests/support/LevelRun.h"
+#include "support/LevelActions.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +22,6 @@ using engine::Object;
 using engine::Vec2;
 
 namespace {
-
-Object& Place(LevelRun& run, const std::string& templ, Vec2 at) {
-    Object* o = run.scene().Instantiate(engine::Templates::Get(templ), {at.x, at.y, 0});
-    EXPECT_NE(o, nullptr) << templ;
-    return *o;
-}
 
 void Put(LevelRun& run, Vec2 at) {
     run.Player().SetPosition({at.x, at.y, 0});

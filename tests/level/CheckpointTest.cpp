@@ -6,6 +6,7 @@
 #include "level/CheckpointController.h"
 #include "level/GameManager.h"
 #include "support/LevelRun.h"
+#include "support/LevelActions.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,12 @@
 
 using level::CheckpointController;
 using level::GameManager;
+using testing_support::Label;
 using testing_support::LevelRun;
 using testing_support::Seconds;
+using testing_support::Touch;
 
 namespace {
-
-void Touch(LevelRun& run, const char* name) {
-    engine::Vec3 from = run.Player().position();
-    run.Player().SetPosition(run.Object(name)->position());
-    run.Frames(2);
-    run.Player().SetPosition(from);
-    run.Frames(2);
-}
 
 // A level run with "Diamonds" stored (or absent) and a fresh respawn point.
 std::unique_ptr<LevelRun> StartLevel(std::optional<int> diamonds) {
@@ -35,9 +30,7 @@ std::unique_ptr<LevelRun> StartLevel(std::optional<int> diamonds) {
     });
 }
 
-engine::TextLabel& CheckpointLabel(LevelRun& run) {
-    return *run.Object("TextCheckPoint")->GetComponent<engine::TextLabel>();
-}
+engine::TextLabel& CheckpointLabel(LevelRun& run) { return Label(run, "TextCheckPoint"); }
 
 const engine::Color kWarning{1.0f, 0.38431373f, 0.3254902f, 1.0f};
 

@@ -3,14 +3,15 @@
 #include "engine/Time.h"
 #include "engine/UI.h"
 #include "support/LevelRun.h"
+#include "support/LevelActions.h"
 
 #include <gtest/gtest.h>
 
+using testing_support::Label;
 using testing_support::LevelRun;
 using engine::Color;
 
 namespace {
-engine::TextLabel& Label(LevelRun& run, const char* name) { return *run.Object(name)->GetComponent<engine::TextLabel>(); }
 }  // namespace
 
 TEST(GameManagerStart, TheCharacterAppearsSevenLeftAndTwoAboveTheController) {

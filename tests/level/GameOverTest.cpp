@@ -14,6 +14,7 @@
 #include "level/SoundManager.h"
 #include "player/Collectibles.h"
 #include "support/LevelRun.h"
+#include "support/LevelActions.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,10 @@ using engine::Object;
 using engine::Vec3;
 using level::CheckpointController;
 using level::GameManager;
+using testing_support::Label;
 using testing_support::LevelRun;
+using testing_support::Place;
+using testing_support::Touch;
 using testing_support::Seconds;
 
 namespace {
@@ -34,23 +38,7 @@ protected:
     void TearDown() override { engine::AudioSource::SetGlobalPause(false); }
 };
 
-// Steps the character onto a point for two frames, then back.
-void Touch(LevelRun& run, Vec3 at) {
-    Vec3 from = run.Player().position();
-    run.Player().SetPosition(at);
-    run.Frames(2);
-    run.Player().SetPosition(from);
-    run.Frames(1);
-}
-
-Object* Place(LevelRun& run, const char* templ, Vec3 at) {
-    Object* o = run.scene().Instantiate(engine::Templates::Get(templ), at);
-    run.Frames(1);
-    return o;
-}
-
 engine::Animator& Fade(LevelRun& run) { return *run.Object("LevelChanger")->GetComponent<engine::Animator>(); }
-std::string Label(LevelRun& run, const char* name) { return run.Object(name)->GetComponent<engine::TextLabel>()->text; }
 
 // A stand-in for a red homing missile: the controller only needs the component.
 engine::Template TestMissile() {
@@ -83,9 +71,9 @@ TEST_F(GameOverTest, FirstCallFreezesTheCharacterSilencesTheLevelAndShowsTheText
     EXPECT_TRUE(run.Movement().animator->GetBool("IsDead"));
     EXPECT_TRUE(engine::AudioSource::GlobalPause());
     EXPECT_TRUE(gm.soundManager->gameoverSound->isPlaying()) << "it ignores the pause";
-    EXPECT_EQ(Label(run, "TextGameOver"), gm.GameOverSentence);
-    EXPECT_EQ(Label(run, "TextTips"), "");
-    EXPECT_EQ(Label(run, "TextLevelNumber"), "");
+    EXPECT_EQ(Label(run, "TextGameOver").text, gm.GameOverSentence);
+    EXPECT_EQ(Label(run, "TextTips").text, "");
+    EXPECT_EQ(Label(run, "TextLevelNumber").text, "");
     auto c = run.Body().constraints();
     EXPECT_TRUE(c.freezePositionX);
     EXPECT_FALSE(c.freezePositionY) << "the dead character may still fall";
@@ -120,7 +108,7 @@ TEST_F(GameOverTest, BothPathsFadeAtThreeSecondsAndEndAtFour) {
             EXPECT_EQ(run.Player().position(), (Vec3{12, 1, 0}));
         }
         EXPECT_FALSE(engine::AudioSource::GlobalPause());
-        EXPECT_EQ(Label(run, "TextGameOver"), "");
+        EXPECT_EQ(Label(run, "TextGameOver").text, "");
     }
 }
 
@@ -164,7 +152,7 @@ TEST_F(GameOverTest, CountdownRunningOutWhileDyingStartsNoSecondSequence) {
     gm->timeLeft = 0.5f;
     gm->GameOver();
     run.Frames(Seconds(1.5));
-    EXPECT_EQ(Label(run, "TextTimer"), "0");
+    EXPECT_EQ(Label(run, "TextTimer").text, "0");
     EXPECT_GT(gm->gameoverCounter, 30) << "the countdown keeps reporting the death";
     EXPECT_EQ(run.scene().routines().CountOf(gm), 1u);
     int more = run.FramesUntil([&] { return &run.Manager() != gm; }, 400);
@@ -179,17 +167,17 @@ TEST_F(GameOverTest, RespawnPutsTheLevelBackAsItWasAtTheCheckpoint) {
     GameManager& gm = run.Manager();
     gm.missilesLocations.push_back({20, 3});
     gm.missilesTypes.push_back(TestMissile());
-    Object* coinA = Place(run, "Coin", {-14, 0.5f, 0});
-    Object* key1 = Place(run, "Key", {-12, 0.5f, 0});
+    Object* coinA = &Place(run, "Coin", {-14, 0.5f, 0});
+    Object* key1 = &Place(run, "Key", {-12, 0.5f, 0});
     Touch(run, coinA->position());
     Touch(run, key1->position());
-    Object* flag = Place(run, "Checkpoint", {-20, 1.25f, 0});
+    Object* flag = &Place(run, "Checkpoint", {-20, 1.25f, 0});
     Touch(run, flag->position());
     ASSERT_EQ(GameManager::checkPointCounter, 1);
     Vec3 respawnAt = CheckpointController::ReachedPoint;
 
-    Object* coinB = Place(run, "Coin", {-24, 0.5f, 0});
-    Object* key2 = Place(run, "Key", {-26, 0.5f, 0});
+    Object* coinB = &Place(run, "Coin", {-24, 0.5f, 0});
+    Object* key2 = &Place(run, "Key", {-26, 0.5f, 0});
     Touch(run, coinB->position());
     Touch(run, key2->position());
     ASSERT_EQ(GameManager::coinsCounter, 2);
@@ -308,8 +296,8 @@ TEST_F(GameOverTest, EveryDeathCalmsTheGiantAndARespawnTakesBackTheBossKeys) {
             CheckpointController::ReachedPoint = {-7, 1, 0};
         }
         enemies::BossGiant::Alarm();
-        Object* giantKey = Place(run, "Key", {20, 0.5f, 0});
-        Object* zombieKey = Place(run, "Key", {24, 0.5f, 0});
+        Object* giantKey = &Place(run, "Key", {20, 0.5f, 0});
+        Object* zombieKey = &Place(run, "Key", {24, 0.5f, 0});
         zombieKey->SetActive(false);  // already collected
         enemies::BossGiant::keyGeneratedBoss = giantKey;
         enemies::BossZombie::keyGeneratedZombie = zombieKey;

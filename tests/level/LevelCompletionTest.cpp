@@ -9,12 +9,14 @@
 #include "level/WinLevelController.h"
 #include "progress/ProgressKeys.h"
 #include "support/LevelRun.h"
+#include "support/LevelActions.h"
 
 #include <gtest/gtest.h>
 
 using engine::Object;
 using engine::Vec3;
 using level::GameManager;
+using testing_support::Label;
 using testing_support::LevelRun;
 using testing_support::Seconds;
 
@@ -26,7 +28,6 @@ protected:
 };
 
 level::WinLevelController& Exit(LevelRun& run) { return *run.Object("Exit")->GetComponent<level::WinLevelController>(); }
-engine::TextLabel& Label(LevelRun& run, const char* name) { return *run.Object(name)->GetComponent<engine::TextLabel>(); }
 
 // Puts the character on the exit for two frames, then back where it was.
 void EnterExit(LevelRun& run) {

@@ -8,6 +8,7 @@
 #include "level/GameManager.h"
 #include "player/Collectibles.h"
 #include "support/LevelRun.h"
+#include "support/LevelActions.h"
 
 #include <gtest/gtest.h>
 
@@ -18,23 +19,11 @@ using level::GameManager;
 using player::ChestController;
 using player::KeyController;
 using testing_support::LevelRun;
+using testing_support::Place;
+using testing_support::Touch;
 using testing_support::Seconds;
 
 namespace {
-
-// Steps the character onto a point, and off again to where it started.
-void Touch(LevelRun& run, engine::Vec3 at) {
-    engine::Vec3 from = run.Player().position();
-    run.Player().SetPosition(at);
-    run.Frames(2);
-    run.Player().SetPosition(from);
-    run.Frames(2);
-}
-void Touch(LevelRun& run, const char* name) { Touch(run, run.Object(name)->position()); }
-
-Object* Place(LevelRun& run, const char* templ, engine::Vec3 at) {
-    return run.scene().Instantiate(engine::Templates::Get(templ), at);
-}
 
 engine::Object& Icon(LevelRun& run, int n) { return *run.Object("Key" + std::to_string(n)); }
 
@@ -86,7 +75,7 @@ TEST(CollectibleKeys, IconsFillInTheOrderKeysAreCollectedAndAFifthKeyHasNone) {
         ASSERT_EQ(KeyController::keysImages[n - 1].get(), Icon(run, n).GetComponent<engine::Image>());
     }
     // A purple key first: it still fills the first icon.
-    Object* purple = Place(run, "KeyPurple", {-15, 0.5f, 0});
+    Object* purple = &Place(run, "KeyPurple", {-15, 0.5f, 0});
     run.Frames(1);
     Touch(run, purple->position());
     EXPECT_EQ(GameManager::keysCounter, 1);
@@ -102,7 +91,7 @@ TEST(CollectibleKeys, IconsFillInTheOrderKeysAreCollectedAndAFifthKeyHasNone) {
 
     Touch(run, "KeyA");
     for (float x : {-12.0f, -10.0f, -8.0f}) {
-        Object* key = Place(run, "Key", {x, 0.5f, 0});
+        Object* key = &Place(run, "Key", {x, 0.5f, 0});
         run.Frames(1);
         Touch(run, key->position());
     }
@@ -129,7 +118,7 @@ TEST(CollectibleChest, ASingleShotChestGivesOnePotionToTheDrawnSide) {
         SCOPED_TRACE(c.r);
         FixedDraw draw(c.r);
         LevelRun run("TestPickups");
-        Object* chest = Place(run, "ChestBlue", {-40, 0.625f, 0});
+        Object* chest = &Place(run, "ChestBlue", {-40, 0.625f, 0});
         run.Frames(1);
         Touch(run, chest->position());
         auto potions = run.scene().FindGameObjectsWithTag("BluePotion");
@@ -189,7 +178,7 @@ TEST(CollectibleChest, AYellowPotionStaysAndARefillYellowChestGivesNothing) {
     run.Frames(Seconds(12));
     EXPECT_EQ(run.scene().FindGameObjectsWithTag("YellowPotion").size(), 1u) << "a yellow potion waits";
 
-    Object* chest = Place(run, "ChestYellow", {-60, 0.625f, 0});
+    Object* chest = &Place(run, "ChestYellow", {-60, 0.625f, 0});
     chest->GetComponent<ChestController>()->infinitePotions = true;
     run.Frames(1);
     Touch(run, chest->position());

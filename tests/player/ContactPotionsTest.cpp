@@ -8,17 +8,16 @@
 #include "enemies/BossGiant.h"
 #include "level/GameManager.h"
 #include "support/LevelRun.h"
+#include "support/LevelActions.h"
 
 #include <gtest/gtest.h>
 
 using engine::Object;
 using testing_support::LevelRun;
 using testing_support::Seconds;
+using testing_support::UntilGrounded;
 
 namespace {
-
-// Puts the character on the ground next to nothing, at rest.
-void Settle(LevelRun& run) { run.FramesUntil([&] { return run.Motor().grounded; }, 120); }
 
 // A potion of the given template right where the character stands.
 void Take(LevelRun& run, const char* potion) {
@@ -43,7 +42,7 @@ void Hit(LevelRun& run, const char* tag) {
 
 TEST(ContactPotions, RedThenBlueAbsorbHitsInOrderThenAHitKills) {
     LevelRun run("TestPickups");
-    Settle(run);
+    UntilGrounded(run);
     Take(run, "BluePotion");
     Take(run, "RedPotion");
     auto& pm = run.Movement();
@@ -73,7 +72,7 @@ TEST(ContactPotions, RedThenBlueAbsorbHitsInOrderThenAHitKills) {
 
 TEST(ContactPotions, WithoutAPotionAHitDuringInvulnerabilityIsIgnoredButAHeldPotionIsStillUsed) {
     LevelRun run("TestPickups");
-    Settle(run);
+    UntilGrounded(run);
     auto& pm = run.Movement();
     Take(run, "BluePotion");
     Hit(run, "Traps");  // blue used: 3 s of invulnerability
@@ -93,7 +92,7 @@ TEST(ContactPotions, WithoutAPotionAHitDuringInvulnerabilityIsIgnoredButAHeldPot
 
 TEST(ContactInvulnerability, TrapsTurnIntoTriggersForThePeriodAndBackAfterIt) {
     LevelRun run("TestPickups");
-    Settle(run);
+    UntilGrounded(run);
     auto* spikes = run.Object("SpikesA")->GetComponent<engine::BoxCollider2D>();
     ASSERT_FALSE(spikes->isTrigger());
     run.Movement().StartRoutine(run.Movement().AffectedByTrapsCor(2));
@@ -109,7 +108,7 @@ TEST(ContactInvulnerability, TrapsTurnIntoTriggersForThePeriodAndBackAfterIt) {
 
 TEST(ContactDeath, AFatalTrapBecomesATriggerAndTheCharacterSinksHeavily) {
     LevelRun run("TestPickups");
-    Settle(run);
+    UntilGrounded(run);
     Object* spikes = run.Object("SpikesA");
     run.Player().SetPosition(spikes->position() + engine::Vec3{0, 0.9f, 0});
     run.FramesUntil([&] { return !run.Movement().canControl; }, 60);
@@ -123,7 +122,7 @@ TEST(ContactDeath, AFatalTrapBecomesATriggerAndTheCharacterSinksHeavily) {
 
 TEST(ContactYellowPotion, OnlyTheFirstOfASceneAddsTwoHundredFiftyCoins) {
     LevelRun run("TestPickups");
-    Settle(run);
+    UntilGrounded(run);
     Take(run, "YellowPotion");
     EXPECT_EQ(level::GameManager::coinsCounter, 250);
     Take(run, "YellowPotion");
@@ -133,7 +132,7 @@ TEST(ContactYellowPotion, OnlyTheFirstOfASceneAddsTwoHundredFiftyCoins) {
 
 TEST(ContactGreenPotion, CountsDownTenSecondsOverTheHeadAndASecondOneRestartsIt) {
     LevelRun run("TestPickups");
-    Settle(run);
+    UntilGrounded(run);
     auto& pm = run.Movement();
     Take(run, "GreenPotion");
     ASSERT_TRUE(pm.runTimer);
@@ -169,7 +168,7 @@ TEST(ContactGreenPotion, CountsDownTenSecondsOverTheHeadAndASecondOneRestartsIt)
 
 TEST(ContactWarning, OnlyTheFirstSignOfASceneTypesTheWarningInRed) {
     LevelRun run("TestPickups");
-    Settle(run);
+    UntilGrounded(run);
     run.Frames(Seconds(3));  // the level's own tip has come and gone from the label
     auto& pm = run.Movement();
     pm.tipSentence = "Mind the spikes!";
@@ -190,7 +189,7 @@ TEST(ContactWarning, OnlyTheFirstSignOfASceneTypesTheWarningInRed) {
 
 TEST(ContactWarning, ASignDuringAnInvulnerabilityPeriodLetsThePeriodEnd) {
     LevelRun run("TestPickups");
-    Settle(run);
+    UntilGrounded(run);
     Take(run, "BluePotion");
     Hit(run, "Enemies");
     run.Player().SetPosition(run.Object("WarnA")->position());
@@ -201,7 +200,7 @@ TEST(ContactWarning, ASignDuringAnInvulnerabilityPeriodLetsThePeriodEnd) {
 
 TEST(ContactPortal, CarriesTheCharacterAfterOneSecondWithTheCameraOffMeanwhile) {
     LevelRun run("TestPickups");
-    Settle(run);
+    UntilGrounded(run);
     Object* camera = run.Object("FollowCamera");
     ASSERT_NE(camera, nullptr);
     run.Player().SetPosition({60, 1, 0.5f});
@@ -219,7 +218,7 @@ TEST(ContactPortal, CarriesTheCharacterAfterOneSecondWithTheCameraOffMeanwhile) 
 
 TEST(ContactDangerMark, EveryEntryIntoTheArenaSetsTheGiantOnTheCharacter) {
     LevelRun run("TestPickups");
-    Settle(run);
+    UntilGrounded(run);
     enemies::BossGiant::Calm();
     engine::Vec3 home = run.Player().position();
     Object* mark = run.scene().Instantiate(engine::Templates::Get("DangerMark"), home + engine::Vec3{6, 0, 0});
