@@ -1,6 +1,8 @@
 #include "support/PostgresScratch.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -85,7 +87,28 @@ bool PostgresScratch::Start() {
     }
     ownServer_ = true;
     url_ = "postgresql://postgres@/postgres?host=" + Escape(dir_);
+    WatchForTheEnd();
     return true;
+}
+
+// A test process that crashes or is killed runs no destructor. So a small
+// shell waits on a pipe whose only writer is this process; when the process
+// ends, however it ends, the pipe closes and the shell stops the server and
+// removes its folder.
+void PostgresScratch::WatchForTheEnd() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return;
+    std::string stop = asUser_ + bin_ + "/pg_ctl -D " + dir_ + "/data -m immediate -w stop >/dev/null 2>&1; rm -rf " + dir_;
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(fds[0], 0);
+        setsid();  // not in the test's process group, so a signal to the group leaves it to clean up
+        execl("/bin/sh", "sh", "-c", ("read unused; " + stop).c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[0]);
+    watchdogPipe_ = fds[1];
+    watchdog_ = child;
 }
 
 std::string PostgresScratch::NewDatabase() {
@@ -100,6 +123,11 @@ std::string PostgresScratch::NewDatabase() {
 }
 
 PostgresScratch::~PostgresScratch() {
+    if (watchdog_ > 0) {
+        close(watchdogPipe_);  // the watchdog stops the server and removes the folder
+        waitpid(watchdog_, nullptr, 0);
+        return;
+    }
     if (ownServer_) Run(bin_ + "/pg_ctl -D " + dir_ + "/data -m immediate -w stop");
     if (!dir_.empty()) {
         std::error_code ec;

@@ -27,10 +27,13 @@ private:
     PostgresScratch();
     bool Start();
     std::string Run(const std::string& command) const;  // "" when it succeeded, else its log
+    void WatchForTheEnd();
 
     std::string dir_, bin_, url_, why_, asUser_;
     int databases_ = 0;
     bool ownServer_ = false;
+    int watchdogPipe_ = -1;
+    int watchdog_ = -1;
 };
 
 }  // namespace testing_support
