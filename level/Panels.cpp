@@ -191,24 +191,7 @@ struct Builder {
             bg.SetActive(false);
             menu.ObjectsList.emplace_back(&bg);
         }
-        // A dark band under the writing keeps it readable on every background.
-        Object& band = Element(s, "LoadingBand", panel, {0, 0}, {0, 320}, {0.5f, 0});
-        auto& bandRect = *band.GetComponent<engine::UIRect>();
-        bandRect.anchorMin = {0, 0};
-        bandRect.anchorMax = {1, 0};
-        bandRect.pivot = {0.5f, 0};
-        band.AddComponent<engine::Image>().color = {0.03f, 0.02f, 0.08f, 0.55f};
-        Object& bar = Element(s, "LoadingBar", panel, {0, 110}, {1200, 56}, {0.5f, 0});
-        engine::AddImage(bar, "ui/loading_bar_back.svg");
-        Object& fill = engine::CreateStretchedUIElement(s, "LoadingBarFill", bar);
-        fill.GetComponent<engine::UIRect>()->size = {-16, -16};
-        engine::AddImage(fill, "ui/loading_bar_fill.svg").fillAmount = 0;
-        auto& slider = bar.AddComponent<engine::Slider>();
-        slider.interactable = false;
-        slider.fill.Reset(&fill);
-        Text(s, "LoadingText", panel, {0, 200}, {800, 90}, 64, "LOADING...")
-            .object().GetComponent<engine::UIRect>()->SetAnchor({0.5f, 0});
-        menu.slider.Reset(&slider);
+        menu.slider.Reset(&BuildLoadingBar(s, panel));
         menu.LoadingScreenPanel.Reset(&panel);
         panel.SetActive(false);
     }
@@ -246,6 +229,28 @@ PauseMenuController& BuildLevelPanels(Scene& scene) {
     b.LoadingScreen();
     b.WireHud();
     return menu;
+}
+
+
+engine::Slider& BuildLoadingBar(Scene& s, Object& panel) {
+    // A dark band under the writing keeps it readable on every background.
+    Object& band = Element(s, "LoadingBand", panel, {0, 0}, {0, 320}, {0.5f, 0});
+    auto& bandRect = *band.GetComponent<engine::UIRect>();
+    bandRect.anchorMin = {0, 0};
+    bandRect.anchorMax = {1, 0};
+    bandRect.pivot = {0.5f, 0};
+    band.AddComponent<engine::Image>().color = {0.03f, 0.02f, 0.08f, 0.55f};
+    Object& bar = Element(s, "LoadingBar", panel, {0, 110}, {1200, 56}, {0.5f, 0});
+    engine::AddImage(bar, "ui/loading_bar_back.svg");
+    Object& fill = engine::CreateStretchedUIElement(s, "LoadingBarFill", bar);
+    fill.GetComponent<engine::UIRect>()->size = {-16, -16};
+    engine::AddImage(fill, "ui/loading_bar_fill.svg").fillAmount = 0;
+    auto& slider = bar.AddComponent<engine::Slider>();
+    slider.interactable = false;
+    slider.fill.Reset(&fill);
+    Text(s, "LoadingText", panel, {0, 200}, {800, 90}, 64, "LOADING...")
+        .object().GetComponent<engine::UIRect>()->SetAnchor({0.5f, 0});
+    return slider;
 }
 
 }  // namespace level

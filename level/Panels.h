@@ -18,8 +18,10 @@
 #pragma once
 
 namespace engine {
+class Object;
 class Scene;
-}
+class Slider;
+}  // namespace engine
 
 namespace level {
 
@@ -28,6 +30,11 @@ class PauseMenuController;
 // Builds the panels and the controller in a level scene whose HUD (with the
 // five touch buttons) and GameManager already exist.
 PauseMenuController& BuildLevelPanels(engine::Scene& scene);
+
+// The loading screen's bar ("LoadingBar", its fill and the "LOADING..."
+// writing on a dark band) at the foot of `panel`, shared by the level and
+// the main menu so both loading screens look alike.
+engine::Slider& BuildLoadingBar(engine::Scene& scene, engine::Object& panel);
 
 // Where the level-complete panel waits before the win slides it to 0, in
 // reference pixels above its place.

@@ -13,6 +13,7 @@
 #include "level/GameManager.h"
 #include "level/NextLevel.h"
 #include "level/SoundManager.h"
+#include "level/SoundSetting.h"
 #include "progress/ProgressKeys.h"
 
 
@@ -55,16 +56,8 @@ void PauseMenuController::Start() {
     adManager = s.FindComponentOn<ads::AdManager>("AdManager");
     if (!MusicAudioMixer) MusicAudioMixer = &engine::AudioMixer::Music();
     if (!SoundFXAudioMixer) SoundFXAudioMixer = &engine::AudioMixer::Effects();
-    ShowSetting(progress::kMusic, MusicAudioMixer, MusicButton.get(), muteMusicImage, unmuteMusicImage);
-    ShowSetting(progress::kSoundFx, SoundFXAudioMixer, SoundFXButton.get(), muteSoundFXImage, unmuteSoundFXImage);
-}
-
-void PauseMenuController::ShowSetting(const char* key, engine::AudioMixer* mixer, engine::Button* button,
-                                      const engine::Sprite& mute, const engine::Sprite& unmute) {
-    const bool on = engine::Store().GetInt(key, 1) != 0;
-    if (auto* image = button ? button->object().GetComponent<engine::Image>() : nullptr)
-        image->sprite = on ? unmute : mute;
-    if (mixer) mixer->SetFloat("volume", on ? kOnDb : kOffDb);
+    ShowSoundSetting(progress::kMusic, MusicAudioMixer, MusicButton.get(), muteMusicImage, unmuteMusicImage);
+    ShowSoundSetting(progress::kSoundFx, SoundFXAudioMixer, SoundFXButton.get(), muteSoundFXImage, unmuteSoundFXImage);
 }
 
 // The level's tracks are the only sources of the music group, so the group
@@ -72,7 +65,7 @@ void PauseMenuController::ShowSetting(const char* key, engine::AudioMixer* mixer
 // every level without music whatever the switch says.
 void PauseMenuController::Update() {
     if (MusicAudioMixer)
-        MusicAudioMixer->SetFloat("volume", engine::Store().GetInt(progress::kMusic, 1) != 0 ? kOnDb : kOffDb);
+        MusicAudioMixer->SetFloat("volume", engine::Store().GetInt(progress::kMusic, 1) != 0 ? kSoundOnDb : kSoundOffDb);
     auto* game = scene().game();
     if (!game || !game->input().Down(engine::Control::Pause)) return;
     if (LoadingScreenPanel && LoadingScreenPanel->activeSelf()) return;  // on the way out: nothing to pause
@@ -135,21 +128,12 @@ void PauseMenuController::LoadNextLevel() {
     StartRoutine(LoadAsynchronously(name));
 }
 
-void PauseMenuController::Toggle(const char* key, engine::AudioMixer* mixer, engine::Image& image,
-                                 const engine::Sprite& mute, const engine::Sprite& unmute) {
-    auto& store = engine::Store();
-    const bool on = store.GetInt(key, 1) != 0;
-    image.sprite = on ? mute : unmute;
-    store.SetInt(key, on ? 0 : 1);
-    if (mixer) mixer->SetFloat("volume", on ? kOffDb : kOnDb);
-}
-
 void PauseMenuController::ToggleMusic(engine::Image& image) {
-    Toggle(progress::kMusic, MusicAudioMixer, image, muteMusicImage, unmuteMusicImage);
+    ToggleSoundSetting(progress::kMusic, MusicAudioMixer, image, muteMusicImage, unmuteMusicImage);
 }
 
 void PauseMenuController::ToggleSoundFX(engine::Image& image) {
-    Toggle(progress::kSoundFx, SoundFXAudioMixer, image, muteSoundFXImage, unmuteSoundFXImage);
+    ToggleSoundSetting(progress::kSoundFx, SoundFXAudioMixer, image, muteSoundFXImage, unmuteSoundFXImage);
 }
 
 void PauseMenuController::GiveCoins() {
@@ -159,12 +143,7 @@ void PauseMenuController::GiveCoins() {
 }
 
 int32_t PauseMenuController::GenerateRandomNumber(int32_t min, int32_t max) {
-    const bool another = max - min >= 2 || (max - min == 1 && min != lastRandomNumber);
-    if (!another) return lastRandomNumber = min;
-    int32_t n;
-    do n = draw(min, max);
-    while (n == lastRandomNumber);
-    return lastRandomNumber = n;
+    return engine::Random::RangeOtherThan(lastRandomNumber, min, max, draw);
 }
 
 engine::Routine PauseMenuController::LoadAsynchronously(std::string levelName) {

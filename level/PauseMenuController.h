@@ -84,7 +84,6 @@ public:
     engine::Ref<ads::AdManager> adManager;
 
     static constexpr float kBarStep = 0.0043f;  // bar value added per frame
-    static constexpr float kOnDb = 0, kOffDb = -80;
     static constexpr const char* kMainMenu = "MainMenu";
     // The uniform draw in [min, max); tests may replace it.
     static std::function<int32_t(int32_t min, int32_t max)> draw;
@@ -94,10 +93,6 @@ public:
 private:
     void SetTouchButtonsActive(bool active);
     void Leave();
-    void Toggle(const char* key, engine::AudioMixer* mixer, engine::Image& image, const engine::Sprite& mute,
-                const engine::Sprite& unmute);
-    void ShowSetting(const char* key, engine::AudioMixer* mixer, engine::Button* button, const engine::Sprite& mute,
-                     const engine::Sprite& unmute);
     bool paused_ = false;
 };
 

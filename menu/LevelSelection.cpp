@@ -5,6 +5,7 @@
 #include "engine/Game.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Object.h"
+#include "engine/Random.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
@@ -107,14 +108,7 @@ void MainMenuController::LoadLevel(const std::string& LevelName) {
 }
 
 int32_t MainMenuController::GenerateRandomNumber(int32_t min, int32_t max) {
-    // With no number in range other than the last one, drawing again
-    // would never end: the first entry is shown instead.
-    const bool another = max - min >= 2 || (max - min == 1 && min != lastRandomNumber);
-    if (!another) return lastRandomNumber = min;
-    int32_t n;
-    do n = draw(min, max);
-    while (n == lastRandomNumber);
-    return lastRandomNumber = n;
+    return engine::Random::RangeOtherThan(lastRandomNumber, min, max, draw);
 }
 
 engine::Routine MainMenuController::LoadingCor(std::string levelName) {

@@ -13,6 +13,7 @@
 #include "engine/Tween.h"
 #include "engine/UI.h"
 #include "level/GameManager.h"
+#include "level/SoundSetting.h"
 #include "progress/ProgressKeys.h"
 
 #include <cmath>
@@ -110,7 +111,7 @@ void MainMenuController::Start() {
 // through the effects group and follows the "Music" switch by its volume;
 // once a level is loading it stays muted.
 void MainMenuController::Update() {
-    if (MusicAudioMixer) MusicAudioMixer->SetFloat("volume", kOffDb);
+    if (MusicAudioMixer) MusicAudioMixer->SetFloat("volume", level::kSoundOffDb);
     auto& store = engine::Store();
     const bool loading = LoadingScreenPanel && LoadingScreenPanel->activeSelf();
     if (MenuAudioSource && !loading) MenuAudioSource->volume = store.GetInt(progress::kMusic, 1) != 0 ? 1.0f : 0.0f;

@@ -180,7 +180,6 @@ public:
     static constexpr double kPanelSeconds = 0.2;
     static constexpr float kSlideDistance = 1500;
     static constexpr float kBarStep = 0.0043f;  // loading bar value added per frame
-    static constexpr float kOnDb = 0, kOffDb = -80;
     static constexpr double kTipHoldSeconds = 2;
     static constexpr float kFireworksBelow = 4;  // world units under the screen's centre
     // The uniform draw in [min, max); tests may replace it.
@@ -194,8 +193,6 @@ private:
     void RunCountdown();
     void ShowTip(const std::string& sentence, engine::Color color);
     void SetUpSound();
-    void Toggle(const char* key, engine::AudioMixer* mixer, engine::Image& image, const engine::Sprite& mute,
-                const engine::Sprite& unmute);
     void ShowRewardedVideo(const char* typeOfReward);
 };
 

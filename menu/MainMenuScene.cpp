@@ -11,6 +11,7 @@
 #include "engine/UI.h"
 #include "level/HudAnimations.h"
 #include "level/LevelTemplates.h"
+#include "level/Panels.h"
 #include "menu/DiamondController.h"
 #include "menu/MainMenuController.h"
 #include "menu/MenuCameraController.h"
@@ -561,22 +562,7 @@ struct Builder {
             bg.SetActive(false);
             menu.ObjectsList.emplace_back(&bg);
         }
-        Object& band = Element(s, "LoadingBand", panel, {0.5f, 0}, {0, 0}, {0, 320}, {0.5f, 0});
-        auto& bandRect = *band.GetComponent<engine::UIRect>();
-        bandRect.anchorMin = {0, 0};
-        bandRect.anchorMax = {1, 0};
-        band.AddComponent<engine::Image>().color = {0.03f, 0.02f, 0.08f, 0.55f};
-        Object& bar = Element(s, "LoadingBar", panel, {0.5f, 0}, {0, 110}, {1200, 56});
-        engine::AddImage(bar, "ui/loading_bar_back.svg");
-        Object& fill = engine::CreateStretchedUIElement(s, "LoadingBarFill", bar);
-        fill.GetComponent<engine::UIRect>()->size = {-16, -16};
-        engine::AddImage(fill, "ui/loading_bar_fill.svg").fillAmount = 0;
-        auto& slider = bar.AddComponent<engine::Slider>();
-        slider.interactable = false;
-        slider.fill.Reset(&fill);
-        Object& text = Element(s, "LoadingText", panel, {0.5f, 0}, {0, 200}, {800, 90});
-        Label(text, "LOADING...", 64);
-        menu.slider.Reset(&slider);
+        menu.slider.Reset(&level::BuildLoadingBar(s, panel));
         menu.LoadingScreenPanel.Reset(&panel);
         panel.SetActive(false);
     }

@@ -22,14 +22,7 @@ void MenuCameraController::Fields(engine::FieldVisitor& v) {
 }
 
 int32_t MenuCameraController::GenerateRandomNumber(int32_t min, int32_t max) {
-    // With no number in range but the last one, drawing again would never
-    // end: the first is shown again instead.
-    const bool another = max - min >= 2 || (max - min == 1 && min != lastRandomNumber);
-    if (!another) return lastRandomNumber = min;
-    int32_t n;
-    do n = draw(min, max);
-    while (n == lastRandomNumber);
-    return lastRandomNumber = n;
+    return engine::Random::RangeOtherThan(lastRandomNumber, min, max, draw);
 }
 
 void MenuCameraController::ShowNextBackground() {

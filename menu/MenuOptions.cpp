@@ -7,6 +7,7 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/UI.h"
+#include "level/SoundSetting.h"
 #include "menu/MainMenuController.h"
 #include "progress/ProgressKeys.h"
 
@@ -24,32 +25,16 @@ constexpr double kFireworkSeconds = 5;  // effects are cleared away after a whil
 void MainMenuController::SetUpSound() {
     if (!MusicAudioMixer) MusicAudioMixer = &engine::AudioMixer::Music();
     if (!SoundFXAudioMixer) SoundFXAudioMixer = &engine::AudioMixer::Effects();
-    auto show = [](const char* key, engine::AudioMixer* mixer, engine::Button* button, const engine::Sprite& mute,
-                   const engine::Sprite& unmute) {
-        const bool on = engine::Store().GetInt(key, 1) != 0;
-        if (auto* image = button ? button->object().GetComponent<engine::Image>() : nullptr)
-            image->sprite = on ? unmute : mute;
-        if (mixer) mixer->SetFloat("volume", on ? kOnDb : kOffDb);
-    };
-    show(progress::kMusic, MusicAudioMixer, MusicButton.get(), muteMusicImage, unmuteMusicImage);
-    show(progress::kSoundFx, SoundFXAudioMixer, SoundFXButton.get(), muteSoundFXImage, unmuteSoundFXImage);
-}
-
-void MainMenuController::Toggle(const char* key, engine::AudioMixer* mixer, engine::Image& image,
-                                const engine::Sprite& mute, const engine::Sprite& unmute) {
-    auto& store = engine::Store();
-    const bool on = store.GetInt(key, 1) != 0;
-    image.sprite = on ? mute : unmute;
-    store.SetInt(key, on ? 0 : 1);
-    if (mixer) mixer->SetFloat("volume", on ? kOffDb : kOnDb);
+    level::ShowSoundSetting(progress::kMusic, MusicAudioMixer, MusicButton.get(), muteMusicImage, unmuteMusicImage);
+    level::ShowSoundSetting(progress::kSoundFx, SoundFXAudioMixer, SoundFXButton.get(), muteSoundFXImage, unmuteSoundFXImage);
 }
 
 void MainMenuController::ToggleMusic(engine::Image& image) {
-    Toggle(progress::kMusic, MusicAudioMixer, image, muteMusicImage, unmuteMusicImage);
+    level::ToggleSoundSetting(progress::kMusic, MusicAudioMixer, image, muteMusicImage, unmuteMusicImage);
 }
 
 void MainMenuController::ToggleSoundFX(engine::Image& image) {
-    Toggle(progress::kSoundFx, SoundFXAudioMixer, image, muteSoundFXImage, unmuteSoundFXImage);
+    level::ToggleSoundSetting(progress::kSoundFx, SoundFXAudioMixer, image, muteSoundFXImage, unmuteSoundFXImage);
 }
 
 std::string MainMenuController::MyEscapeURL(const std::string& url) {
