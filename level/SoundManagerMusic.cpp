@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <string>
 #include <vector>
@@ -247,15 +248,14 @@ struct Music {
     const Style& style;
     double beat, bar;
     Samples out;
+    // Each part is as long as the track, and is held only while it is
+    // written (see Render).
     Samples lead, chords, bass, pad, drums;
-    // One cache per part: the parts are written at the same time.
     NoteCache leadNotes, chordNotes, bassNotes, padNotes, drumNotes;
 
     explicit Music(const Style& s)
         : style(s), beat(60.0 / s.bpm), bar(60.0 / s.bpm * s.beats) {
-        const size_t n = SamplesFor(bar * Bars());
-        out.assign(n, 0.0f);
-        lead = chords = bass = pad = drums = out;
+        out.assign(SamplesFor(bar * Bars()), 0.0f);
     }
     int Bars() const { return static_cast<int>(style.form.size()) * 8; }
 
@@ -508,23 +508,27 @@ void WriteDrums(Music& m) {
 
 Samples Render(const Style& st) {
     Music m(st);
-    // The parts write to buffers of their own, so they are written at once.
-    std::vector<std::future<void>> parts;
-    parts.push_back(std::async(std::launch::async, [&m] {
+    // One part after another, each added into the mix as soon as it is
+    // written and then let go: a track is made on a worker thread while its
+    // level plays, and holding all five parts at once took five times the
+    // track's memory. The parts are added in the same order as ever, so the
+    // sound is the same to the bit.
+    auto mix = [&m](Samples& part, NoteCache& notes, float gain, const std::function<void()>& write) {
+        part.assign(m.out.size(), 0.0f);
+        write();
+        for (size_t i = 0; i < m.out.size(); ++i) m.out[i] += gain * part[i];
+        Samples().swap(part);
+        notes = NoteCache();
+    };
+    mix(m.lead, m.leadNotes, st.leadGain, [&] {
         Dice dice(m.style.seed);
         WriteMelody(m, dice);
-    }));
-    parts.push_back(std::async(std::launch::async, [&m] { WriteChords(m); }));
-    parts.push_back(std::async(std::launch::async, [&m] { WritePad(m); }));
-    parts.push_back(std::async(std::launch::async, [&m] {
-        WriteBass(m);
-        WriteDrums(m);
-    }));
-    for (auto& part : parts) part.get();
-    if (st.echoBeats > 0) LoopEcho(m.lead, st.echoBeats * m.beat, 0.3f, st.echoWet);
-    for (size_t i = 0; i < m.out.size(); ++i)
-        m.out[i] = st.leadGain * m.lead[i] + st.chordGain * m.chords[i] + st.bassGain * m.bass[i] +
-                   st.padGain * m.pad[i] + st.drumGain * m.drums[i];
+        if (st.echoBeats > 0) LoopEcho(m.lead, st.echoBeats * m.beat, 0.3f, st.echoWet);
+    });
+    mix(m.chords, m.chordNotes, st.chordGain, [&] { WriteChords(m); });
+    mix(m.bass, m.bassNotes, st.bassGain, [&] { WriteBass(m); });
+    mix(m.pad, m.padNotes, st.padGain, [&] { WritePad(m); });
+    mix(m.drums, m.drumNotes, st.drumGain, [&] { WriteDrums(m); });
     LoopReverb(m.out, st.room, st.roomWet);
     LoopHighPass(m.out, 25);
     // Tracks led by plucked strings are peaky; this brings every track to
