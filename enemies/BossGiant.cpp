@@ -1,13 +1,45 @@
 #include "enemies/BossGiant.h"
 
+#include "engine/Animator.h"
+#include "engine/Audio.h"
 #include "engine/Fields.h"
 #include "engine/Object.h"
+#include "engine/Physics.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "hazards/TakenOut.h"
+#include "level/GameManager.h"
+#include "level/SoundManager.h"
+
+#include <cmath>
 
 namespace enemies {
+
+using engine::Ref;
+using engine::Vec2;
+using engine::Vec3;
 
 bool BossGiant::bossIsPatrolling = true;
 bool BossGiant::bossIsAttacking = false;
 engine::Ref<engine::Object> BossGiant::keyGeneratedBoss;
+
+namespace {
+
+constexpr float kTurnDistance = 2;       // the patrol target switches this close to its mark
+constexpr float kRunSpeed = 5, kWalkSpeed = 3, kJumpSpeed = 3;
+constexpr float kJumpAirborne = 1, kJumpRest = 3;  // seconds: in the air, then before the next jump
+constexpr float kGiveUpSeconds = 3;
+constexpr float kHitShakeSeconds = 0.1f;
+constexpr float kContactFreezeSeconds = 3.5f;
+
+}  // namespace
+
+Vec2 MoveTowards(Vec2 from, Vec2 to, float maxStep) {
+    Vec2 d = to - from;
+    float len = std::sqrt(d.x * d.x + d.y * d.y);
+    if (len <= maxStep || len == 0) return to;
+    return from + d * (maxStep / len);
+}
 
 void BossGiant::ListStatics(engine::FieldVisitor& v) {
     v.Field("bossIsPatrolling", bossIsPatrolling);
@@ -23,6 +55,211 @@ void BossGiant::Calm() {
 void BossGiant::Alarm() {
     bossIsAttacking = true;
     bossIsPatrolling = false;
+}
+
+void BossGiant::Fields(engine::FieldVisitor& v) {
+    v.Shown("giantIdlePatroling", giantIdlePatroling.get());
+    v.Shown("giantAttackPlayer", giantAttackPlayer.get());
+    v.Shown("giantFollowPlayer", giantFollowPlayer.get());
+    v.Shown("soundManager", soundManager.get());
+    v.Field("distanceOfDetectGround", distanceOfDetectGround);
+    v.Field("attackSpeed", attackSpeed);
+    v.Field("walkSpeed", walkSpeed);
+    v.Field("jumpForce", jumpForce);
+    v.Field("forwardForce", forwardForce);
+    v.Field("runDistance", runDistance);
+    v.Field("jumpDistance", jumpDistance);
+    v.Field("walkDistance", walkDistance);
+    v.Field("attackDistance", attackDistance);
+    v.Field("health", health);
+    v.Field("jumpCounter", jumpCounter);
+    v.Field("giantDeathEffect", giantDeathEffect);
+    v.Field("keyPrefab", keyPrefab);
+    v.Field("firstPlace", firstPlace);
+    v.Field("secondPlace", secondPlace);
+    v.Shown("rb", rb.get());
+    v.Field("playerPosition", playerPosition);
+    v.Field("groundDetection", groundDetection);
+    v.Shown("animator", animator.get());
+    v.Shown("animatorCamera", animatorCamera.get());
+    v.Shown("circleCollider", circleCollider.get());
+    v.Field("dynamicRigidbody", dynamicRigidbody);
+    v.Field("goToFirstMark", goToFirstMark);
+    v.Field("facingRight", facingRight);
+    v.Field("isJumping", isJumping);
+    v.Field("hasPlayed", hasPlayed);
+    v.Field("originalPosition", originalPosition);
+}
+
+void BossGiant::Start() {
+    animator.Reset(object().GetComponent<engine::Animator>());
+    rb.Reset(object().GetComponent<engine::RigidBody2D>());
+    playerPosition.Reset(scene().FindWithTag("Player"));
+    std::string cameraName = "FollowCamera";
+    if (auto* gm = scene().FindComponentOn<level::GameManager>("GameManager")) cameraName = gm->followCameraName;
+    animatorCamera.Reset(scene().FindComponentOn<engine::Animator>(cameraName));
+    soundManager.Reset(scene().FindComponentOn<level::SoundManager>("SoundManager"));
+    originalPosition = object().position();
+}
+
+void BossGiant::FixedUpdate() {
+    if (auto* body = rb.get()) {
+        engine::BodyType want = dynamicRigidbody ? engine::BodyType::Dynamic : engine::BodyType::Static;
+        if (body->bodyType() != want) body->SetBodyType(want);
+    }
+    object().SetLocalScale({facingRight ? 1.0f : -1.0f, 1, 1});
+    if (bossIsPatrolling) Patrol();
+    if (bossIsAttacking) Chase();
+    bool ground = groundDetection &&
+                  scene().physics().Raycast(groundDetection->position().xy(), {0, -1}, distanceOfDetectGround,
+                                            engine::Layers::Bit(engine::Layers::Default));
+    if (!ground && !isJumping) StartRoutine(ReturnPatrolingCor());
+}
+
+void BossGiant::Patrol() {
+    StopSound(giantAttackPlayer);
+    StopSound(giantFollowPlayer);
+    PlayUnlessPlaying(giantIdlePatroling);
+    SetGait(true, false, false, false);
+    const Ref<engine::Object>& target = goToFirstMark ? firstPlace : secondPlace;
+    facingRight = !goToFirstMark;
+    if (!target) return;
+    Vec2 to = target->position().xy();
+    Vec2 at = MoveTowards(object().position().xy(), to, walkSpeed * float(engine::Time::fixedDeltaTime()));
+    object().SetPosition({at.x, at.y, 0});
+    Vec2 left = to - at;
+    if (std::sqrt(left.x * left.x + left.y * left.y) < kTurnDistance) goToFirstMark = !goToFirstMark;
+}
+
+void BossGiant::Chase() {
+    if (!hasPlayed) {
+        if (auto* sm = soundManager.get())
+            if (auto* s = sm->startFighting.get(); s && !s->isPlaying()) s->Play();
+        hasPlayed = true;
+    }
+    bossIsPatrolling = false;
+    if (!playerPosition) return;
+    Vec3 player = playerPosition->position();
+    Vec3 own = object().position();
+    Vec2 at = MoveTowards(own.xy(), {player.x, own.y}, attackSpeed * float(engine::Time::fixedDeltaTime()));
+    object().SetPosition({at.x, at.y, own.z});
+    if (player.x < at.x) facingRight = false;
+    else if (player.x > at.x) facingRight = true;
+    Vec2 d = player.xy() - at;
+    ApplyGait(std::sqrt(d.x * d.x + d.y * d.y));
+}
+
+void BossGiant::ApplyGait(float d) {
+    auto chaseSounds = [this] {
+        StopSound(giantAttackPlayer);
+        StopSound(giantIdlePatroling);
+        PlayUnlessPlaying(giantFollowPlayer);
+    };
+    auto strikeArea = [this](bool on) {
+        if (auto* c = circleCollider.get()) c->SetEnabled(on);
+    };
+    if (jumpDistance < d && d < runDistance) {
+        SetGait(false, true, false, false);
+        attackSpeed = kRunSpeed;
+        strikeArea(false);
+        chaseSounds();
+    } else if (walkDistance < d && d < jumpDistance) {
+        if (jumpCounter++ == 0) StartRoutine(JumpCor());
+        chaseSounds();
+    } else if (attackDistance < d && d < walkDistance) {
+        SetGait(true, false, false, false);
+        attackSpeed = kWalkSpeed;
+        strikeArea(false);
+        chaseSounds();
+    } else if (d < attackDistance) {
+        SetGait(false, false, false, true);
+        attackSpeed = 0;
+        strikeArea(true);
+        StopSound(giantFollowPlayer);
+        StopSound(giantIdlePatroling);
+        PlayUnlessPlaying(giantAttackPlayer);
+    }
+}
+
+void BossGiant::SetGait(bool walk, bool run, bool jump, bool attack) {
+    if (auto* a = animator.get()) {
+        a->SetBool("Walk", walk);
+        a->SetBool("Run", run);
+        a->SetBool("Jump", jump);
+        a->SetBool("Attack", attack);
+    }
+}
+
+void BossGiant::CameraBool(const char* name, bool value) {
+    if (auto* a = animatorCamera.get()) a->SetBool(name, value);
+}
+
+void BossGiant::PlayUnlessPlaying(const Ref<engine::AudioSource>& s) {
+    if (auto* src = s.get(); src && !src->isPlaying()) src->Play();
+}
+
+void BossGiant::StopSound(const Ref<engine::AudioSource>& s) {
+    if (auto* src = s.get()) src->Stop();
+}
+
+engine::Routine BossGiant::JumpCor() {
+    SetGait(false, false, true, false);
+    attackSpeed = kJumpSpeed;
+    if (auto* body = rb.get(); body && body->bodyType() == engine::BodyType::Dynamic) {
+        body->AddForce({0, jumpForce});
+        body->SetVelocity({facingRight ? forwardForce : -forwardForce, body->velocity().y});
+    }
+    if (auto* c = circleCollider.get()) c->SetEnabled(false);
+    isJumping = true;
+    co_await engine::WaitForSeconds(kJumpAirborne);
+    isJumping = false;
+    co_await engine::WaitForSeconds(kJumpRest);
+    jumpCounter = 0;
+}
+
+engine::Routine BossGiant::ReturnPatrolingCor() {
+    bossIsAttacking = false;
+    SetGait(false, false, false, false);
+    co_await engine::WaitForSeconds(kGiveUpSeconds);
+    bossIsPatrolling = true;
+}
+
+void BossGiant::TakeDamage(int damage) { StartRoutine(TakeDamageCor(damage)); }
+
+engine::Routine BossGiant::TakeDamageCor(int damage) {
+    CameraBool("SmallShake", true);
+    bossIsAttacking = true;
+    health -= damage;
+    if (health <= 0) {
+        Die();
+        co_return;  // switched off: the routine ends with the object
+    }
+    co_await engine::WaitForSeconds(kHitShakeSeconds);
+    CameraBool("SmallShake", false);
+}
+
+void BossGiant::Die() {
+    if (auto* sm = soundManager.get())
+        if (auto* s = sm->giantDeath.get(); s && !s->isPlaying()) s->Play();
+    CameraBool("SmallShake", false);
+    CameraBool("BigShake", true);
+    hazards::ListAsTakenOut(object());
+    Vec3 at = object().position();
+    hazards::ShowEffect(scene(), giantDeathEffect, at, {}, hazards::kExplosionSeconds);
+    if (keyPrefab.valid()) keyGeneratedBoss.Reset(scene().Instantiate(keyPrefab, at, object().rotation()));
+    object().SetActive(false);
+    object().SetPosition(originalPosition);
+}
+
+void BossGiant::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    if (!rb || !collision.collider || !collision.collider->object().CompareTag("Player")) return;
+    StartRoutine(ChangeRigidbody());
+}
+
+engine::Routine BossGiant::ChangeRigidbody() {
+    dynamicRigidbody = false;
+    co_await engine::WaitForSeconds(kContactFreezeSeconds);
+    dynamicRigidbody = true;
 }
 
 }  // namespace enemies

@@ -1,17 +1,75 @@
-// The giant boss. For now only its class-wide state, which outlives scene
-// loads and which the level session and the character's contacts read and
-// write before the giant itself fights: its patrol and attack flags and the
-// key it dropped.
+// The giant boss. It walks its beat between two marks until the character
+// steps on the arena's danger mark or shoots it; then it chases along the
+// ground, choosing its gait by the distance (run, jump, walk, strike). A
+// giant whose ground probe finds nothing while it is not jumping gives up
+// and walks its beat again 3 s later. At 0 health it drops its key, shakes
+// the camera hard and switches off back at its starting place, listed for
+// the respawn like any enemy taken out.
+//
+// The patrol and attack flags are class-wide: every giant of a level, the
+// character's danger-mark contact and the level session share them, and
+// they outlive scene loads. Facing is the sign of the x scale.
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Ref.h"
+#include "engine/Template.h"
+
+namespace engine {
+class Animator;
+class AudioSource;
+class CircleCollider2D;
+class RigidBody2D;
+}  // namespace engine
+
+namespace level {
+class SoundManager;
+}
 
 namespace enemies {
 
 class BossGiant : public engine::Behaviour {
 public:
     const char* TypeName() const override { return "BossGiant"; }
+    void Fields(engine::FieldVisitor& v) override;
+    void Start() override;
+    void FixedUpdate() override;
+    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+
+    void TakeDamage(int damage);
+    engine::Routine TakeDamageCor(int damage);
+    void Die();
+
+    engine::Ref<engine::AudioSource> giantIdlePatroling, giantAttackPlayer, giantFollowPlayer;
+    engine::Ref<level::SoundManager> soundManager;
+    float distanceOfDetectGround = 1;
+    float attackSpeed = 0;
+    float walkSpeed = 2;
+    float jumpForce = 700;
+    float forwardForce = 3;
+    float runDistance = 100;
+    float jumpDistance = 6;
+    float walkDistance = 4;
+    float attackDistance = 1.9f;
+    int32_t health = 500;
+    int32_t jumpCounter = 0;
+    engine::Template giantDeathEffect;
+    engine::Template keyPrefab;
+    engine::Ref<engine::Object> firstPlace, secondPlace;
+    engine::Ref<engine::RigidBody2D> rb;
+    engine::Ref<engine::Object> playerPosition;
+    engine::Ref<engine::Object> groundDetection;
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<engine::Animator> animatorCamera;
+    engine::Ref<engine::CircleCollider2D> circleCollider;
+    bool dynamicRigidbody = true;
+    bool goToFirstMark = true;
+    bool facingRight = true;
+    bool isJumping = false;
+    bool hasPlayed = false;
+    engine::Vec3 originalPosition{};
+
     static bool bossIsPatrolling;                         // the giant walks its beat
     static bool bossIsAttacking;                          // the giant chases the character
     static engine::Ref<engine::Object> keyGeneratedBoss;  // the key it dropped
@@ -20,6 +78,21 @@ public:
     static void Calm();
     // The character stepped on a danger mark: the giant attacks.
     static void Alarm();
+
+private:
+    void Patrol();
+    void Chase();
+    void ApplyGait(float d);
+    void SetGait(bool walk, bool run, bool jump, bool attack);
+    void CameraBool(const char* name, bool value);
+    void PlayUnlessPlaying(const engine::Ref<engine::AudioSource>& s);
+    static void StopSound(const engine::Ref<engine::AudioSource>& s);
+    engine::Routine JumpCor();
+    engine::Routine ReturnPatrolingCor();
+    engine::Routine ChangeRigidbody();
 };
+
+// A move of `from` toward `to` by at most `maxStep`, never past it.
+engine::Vec2 MoveTowards(engine::Vec2 from, engine::Vec2 to, float maxStep);
 
 }  // namespace enemies

@@ -1,6 +1,7 @@
 #include "enemies/EnemiesSubsystem.h"
 
 #include "enemies/BossGiant.h"
+#include "enemies/BossTemplates.h"
 #include "enemies/BossZombie.h"
 #include "enemies/EnemyTemplates.h"
 #include "engine/Statics.h"
@@ -12,6 +13,7 @@ void RegisterSubsystem(engine::SubsystemSetup&) {
     engine::Statics::Register("BossGiant", BossGiant::ListStatics);
     engine::Statics::Register("BossZombie", BossZombie::ListStatics);
     RegisterEnemyTemplates();
+    RegisterBossTemplates();
 }
 
 }  // namespace enemies

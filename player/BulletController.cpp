@@ -1,5 +1,6 @@
 #include "player/BulletController.h"
 
+#include "enemies/BossGiant.h"
 #include "enemies/PatrolEnemies.h"
 #include "level/GameLayers.h"
 #include "engine/Fields.h"
@@ -31,6 +32,7 @@ void BulletController::OnCollisionEnter2D(const engine::Collision2D& collision) 
     if (!collision.collider) return;
     Object& other = collision.collider->object();
     Object* hit = collision.gameObject ? collision.gameObject : &other;
+    if (auto* g = hit->GetComponent<enemies::BossGiant>()) g->StartRoutine(g->TakeDamageCor(damageAmount));
     if (auto* e = hit->GetComponent<enemies::EnemyPatrolWalk>()) e->TakeDamage(damageAmount);
     if (auto* e = hit->GetComponent<enemies::EnemyPatrolJump>()) e->TakeDamage(damageAmount);
     if (auto* e = hit->GetComponent<enemies::EnemyPatrolIdle>()) e->TakeDamage(damageAmount);
@@ -67,6 +69,7 @@ void RegisterBulletTemplate() {
         r.sortingOrder = 24;
         auto& rb = o.AddComponent<engine::RigidBody2D>();
         rb.SetGravityScale(0);
+        rb.SetMass(0.02f);  // a bullet hurts what it hits; it does not shove a giant about
         rb.SetConstraints({.freezeRotation = true});
         o.AddComponent<engine::CircleCollider2D>().SetRadius(0.15f);
         auto& b = o.AddComponent<BulletController>();

@@ -94,22 +94,33 @@ engine::Routine TraumaInducer::InduceCor() {
 
 namespace {
 
-// Sets the follow rig's wobble while the state lasts.
+// Sets the follow rig's wobble while the state lasts. With a settle time,
+// the wobble dies down over it: a boss's fall is a quake, not an endless
+// tremor, though its bool stays set until the level restarts.
 class RigWobble : public engine::StateBehaviour {
 public:
-    RigWobble(float amplitude, float frequency) : amplitude_(amplitude), frequency_(frequency) {}
+    RigWobble(float amplitude, float frequency, float settle = 0)
+        : amplitude_(amplitude), frequency_(frequency), settle_(settle) {}
     void OnStateEnter(engine::Animator& a) override {
+        elapsed_ = 0;
         if (auto* rig = a.object().GetComponent<engine::FollowCamera>()) {
             rig->noiseAmplitude = amplitude_;
             rig->noiseFrequency = frequency_;
         }
+    }
+    void OnStateUpdate(engine::Animator& a) override {
+        if (settle_ <= 0) return;
+        elapsed_ += engine::Time::deltaTime();
+        if (auto* rig = a.object().GetComponent<engine::FollowCamera>())
+            rig->noiseAmplitude = amplitude_ * std::max(0.0f, 1 - elapsed_ / settle_);
     }
     void OnStateExit(engine::Animator& a) override {
         if (auto* rig = a.object().GetComponent<engine::FollowCamera>()) rig->noiseAmplitude = 0;
     }
 
 private:
-    float amplitude_, frequency_;
+    float amplitude_, frequency_, settle_;
+    float elapsed_ = 0;
 };
 
 }  // namespace
@@ -121,7 +132,7 @@ std::shared_ptr<const engine::AnimatorController> FollowCameraAnimations() {
         c->AddBool("BigShake");
         c->AddState("Still");
         c->AddState("SmallShake").AddBehaviour<RigWobble>(kSmallShakeAmplitude, kSmallShakeFrequency);
-        c->AddState("BigShake").AddBehaviour<RigWobble>(kBigShakeAmplitude, kBigShakeFrequency);
+        c->AddState("BigShake").AddBehaviour<RigWobble>(kBigShakeAmplitude, kBigShakeFrequency, kBigShakeSettle);
         c->SetDefaultState("Still");
         c->AddAnyStateTransition("BigShake").WhenBool("BigShake", true);
         c->AddAnyStateTransition("SmallShake").WhenBool("SmallShake", true).WhenBool("BigShake", false);

@@ -73,5 +73,6 @@ std::shared_ptr<const engine::AnimatorController> FollowCameraAnimations();
 // Wobbles of the follow camera in its shake states, units and hertz.
 inline constexpr float kSmallShakeAmplitude = 0.12f, kSmallShakeFrequency = 18;
 inline constexpr float kBigShakeAmplitude = 0.35f, kBigShakeFrequency = 24;
+inline constexpr float kBigShakeSettle = 1.5f;  // seconds for the big shake to die down
 
 }  // namespace player

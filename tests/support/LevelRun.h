@@ -3,6 +3,8 @@
 #pragma once
 
 #include "app/Runtime.h"
+#include "enemies/BossGiant.h"
+#include "enemies/BossZombie.h"
 #include "engine/Audio.h"
 #include "engine/CharacterMotor.h"
 #include "engine/Game.h"
@@ -33,6 +35,11 @@ public:
         engine::SetStore(&store_);
         if (prepare) prepare(store_);
         level::GameManager::ResetStatics();
+        // The bosses' class-wide state as at the start of the game: a run
+        // before this one may have ended mid-fight.
+        enemies::BossGiant::Calm();
+        enemies::BossGiant::keyGeneratedBoss.Reset(nullptr);
+        enemies::BossZombie::keyGeneratedZombie.Reset(nullptr);
         game_ = app::CreateGame(HOPVAULT_SOURCE_DIR);
         game_->LoadSceneNow(scene);
     }
