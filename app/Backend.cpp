@@ -23,13 +23,10 @@ void InstallBackend(const Options& o, bool window) {
     std::string ca = Setting(o.backendCa, "HOPVAULT_BACKEND_CA");
     if (!url.empty() && (url.rfind("https://", 0) != 0 || url.size() <= 8))
         throw UsageError("the backend must be an https:// URL, got \"" + url + "\"");
-    if (!ca.empty() && !std::ifstream(ca))
-        throw UsageError("--backend-ca: cannot read \"" + ca + "\"");
+    if (!ca.empty() && !std::ifstream(ca)) throw UsageError("--backend-ca: cannot read \"" + ca + "\"");
     online::SetBackendBaseUrl(url.empty() ? online::kPlaceholderBackend : url);
-    if (window || !url.empty())
-        engine::http::Install(engine::http::CurlService(ca));
-    else
-        engine::http::InstallRecording();
+    if (window || !url.empty()) engine::http::Install(engine::http::CurlService(ca));
+    else engine::http::InstallRecording();
 }
 
 }  // namespace app

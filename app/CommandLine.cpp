@@ -96,8 +96,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             // Empty would mean the player's own folder: a test or tool
             // meaning a scratch folder must never touch real progress.
             if (o.dataDir.empty()) throw UsageError("--data-dir: the folder name is empty");
-        }
-        else if (a == "--content") o.contentDir = value();
+        } else if (a == "--content") o.contentDir = value();
         else if (a == "--record") o.recordFile = value();
         else if (a == "--wall-clock") {
             uint64_t ticks = 0;
@@ -111,8 +110,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
             } catch (const engine::AdScriptError& e) {
                 throw UsageError(std::string("--") + e.what());
             }
-        }
-        else if (a == "--backend") {
+        } else if (a == "--backend") {
             o.backend = value();
             if (o.backend.rfind("https://", 0) != 0 || o.backend.size() <= 8)
                 throw UsageError("--backend: expected an https:// URL, got \"" + o.backend + "\"");
@@ -140,8 +138,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--export-tiled-types") {
             exportTypes = true;
             o.tiledTypesDir = value();
-        }
-        else if (a == "--help" || a == "-h") o.mode = Options::Mode::Help;
+        } else if (a == "--help" || a == "-h") o.mode = Options::Mode::Help;
         else throw UsageError("unknown argument \"" + a + "\" (see --help)");
     }
     if (o.mode == Options::Mode::Help) return o;

@@ -22,7 +22,8 @@ void ControlArgument(std::istringstream& words, InputEvent& e, const std::string
     if (what.empty()) throw InputScriptError(where + ": expected a control after the action");
     auto control = engine::ControlFromName(what);
     if (!control)
-        throw InputScriptError(where + ": unknown control \"" + what + "\" (Left, Right, Jump, Fire1, Crouch or Pause)");
+        throw InputScriptError(where + ": unknown control \"" + what +
+                               "\" (Left, Right, Jump, Fire1, Crouch or Pause)");
     e.control = *control;
     if (words >> extra) throw InputScriptError(where + ": unexpected \"" + extra + "\" at the end");
 }
@@ -54,10 +55,8 @@ struct Verb {
     ParseArguments parse;
 };
 constexpr Verb kVerbs[] = {
-    {"down", InputEvent::Kind::Down, ControlArgument},
-    {"up", InputEvent::Kind::Up, ControlArgument},
-    {"press", InputEvent::Kind::Press, ControlArgument},
-    {"click", InputEvent::Kind::Click, NameArgument},
+    {"down", InputEvent::Kind::Down, ControlArgument},      {"up", InputEvent::Kind::Up, ControlArgument},
+    {"press", InputEvent::Kind::Press, ControlArgument},    {"click", InputEvent::Kind::Click, NameArgument},
     {"type", InputEvent::Kind::Type, NameAndTextArguments},
 };
 
@@ -143,8 +142,8 @@ std::string InputScript::Write() const {
     return out.str();
 }
 
-void InputScriptPlayer::Feed(uint64_t frame, engine::Input& input,
-                             const std::function<bool(const std::string&)>& click, const TypeHandler& type) {
+void InputScriptPlayer::Feed(uint64_t frame, engine::Input& input, const std::function<bool(const std::string&)>& click,
+                             const TypeHandler& type) {
     using Source = engine::Input::Source;
     for (Control c : releaseNext_) input.Set(Source::Script, c, false);
     releaseNext_.clear();
@@ -160,13 +159,13 @@ void InputScriptPlayer::Feed(uint64_t frame, engine::Input& input,
                 break;
             case InputEvent::Kind::Click:
                 if (!click || !click(e.target))
-                    warnings_.push_back("frame " + std::to_string(e.frame) + ": no usable button on \"" +
-                                        e.target + "\" to click");
+                    warnings_.push_back("frame " + std::to_string(e.frame) + ": no usable button on \"" + e.target +
+                                        "\" to click");
                 break;
             case InputEvent::Kind::Type:
                 if (!type || !type(e.target, e.text))
-                    warnings_.push_back("frame " + std::to_string(e.frame) + ": no usable text field on \"" +
-                                        e.target + "\" to type into");
+                    warnings_.push_back("frame " + std::to_string(e.frame) + ": no usable text field on \"" + e.target +
+                                        "\" to type into");
                 break;
         }
     }

@@ -49,17 +49,18 @@ std::string MemoryReport(engine::Game& game, engine::Renderer& renderer, size_t 
             components += o->components().size();
         }
     char out[900];
-    std::snprintf(out, sizeof out,
-                  "memory: %.1f MB resident, peak %.1f MB, heap in use %.1f MB\n"
-                  "  textures       %7.1f MB (%zu pictures, pixels as drawn)\n"
-                  "  text           %7.1f MB\n"
-                  "  audio buffers  %7.1f MB (rendered sound for the device)\n"
-                  "  physics        %7.2f MB\n"
-                  "  objects        %7.2f MB heap when the scene was built (%zu objects, %zu components, physics, level data)\n"
-                  "  other          %7.1f MB (code, libraries, the display driver's own copies, allocator slack)\n",
-                  Mb(p.resident), Mb(p.peakResident), Mb(p.heapInUse), Mb(textures),
-                  renderer.textures().textureCount(), Mb(text), Mb(sound), Mb(physics), Mb(sceneHeap), objects,
-                  components, Mb(p.resident > textures + text + sound + sceneHeap ? p.resident - textures - text - sound - sceneHeap : 0));
+    std::snprintf(
+        out, sizeof out,
+        "memory: %.1f MB resident, peak %.1f MB, heap in use %.1f MB\n"
+        "  textures       %7.1f MB (%zu pictures, pixels as drawn)\n"
+        "  text           %7.1f MB\n"
+        "  audio buffers  %7.1f MB (rendered sound for the device)\n"
+        "  physics        %7.2f MB\n"
+        "  objects        %7.2f MB heap when the scene was built (%zu objects, %zu components, physics, level data)\n"
+        "  other          %7.1f MB (code, libraries, the display driver's own copies, allocator slack)\n",
+        Mb(p.resident), Mb(p.peakResident), Mb(p.heapInUse), Mb(textures), renderer.textures().textureCount(), Mb(text),
+        Mb(sound), Mb(physics), Mb(sceneHeap), objects, components,
+        Mb(p.resident > textures + text + sound + sceneHeap ? p.resident - textures - text - sound - sceneHeap : 0));
     return out;
 }
 

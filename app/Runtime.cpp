@@ -8,13 +8,13 @@
 #include "app/InputScript.h"
 #include "app/SceneState.h"
 #include "app/Subsystems.h"
-#include "engine/Game.h"
 #include "engine/Audio.h"
 #include "engine/FieldsIO.h"
 #include "engine/FollowCamera.h"
+#include "engine/Game.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Object.h"
 #include "engine/Platform.h"
-#include "engine/KeyValueStore.h"
 #include "engine/Random.h"
 #include "engine/Renderer.h"
 #include "level/LevelScene.h"
@@ -158,7 +158,7 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
         err << "hopvault: " << e.what() << "\n";
         return kExitUsage;
     }
-    engine::AudioDevice::SetAutoOpen(false);  // headless: no sound device, sources keep their state
+    engine::AudioDevice::SetAutoOpen(false);              // headless: no sound device, sources keep their state
     engine::Random::Seed(engine::Random::kHeadlessSeed);  // the same draws every run
     // Toasts, links, shares and quits are recorded for the snapshot, never
     // sent to the desktop; the clock starts where it is told, or at a fixed time.

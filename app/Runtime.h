@@ -12,7 +12,7 @@
 namespace engine {
 class Game;
 class KeyValueStore;
-}
+}  // namespace engine
 
 namespace app {
 

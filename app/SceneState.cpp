@@ -2,11 +2,10 @@
 
 #include "ads/AdManager.h"
 #include "engine/AdService.h"
-#include "engine/Http.h"
 #include "engine/Audio.h"
-#include "engine/UI.h"
 #include "engine/FieldsIO.h"
 #include "engine/Game.h"
+#include "engine/Http.h"
 #include "engine/KeyValueStore.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
@@ -14,6 +13,7 @@
 #include "engine/Statics.h"
 #include "engine/Time.h"
 #include "engine/Toasts.h"
+#include "engine/UI.h"
 #include "engine/WallClock.h"
 
 namespace app {
@@ -46,8 +46,9 @@ void AddShortcuts(json& out, const std::string& type, const json& fields) {
                        {"velocity", fields.value("velocity", json::array())},
                        {"angularVelocity", fields.value("angularVelocity", 0.0)}};
     } else if (type == "BoxCollider2D" || type == "CircleCollider2D") {
-        out["colliders"].push_back(
-            {{"type", type}, {"enabled", fields.value("enabled", true)}, {"isTrigger", fields.value("isTrigger", false)}});
+        out["colliders"].push_back({{"type", type},
+                                    {"enabled", fields.value("enabled", true)},
+                                    {"isTrigger", fields.value("isTrigger", false)}});
     }
 }
 
@@ -76,8 +77,8 @@ json AdsSection(engine::Scene& scene) {
     }
     json video = nullptr;
     if (auto v = service.Video())
-        video = {{"placement", v->placement}, {"outcome", v->outcome},         {"elapsed", v->elapsed},
-                 {"length", v->length},       {"skipShown", v->skipShown},     {"closeShown", v->closeShown}};
+        video = {{"placement", v->placement}, {"outcome", v->outcome},     {"elapsed", v->elapsed},
+                 {"length", v->length},       {"skipShown", v->skipShown}, {"closeShown", v->closeShown}};
     const std::string showing = service.showing();
     json out = {{"service", service.kind()},
                 {"initialized", service.initialized()},
@@ -127,8 +128,9 @@ json PlatformSection() {
     const engine::PlatformRecord& r = engine::platform::Record();
     json toasts = json::array(), urls = json::array(), shared = json::array(), log = json::array();
     for (auto& t : r.toasts)
-        toasts.push_back(
-            {{"frame", t.frame}, {"text", t.text}, {"length", t.length == engine::ToastLength::Long ? "long" : "short"}});
+        toasts.push_back({{"frame", t.frame},
+                          {"text", t.text},
+                          {"length", t.length == engine::ToastLength::Long ? "long" : "short"}});
     for (auto& u : r.urls) urls.push_back({{"frame", u.frame}, {"url", u.url}});
     for (auto& s : r.shared) shared.push_back({{"frame", s.frame}, {"text", s.text}});
     for (auto& l : r.log)
@@ -157,10 +159,8 @@ json HttpSection() {
             const auto& r = call->Response();
             entry["outcome"] = engine::OutcomeName(r.outcome);
             entry["status"] = r.status;
-            if (r.outcome == engine::HttpResponse::Outcome::Completed)
-                entry["body"] = r.body;
-            else
-                entry["error"] = r.error;
+            if (r.outcome == engine::HttpResponse::Outcome::Completed) entry["body"] = r.body;
+            else entry["error"] = r.error;
             entry["doneFrame"] = call->doneFrame;
         } else {
             entry["outcome"] = "in flight";

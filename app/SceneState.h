@@ -16,7 +16,7 @@
 namespace engine {
 class Game;
 class Object;
-}
+}  // namespace engine
 
 namespace app {
 

@@ -21,7 +21,8 @@ void AddFields(std::ostringstream& out, const nlohmann::json& fields, size_t max
     size_t n = 0;
     for (auto& [k, v] : fields.items()) {
         if (v.is_array() && v.size() > 3) continue;  // lists of references: too long to read here
-        std::string text = v.is_number_float() ? std::to_string(v.get<double>()).substr(0, 7) : v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        std::string text = v.is_number_float() ? std::to_string(v.get<double>()).substr(0, 7)
+                                               : v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         if (text.size() > 40) text = text.substr(0, 40) + "...";
         out << "  " << k << ": " << text << "\n";
         if (++n >= maxLines) break;
@@ -41,7 +42,8 @@ std::string StateOverlayText(engine::Game& game, double fps) {
     out << head << scene.objects().size() << " objects\n";
     if (auto* player = scene.FindWithTag("Player")) {
         nlohmann::json d = DescribeObject(*player);
-        out << player->name() << " at " << d["position"].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+        out << player->name() << " at " << d["position"].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+            << "\n";
         if (d["behaviours"].contains("PlayerMovement")) AddFields(out, d["behaviours"]["PlayerMovement"], 40);
     }
     return out.str();

@@ -104,7 +104,8 @@ json LevelObjectTypes() {
 
 json TiledObjectTypesFile(const json& types) {
     json out = json::array();
-    for (auto& [name, members] : types.items()) out.push_back({{"name", name}, {"color", "#ffa0a0a4"}, {"properties", members}});
+    for (auto& [name, members] : types.items())
+        out.push_back({{"name", name}, {"color", "#ffa0a0a4"}, {"properties", members}});
     return out;
 }
 
@@ -119,8 +120,12 @@ json TiledProjectFile(const json& types) {
                                  {"drawFill", true},
                                  {"useAs", {"object"}},
                                  {"members", members}});
-    return {{"automappingRulesFile", ""}, {"commands", json::array()}, {"extensionsPath", "extensions"},
-            {"folders", {"."}}, {"objectTypesFile", "objecttypes.json"}, {"propertyTypes", propertyTypes}};
+    return {{"automappingRulesFile", ""},
+            {"commands", json::array()},
+            {"extensionsPath", "extensions"},
+            {"folders", {"."}},
+            {"objectTypesFile", "objecttypes.json"},
+            {"propertyTypes", propertyTypes}};
 }
 
 bool ExportTiledTypes(const std::string& dir, std::ostream& err) {

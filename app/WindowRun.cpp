@@ -3,8 +3,8 @@
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/MemoryReport.h"
-#include "app/StateOverlay.h"
 #include "app/Runtime.h"
+#include "app/StateOverlay.h"
 #include "engine/Audio.h"
 #include "engine/Devices.h"
 #include "engine/Game.h"
@@ -22,10 +22,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
-#include <vector>
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 namespace app {
 
@@ -94,8 +94,9 @@ struct StoreInUse {
 std::string PictureCacheFolder() {
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     const char* home = std::getenv("HOME");
-    std::filesystem::path base = xdg && *xdg ? std::filesystem::path(xdg)
-                                 : home && *home ? std::filesystem::path(home) / ".cache" : std::filesystem::path();
+    std::filesystem::path base = xdg && *xdg     ? std::filesystem::path(xdg)
+                                 : home && *home ? std::filesystem::path(home) / ".cache"
+                                                 : std::filesystem::path();
     return base.empty() ? "" : (base / "hopvault" / "pictures").string();
 }
 

@@ -30,9 +30,10 @@ void Measure(const std::string& scene, int frames) {
     for (frame = 1; frame <= frames; ++frame) game->Frame(1.0 / 60);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     double played = frames / 60.0;
-    std::printf("%s headless: %d frames (%.1f s of play) in %.3f s: %.0f times real time, %.1f us a frame, %zu objects\n",
-                scene.c_str(), frames, played, seconds, played / seconds, seconds / frames * 1e6,
-                game->scene().objects().size());
+    std::printf(
+        "%s headless: %d frames (%.1f s of play) in %.3f s: %.0f times real time, %.1f us a frame, %zu objects\n",
+        scene.c_str(), frames, played, seconds, played / seconds, seconds / frames * 1e6,
+        game->scene().objects().size());
 }
 
 }  // namespace

@@ -120,13 +120,17 @@ int main() {
     };
     const Case cases[] = {
         {"keyboard Right", [](engine::Game& g, engine::Devices& d) { d.Handle(Key(SDL_SCANCODE_RIGHT, true), g); }},
-        {"keyboard Left (turns round)", [](engine::Game& g, engine::Devices& d) { d.Handle(Key(SDL_SCANCODE_LEFT, true), g); }},
+        {"keyboard Left (turns round)",
+         [](engine::Game& g, engine::Devices& d) { d.Handle(Key(SDL_SCANCODE_LEFT, true), g); }},
         {"keyboard Jump", [](engine::Game& g, engine::Devices& d) { d.Handle(Key(SDL_SCANCODE_SPACE, true), g); }},
-        {"touch Right button", [](engine::Game& g, engine::Devices& d) { d.Handle(Finger(CentreOf(g, "RightButton"), true), g); }},
-        {"touch Jump button", [](engine::Game& g, engine::Devices& d) { d.Handle(Finger(CentreOf(g, "JumpButton"), true), g); }},
+        {"touch Right button",
+         [](engine::Game& g, engine::Devices& d) { d.Handle(Finger(CentreOf(g, "RightButton"), true), g); }},
+        {"touch Jump button",
+         [](engine::Game& g, engine::Devices& d) { d.Handle(Finger(CentreOf(g, "JumpButton"), true), g); }},
     };
     int worst = 0;
-    std::printf("input latency, %dx%d, 60 fps fixed frames (0 = drawn in the frame that read the event)\n", kWidth, kHeight);
+    std::printf("input latency, %dx%d, 60 fps fixed frames (0 = drawn in the frame that read the event)\n", kWidth,
+                kHeight);
     for (const Case& c : cases) {
         int frames = Measure("TestFlat", c.event);
         std::printf("  %-28s %d frame%s\n", c.name, frames, frames == 1 ? "" : "s");

@@ -28,16 +28,22 @@ json Map(int width, int height, const std::function<bool(int, int)>& solid) {
     json data = json::array();
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) data.push_back(solid(x, y) ? 2 : 0);
-    json tileset = {{"firstgid", 1},     {"name", "t"},      {"image", "../assets/worlds/spring/tiles.png"},
+    json tileset = {{"firstgid", 1},     {"name", "t"},        {"image", "../assets/worlds/spring/tiles.png"},
                     {"imagewidth", 512}, {"imageheight", 256}, {"tilewidth", 64},
                     {"tileheight", 64},  {"columns", 8},       {"tilecount", 32}};
     json manager = {{"id", 1}, {"name", "GameManager"}, {"type", "GameManager"}, {"point", true}, {"x", 128},
                     {"y", 64}};
-    return {{"type", "map"},      {"orientation", "orthogonal"}, {"width", width},  {"height", height},
-            {"tilewidth", 64},    {"tileheight", 64},           {"infinite", false}, {"tilesets", {tileset}},
-            {"layers", {{{"type", "tilelayer"}, {"name", "Ground"}, {"width", width}, {"height", height},
-                         {"data", data}},
-                        {{"type", "objectgroup"}, {"name", "Objects"}, {"objects", {manager}}}}}};
+    return {{"type", "map"},
+            {"orientation", "orthogonal"},
+            {"width", width},
+            {"height", height},
+            {"tilewidth", 64},
+            {"tileheight", 64},
+            {"infinite", false},
+            {"tilesets", {tileset}},
+            {"layers",
+             {{{"type", "tilelayer"}, {"name", "Ground"}, {"width", width}, {"height", height}, {"data", data}},
+              {{"type", "objectgroup"}, {"name", "Objects"}, {"objects", {manager}}}}}};
 }
 
 // Groups nested `depth` deep around the map's own layers.
@@ -64,7 +70,10 @@ int main() {
     fs::path content = fs::temp_directory_path() / ("hv-loadbench-" + std::to_string(::getpid()));
     fs::create_directories(content / "levels");
     fs::create_symlink(fs::path(HOPVAULT_SOURCE_DIR) / "assets", content / "assets");
-    struct Case { const char* name; json map; };
+    struct Case {
+        const char* name;
+        json map;
+    };
     const Case cases[] = {
         {"Solid2000x100", Map(2000, 100, [](int, int) { return true; })},
         {"Scattered2000x100", Map(2000, 100, [](int x, int y) { return (x + y) % 2 == 0; })},
@@ -89,8 +98,8 @@ int main() {
         std::string file = (content / "levels" / (std::string(c.name) + ".tmj")).string();
         std::string problem;
         double check = Seconds([&] { problem = level::CheckLevelFile(file, content.string()); });
-        std::printf("%-20s load %8.3f s  leave %7.3f s  check %7.3f s  %zu objects%s\n", c.name, load, leave,
-                    check, objects, problem.empty() ? "" : "  (check FAILED)");
+        std::printf("%-20s load %8.3f s  leave %7.3f s  check %7.3f s  %zu objects%s\n", c.name, load, leave, check,
+                    objects, problem.empty() ? "" : "  (check FAILED)");
     }
     fs::remove_all(content);
     return 0;

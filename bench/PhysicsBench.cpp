@@ -33,8 +33,7 @@ void Measure(const char* what, int repeats, F&& f) {
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < repeats; ++i) f(i);
     double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%-44s %10.0f ns  %6.2f allocations\n", what, ns / repeats,
-                double(allocations - before) / repeats);
+    std::printf("%-44s %10.0f ns  %6.2f allocations\n", what, ns / repeats, double(allocations - before) / repeats);
 }
 
 }  // namespace
@@ -72,14 +71,18 @@ int main() {
         world.AfterStep();
         world.DispatchContacts();
     });
-    Measure("OverlapCircle (ceiling check)", 200000,
-            [&](int i) { world.OverlapCircle({float(i % 800), 1.2f}, 0.2f, ground, false); });
-    Measure("OverlapCircleAll into a reused vector", 200000,
-            [&](int i) { world.OverlapCircleAll({float(i % 800), 1.2f}, 0.2f, reused, ground); });
-    Measure("OverlapCircleAll returning a vector", 200000,
-            [&](int i) { world.OverlapCircleAll({float(i % 800), 1.2f}, 0.2f, ground); });
-    Measure("Raycast 1 unit (wall check)", 200000,
-            [&](int i) { world.Raycast({float(i % 800), 1.2f}, {1, 0}, 1, ground, false); });
+    Measure("OverlapCircle (ceiling check)", 200000, [&](int i) {
+        world.OverlapCircle({float(i % 800), 1.2f}, 0.2f, ground, false);
+    });
+    Measure("OverlapCircleAll into a reused vector", 200000, [&](int i) {
+        world.OverlapCircleAll({float(i % 800), 1.2f}, 0.2f, reused, ground);
+    });
+    Measure("OverlapCircleAll returning a vector", 200000, [&](int i) {
+        world.OverlapCircleAll({float(i % 800), 1.2f}, 0.2f, ground);
+    });
+    Measure("Raycast 1 unit (wall check)", 200000, [&](int i) {
+        world.Raycast({float(i % 800), 1.2f}, {1, 0}, 1, ground, false);
+    });
     Measure("Raycast 50 units", 200000, [&](int i) { world.Raycast({float(i % 800), 20}, {0, -1}, 50, ground); });
     return 0;
 }

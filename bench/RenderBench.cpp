@@ -126,7 +126,11 @@ void BuildHud(Scene& s) {
     Object& pause = Element(s, &canvas, "PauseButton", {1, 1}, {140, 140}, {-100, -100});
     pause.AddComponent<Image>().sprite.image = "ui/button_pause.svg";
     pause.AddComponent<Button>();
-    struct Pad { const char* image; Control control; Vec2 anchor, at; };
+    struct Pad {
+        const char* image;
+        Control control;
+        Vec2 anchor, at;
+    };
     for (Pad p : {Pad{"ui/button_left.svg", Control::Left, {0, 0}, {140, 140}},
                   Pad{"ui/button_right.svg", Control::Right, {0, 0}, {360, 140}},
                   Pad{"ui/button_shoot.svg", Control::Fire1, {1, 0}, {-360, 140}},
@@ -190,7 +194,7 @@ int main(int argc, char** argv) {
         double seconds = std::chrono::duration<double>(now - last).count();
         last = now;
         bool saved = drawn == frames - 1 && !screenshot.empty();  // writing the PNG is not drawing
-        if (drawn >= 30 && !saved) {  // the first frames rasterise every picture once
+        if (drawn >= 30 && !saved) {                              // the first frames rasterise every picture once
             total += seconds;
             worst = std::max(worst, seconds);
             if (seconds > 1.0 / 60) ++slow;
@@ -198,9 +202,9 @@ int main(int argc, char** argv) {
     }
     int measured = std::max(1, drawn - 30 - (screenshot.empty() ? 0 : 1));
     const auto& st = renderer->stats();
-    std::printf("renderer %s, %d characters: %.1f fps (%.2f ms a frame, worst %.2f ms, %d over 16.7 ms) over %d frames\n",
-                info.name, characters, measured / std::max(total, 1e-9), total / measured * 1000, worst * 1000, slow,
-                measured);
+    std::printf(
+        "renderer %s, %d characters: %.1f fps (%.2f ms a frame, worst %.2f ms, %d over 16.7 ms) over %d frames\n",
+        info.name, characters, measured / std::max(total, 1e-9), total / measured * 1000, worst * 1000, slow, measured);
     std::printf("last frame: %d sprites, %d tiles, %d UI images, %d labels, %d quads in %d draw calls\n", st.sprites,
                 st.tiles, st.uiElements, st.labels, st.quads, st.batches);
     return 0;

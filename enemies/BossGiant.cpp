@@ -25,7 +25,7 @@ engine::Ref<engine::Object> BossGiant::keyGeneratedBoss;
 
 namespace {
 
-constexpr float kTurnDistance = 2;       // the patrol target switches this close to its mark
+constexpr float kTurnDistance = 2;  // the patrol target switches this close to its mark
 constexpr float kRunSpeed = 5, kWalkSpeed = 3, kJumpSpeed = 3;
 constexpr float kJumpAirborne = 1, kJumpRest = 3;  // seconds: in the air, then before the next jump
 constexpr float kGiveUpSeconds = 3;
@@ -110,9 +110,9 @@ void BossGiant::FixedUpdate() {
     object().SetLocalScale({facingRight ? 1.0f : -1.0f, 1, 1});
     if (bossIsPatrolling) Patrol();
     if (bossIsAttacking) Chase();
-    bool ground = groundDetection &&
-                  scene().physics().Raycast(groundDetection->position().xy(), {0, -1}, distanceOfDetectGround,
-                                            engine::Layers::Bit(engine::Layers::Default));
+    bool ground =
+        groundDetection && scene().physics().Raycast(groundDetection->position().xy(), {0, -1}, distanceOfDetectGround,
+                                                     engine::Layers::Bit(engine::Layers::Default));
     if (!ground && !isJumping) StartRoutine(ReturnPatrolingCor());
 }
 

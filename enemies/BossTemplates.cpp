@@ -38,7 +38,8 @@ Controller GiantAnimations(const std::string& look) {
     c->AddState("Idle", engine::SpriteAnimation::FromFiles(dir + "idle_", 4, ".svg", 5, kGiantFrame));
     c->AddState("Walk", engine::SpriteAnimation::FromFiles(dir + "move_", 6, ".svg", 7, kGiantFrame));
     c->AddState("Run", engine::SpriteAnimation::FromFiles(dir + "move_", 6, ".svg", 13, kGiantFrame));
-    c->AddState("Jump", engine::SpriteAnimation::FromFiles(dir + "jump_", 2, ".svg", 4, kGiantFrame, {0.5f, 0.5f}, false));
+    c->AddState("Jump",
+                engine::SpriteAnimation::FromFiles(dir + "jump_", 2, ".svg", 4, kGiantFrame, {0.5f, 0.5f}, false));
     c->AddState("Attack", engine::SpriteAnimation::FromFiles(dir + "attack_", 2, ".svg", 3, kGiantFrame));
     c->SetDefaultState("Idle");
     // The chase sets one bool at a time; the first that holds wins.
@@ -54,7 +55,8 @@ Controller GiantAnimations(const std::string& look) {
 
 Controller FallAnimation(const std::string& dir, Vec2 frame) {
     auto c = std::make_shared<engine::AnimatorController>();
-    engine::SpriteAnimation hit = engine::SpriteAnimation::FromFiles(dir + "hit_", 1, ".svg", 4, frame, {0.5f, 0.5f}, false);
+    engine::SpriteAnimation hit =
+        engine::SpriteAnimation::FromFiles(dir + "hit_", 1, ".svg", 4, frame, {0.5f, 0.5f}, false);
     c->AddState("Hit", hit);
     c->AddState("Fall", engine::SpriteAnimation::FromFiles(dir + "death_", 2, ".svg", 3, frame, {0.5f, 0.5f}, false));
     c->AddTransition("Hit", "Fall").AfterExitTime(1);

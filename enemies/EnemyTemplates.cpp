@@ -1,7 +1,6 @@
 #include "enemies/EnemyTemplates.h"
 
 #include "enemies/PatrolEnemies.h"
-#include "level/GameLayers.h"
 #include "engine/Animator.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
@@ -67,7 +66,9 @@ Object& Body(Scene& s, const std::string& name, const std::string& look, const c
     return o;
 }
 
-void Common(PatrolEnemy& e, const std::string& look) { e.patrolDeathEffect = engine::Templates::Get("EnemyDeath" + look); }
+void Common(PatrolEnemy& e, const std::string& look) {
+    e.patrolDeathEffect = engine::Templates::Get("EnemyDeath" + look);
+}
 
 // The death pose: the enemy falls over and fades while a puff of smoke
 // rises (the enemy itself is already switched off).

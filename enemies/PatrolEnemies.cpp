@@ -1,6 +1,5 @@
 #include "enemies/PatrolEnemies.h"
 
-#include "level/GameLayers.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Fields.h"

@@ -89,7 +89,8 @@ AdOverlay::~AdOverlay() {
 void AdOverlay::Show(double elapsed, double length, bool skipAllowed, bool ended) {
     const double shown = std::clamp(elapsed / std::max(length, 1e-6), 0.0, 1.0);
     if (bar_) bar_->fillAmount = static_cast<float>(shown);
-    if (seconds_) seconds_->text = ended ? "" : std::to_string(static_cast<int>(std::ceil(length - elapsed - 1e-6))) + " s";
+    if (seconds_)
+        seconds_->text = ended ? "" : std::to_string(static_cast<int>(std::ceil(length - elapsed - 1e-6))) + " s";
     if (figure_) {
         // Hops left to right across the picture, one hop a second.
         const double hop = std::fmod(elapsed, 1.0);

@@ -34,8 +34,7 @@ double Seconds(const std::string& text, const std::string& rule) {
         size_t used = 0;
         double v = std::stod(text, &used);
         if (used == text.size() && std::isfinite(v) && v >= 0 && v <= 3600) return v;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     throw AdScriptError("ads: \"" + text + "\" in \"" + rule + "\" is not a number of seconds from 0 to 3600");
 }
 

@@ -64,7 +64,8 @@ bool AdService::IsReady(const std::string& placementId) {
 
 void AdService::Show(const std::string& placementId) {
     Note(calls_, "show", placementId);
-    if (!initialized_) return PostError("the ad service was asked to show \"" + placementId + "\" before it was initialised");
+    if (!initialized_)
+        return PostError("the ad service was asked to show \"" + placementId + "\" before it was initialised");
     if (!HasPlacement(placementId)) return PostError("no placement named \"" + placementId + "\"");
     if (!showing().empty()) return PostError("\"" + showing() + "\" is still on screen");
     if (!PlacementReady(placementId)) return PostFinish(placementId, AdResult::Failed);

@@ -47,7 +47,7 @@ struct AdRecord {
 struct AdPlacementState {
     std::string id;
     bool ready = false;
-    bool loading = false;     // will be ready by itself
+    bool loading = false;  // will be ready by itself
     int shows = 0;
     std::string nextOutcome;  // a simulated service's script; "" otherwise
 };
@@ -64,8 +64,8 @@ public:
 
     // The game's calls.
     void Initialize(const std::string& gameId, bool testMode);  // a second call is recorded and ignored
-    void AddListener(AdListener* listener);     // once each
-    void RemoveListener(AdListener* listener);  // before the listener dies
+    void AddListener(AdListener* listener);                     // once each
+    void RemoveListener(AdListener* listener);                  // before the listener dies
     bool IsReady(const std::string& placementId);
     void Show(const std::string& placementId);
 

@@ -17,15 +17,13 @@ AnimationWarningSink& Sink() {
 }
 
 void Report(const std::string& message) {
-    if (Sink())
-        Sink()(message);
-    else
-        platform::LogWarning("animation: " + message);
+    if (Sink()) Sink()(message);
+    else platform::LogWarning("animation: " + message);
 }
 
 // Frame times add up float frame lengths; a frame boundary reached on paper
 // must not be missed by a rounding error.
-constexpr double kFrameTolerance = 1e-4;  // frames
+constexpr double kFrameTolerance = 1e-4;     // frames
 constexpr double kExitTimeTolerance = 1e-6;  // plays
 // Behaviours that keep asking for another state from their enter or exit
 // callbacks would otherwise switch forever.
@@ -72,8 +70,9 @@ SpriteAnimation SpriteAnimation::FromFiles(const std::string& prefix, int count,
     SpriteAnimation a;
     a.framesPerSecond = framesPerSecond;
     a.loop = loop;
-    if (count < 0) Report("frames " + Quoted(prefix + "N" + suffix) + ": a count of " + std::to_string(count) +
-                          " makes no frames");
+    if (count < 0)
+        Report("frames " + Quoted(prefix + "N" + suffix) + ": a count of " + std::to_string(count) +
+               " makes no frames");
     for (int i = 0; i < count; ++i) {
         Sprite s;
         s.image = prefix + std::to_string(i) + suffix;
@@ -425,8 +424,7 @@ void Animator::Settle() {
             if (Gone()) break;
             Bind(std::move(next));
             pendingPlay_.reset();  // a state of the old machine means nothing to the new one
-            if (started_ && controller_ && controller_->defaultState() >= 0)
-                pendingPlay_ = controller_->defaultState();
+            if (started_ && controller_ && controller_->defaultState() >= 0) pendingPlay_ = controller_->defaultState();
             continue;
         }
         const int next = *pendingPlay_;

@@ -150,8 +150,7 @@ struct AnimatorCondition {
 // so a typo cannot send every object into the wrong state.
 class AnimatorTransition {
 public:
-    AnimatorTransition(const AnimatorController& owner, int from, int to)
-        : owner_(&owner), from_(from), to_(to) {}
+    AnimatorTransition(const AnimatorController& owner, int from, int to) : owner_(&owner), from_(from), to_(to) {}
 
     AnimatorTransition& WhenBool(std::string_view parameter, bool value);
     AnimatorTransition& WhenIntEquals(std::string_view parameter, int32_t value);
@@ -219,8 +218,8 @@ public:
     const std::deque<AnimatorState>& states() const { return states_; }
     const std::deque<AnimatorTransition>& transitions() const { return transitions_; }
     int defaultState() const { return defaultState_; }  // -1 when there are no states
-    int FindParameter(std::string_view name) const;      // -1 when absent
-    int FindState(std::string_view name) const;          // -1 when absent
+    int FindParameter(std::string_view name) const;     // -1 when absent
+    int FindState(std::string_view name) const;         // -1 when absent
     const std::vector<std::string>& problems() const { return problems_; }
     void ReportProblem(std::string message) const;
 
@@ -229,7 +228,7 @@ private:
     AnimatorState& Scratch(const std::string& name);
 
     std::vector<AnimatorParameter> parameters_;
-    std::deque<AnimatorState> states_;  // a deque keeps references from AddState valid
+    std::deque<AnimatorState> states_;            // a deque keeps references from AddState valid
     std::deque<AnimatorTransition> transitions_;  // a deque keeps references from AddTransition valid
     int defaultState_ = -1;
     mutable std::vector<std::string> problems_;
@@ -284,8 +283,8 @@ public:
     // Animator is switching, it happens right after that switch.
     void Play(std::string_view stateName);
 
-    float speed = 1;               // multiplies every state's playback; negative counts as 0
-    bool updateInRealTime = false; // true: real time, runs while the game is paused
+    float speed = 1;                // multiplies every state's playback; negative counts as 0
+    bool updateInRealTime = false;  // true: real time, runs while the game is paused
 
 private:
     enum class Hook { Enter, Update, Exit };
@@ -326,7 +325,7 @@ private:
     bool switching_ = false;  // a switch is under way: new requests wait for its end
     std::optional<int> pendingPlay_;
     std::optional<std::shared_ptr<const AnimatorController>> pendingController_;
-    uint64_t generation_ = 0;        // bumped on every switch and controller change
+    uint64_t generation_ = 0;  // bumped on every switch and controller change
     mutable std::set<std::string> warned_;
 };
 

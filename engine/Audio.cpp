@@ -24,8 +24,8 @@ std::vector<AudioSource*>& Registry() {
 
 AudioMixer& GroupOf(const std::string& name) {
     if (AudioMixer* group = AudioMixer::Find(name)) return *group;
-    audio_channels::ReportOnce("group:" + name, "audio: no mixer group \"" + name +
-                                                    "\" (groups are Music and Effects); using Effects");
+    audio_channels::ReportOnce("group:" + name,
+                               "audio: no mixer group \"" + name + "\" (groups are Music and Effects); using Effects");
     return AudioMixer::Effects();
 }
 
@@ -128,10 +128,8 @@ void AudioSource::Update() {
     // under 1 s, which must still end a 1 s clip.
     constexpr double kSlack = 1e-6;
     if (length_ <= 0 || position_ + kSlack < length_) return;
-    if (loop)
-        position_ = std::max(0.0, position_ - length_ * std::floor((position_ + kSlack) / length_));
-    else
-        Stop();
+    if (loop) position_ = std::max(0.0, position_ - length_ * std::floor((position_ + kSlack) / length_));
+    else Stop();
 }
 
 void AudioSource::OnDisable() { Stop(); }
@@ -170,9 +168,9 @@ AudioMixer* AudioMixer::Find(std::string_view name) {
 
 bool AudioMixer::SetFloat(std::string_view parameter, float value) {
     if (parameter != "volume") {
-        audio_channels::ReportOnce("param:" + std::string(parameter),
-                                   "audio: mixer group " + name_ + " exposes only \"volume\", not \"" +
-                                       std::string(parameter) + "\"");
+        audio_channels::ReportOnce(
+            "param:" + std::string(parameter),
+            "audio: mixer group " + name_ + " exposes only \"volume\", not \"" + std::string(parameter) + "\"");
         return false;
     }
     if (!std::isfinite(value)) {

@@ -50,7 +50,7 @@ public:
     // Seconds. Taken from the bank when a known clip plays; for an empty
     // clip, 0 means "plays until stopped".
     float clipLength = 0;
-    float volume = 1;                    // 0..1, applied at once while playing
+    float volume = 1;  // 0..1, applied at once while playing
     bool loop = false;
     bool ignoreListenerPause = false;    // keeps playing through the global pause
     std::string mixerGroup = "Effects";  // "Music" or "Effects"

@@ -26,9 +26,9 @@ bool Waiting(int channel);
 
 // Rendered sound of the clips, kept while the device is open.
 void PrepareChunk(const std::string& clip);
-void PrepareChunks(const std::vector<std::string>& clips);  // rendered in parallel, waited for
+void PrepareChunks(const std::vector<std::string>& clips);              // rendered in parallel, waited for
 void PrepareChunksInBackground(const std::vector<std::string>& clips);  // rendered on workers, not waited for
-void ForgetChunk(const std::string& clip);  // when no channel plays it
+void ForgetChunk(const std::string& clip);                              // when no channel plays it
 void ForgetUnusedChunks();
 size_t ChunkBytes();
 

@@ -9,13 +9,13 @@
 
 #include <algorithm>
 #include <atomic>
-#include <future>
-#include <memory>
-#include <thread>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <map>
+#include <memory>
 #include <set>
+#include <thread>
 
 namespace engine {
 
@@ -77,8 +77,13 @@ std::vector<uint8_t> WavBytes(const std::vector<float>& samples) {
     const uint32_t rate = AudioClips::kSampleRate;
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
     std::vector<uint8_t> out(44 + dataBytes);
-    auto put32 = [&](size_t at, uint32_t v) { for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * i)); };
-    auto put16 = [&](size_t at, uint16_t v) { out[at] = uint8_t(v); out[at + 1] = uint8_t(v >> 8); };
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * i));
+    };
+    auto put16 = [&](size_t at, uint16_t v) {
+        out[at] = uint8_t(v);
+        out[at + 1] = uint8_t(v >> 8);
+    };
     std::memcpy(&out[0], "RIFF", 4);
     put32(4, 36 + dataBytes);
     std::memcpy(&out[8], "WAVEfmt ", 8);
@@ -195,13 +200,13 @@ bool AudioDevice::Open() {
     if (isOpen) return true;
     tried = true;
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        audio_channels::ReportOnce("device", std::string("audio: no sound device (") + SDL_GetError() +
-                                                 "); the game plays silently");
+        audio_channels::ReportOnce(
+            "device", std::string("audio: no sound device (") + SDL_GetError() + "); the game plays silently");
         return false;
     }
     if (Mix_OpenAudio(AudioClips::kSampleRate, AUDIO_S16SYS, 2, kDeviceBufferFrames) != 0) {
-        audio_channels::ReportOnce("device", std::string("audio: the sound device did not open (") +
-                                                 Mix_GetError() + "); the game plays silently");
+        audio_channels::ReportOnce("device", std::string("audio: the sound device did not open (") + Mix_GetError() +
+                                                 "); the game plays silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -258,8 +263,8 @@ int Start(const std::string& clip, bool loop, int volume, bool held) {
     if (!chunk && !pending) return -1;
     auto free = std::find_if(channels.begin(), channels.end(), [](const Channel& c) { return !c.used; });
     if (free == channels.end()) {
-        ReportOnce("channels", "audio: all " + std::to_string(kChannelCount) +
-                                   " channels are busy; a sound was dropped");
+        ReportOnce("channels",
+                   "audio: all " + std::to_string(kChannelCount) + " channels are busy; a sound was dropped");
         return -1;
     }
     int channel = static_cast<int>(free - channels.begin());

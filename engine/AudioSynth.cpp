@@ -51,7 +51,10 @@ public:
         if (i_ < gate_) {
             if (attacking_) {
                 level_ += attackStep_;
-                if (level_ >= 1) { level_ = 1; attacking_ = false; }
+                if (level_ >= 1) {
+                    level_ = 1;
+                    attacking_ = false;
+                }
             } else {
                 level_ = sustain_ + (level_ - sustain_) * decayMul_;
             }
@@ -109,8 +112,6 @@ inline float Oscillate(Wave w, double phase, double dt, float pulseWidth, Noise&
     }
     return 0;
 }
-
-
 
 // Adds one sample at a position, going round the end when wrapped.
 // Returns false once past the end of an unwrapped buffer.
@@ -188,7 +189,7 @@ struct Overtone {
     float ratio, amp, decay;
 };
 void Overtones(Samples& into, double start, float hz, const Overtone* p, int count, double length, float gain,
-              bool wrapped) {
+               bool wrapped) {
     const size_t n = SamplesFor(length), s0 = SamplesFor(start);
     std::array<double, 8> phase{}, amp{}, mul{}, step{};
     count = std::min(count, 8);
@@ -212,8 +213,8 @@ void Overtones(Samples& into, double start, float hz, const Overtone* p, int cou
 
 // Noise through a filter, shaped by a decay and an optional attack.
 enum class Shape { Low, Band, High };
-void ShapedNoise(Samples& into, double start, double length, float cutoff, float resonance, Shape shape,
-                 float attack, float decay, float gain, uint32_t seed, bool wrapped) {
+void ShapedNoise(Samples& into, double start, double length, float cutoff, float resonance, Shape shape, float attack,
+                 float decay, float gain, uint32_t seed, bool wrapped) {
     Noise noise(seed);
     Filter f;
     f.Set(cutoff, resonance);
@@ -230,8 +231,8 @@ void ShapedNoise(Samples& into, double start, double length, float cutoff, float
 }
 
 // A pitched drum body: a sine falling from `high` to `low` Hz.
-void Body(Samples& into, double start, double length, float low, float high, float pitchDecay, float decay,
-          float gain, bool wrapped) {
+void Body(Samples& into, double start, double length, float low, float high, float pitchDecay, float decay, float gain,
+          bool wrapped) {
     const size_t n = SamplesFor(length), s0 = SamplesFor(start);
     double phase = 0;
     Decay bend(pitchDecay), fall(decay);
@@ -407,19 +408,15 @@ void PlayDrum(Samples& into, Drum d, double start, float velocity, bool wrapped,
             break;
         case Drum::Clap:
             for (int k = 0; k < 3; ++k)
-                ShapedNoise(into, start + 0.011 * k, 0.03, 1300, 0.35f, Shape::Band, 0, 0.005f, 0.9f * g,
-                            seed + k, wrapped);
+                ShapedNoise(into, start + 0.011 * k, 0.03, 1300, 0.35f, Shape::Band, 0, 0.005f, 0.9f * g, seed + k,
+                            wrapped);
             ShapedNoise(into, start + 0.033, 0.25, 1300, 0.35f, Shape::Band, 0, 0.07f, 0.8f * g, seed + 5, wrapped);
             break;
         case Drum::Shaker:
             ShapedNoise(into, start, 0.12, 6000, 0.1f, Shape::High, 0.018f, 0.035f, 0.3f * g, seed, wrapped);
             break;
-        case Drum::TomLow:
-            Body(into, start, 0.55, 85 * tune, 130 * tune, 0.06f, 0.2f, 0.8f * g, wrapped);
-            break;
-        case Drum::TomHigh:
-            Body(into, start, 0.45, 140 * tune, 210 * tune, 0.05f, 0.15f, 0.7f * g, wrapped);
-            break;
+        case Drum::TomLow: Body(into, start, 0.55, 85 * tune, 130 * tune, 0.06f, 0.2f, 0.8f * g, wrapped); break;
+        case Drum::TomHigh: Body(into, start, 0.45, 140 * tune, 210 * tune, 0.05f, 0.15f, 0.7f * g, wrapped); break;
         case Drum::Rim: {
             static const Overtone rim[] = {{1, 1, 0.012f}, {2.3f, 0.5f, 0.008f}};
             Overtones(into, start, 1650 * tune, rim, 2, 0.07, 0.45f * g, wrapped);
@@ -432,14 +429,15 @@ void PlayDrum(Samples& into, Drum d, double start, float velocity, bool wrapped,
             break;
         }
         case Drum::Clank: {
-            static const Overtone metal[] = {{1, 1, 0.3f}, {2.41f, 0.7f, 0.22f}, {3.77f, 0.5f, 0.16f},
-                                            {5.93f, 0.35f, 0.1f}, {8.1f, 0.2f, 0.06f}};
+            static const Overtone metal[] = {
+                {1, 1, 0.3f}, {2.41f, 0.7f, 0.22f}, {3.77f, 0.5f, 0.16f}, {5.93f, 0.35f, 0.1f}, {8.1f, 0.2f, 0.06f}};
             Overtones(into, start, 210 * tune, metal, 5, 0.6, 0.3f * g, wrapped);
             ShapedNoise(into, start, 0.03, 4000, 0.3f, Shape::Band, 0, 0.006f, 0.5f * g, seed, wrapped);
             break;
         }
         case Drum::Anvil: {
-            static const Overtone anvil[] = {{1, 1, 0.5f}, {2.76f, 0.6f, 0.35f}, {5.4f, 0.4f, 0.2f}, {8.93f, 0.25f, 0.12f}};
+            static const Overtone anvil[] = {
+                {1, 1, 0.5f}, {2.76f, 0.6f, 0.35f}, {5.4f, 0.4f, 0.2f}, {8.93f, 0.25f, 0.12f}};
             Overtones(into, start, 760 * tune, anvil, 4, 0.9, 0.3f * g, wrapped);
             break;
         }
@@ -449,7 +447,7 @@ void PlayDrum(Samples& into, Drum d, double start, float velocity, bool wrapped,
             for (int k = 0; k < 5; ++k) {
                 double at = start + 0.018 * k + 0.006 * jitter.Next();
                 Overtones(into, std::max(0.0, at), 4800 * tune * (1 + 0.04f * jitter.Next()), bell, 3, 0.14,
-                         0.09f * g * (1 - 0.12f * k), wrapped);
+                          0.09f * g * (1 - 0.12f * k), wrapped);
             }
             ShapedNoise(into, start, 0.2, 9000, 0.2f, Shape::High, 0.01f, 0.06f, 0.2f * g, seed + 9, wrapped);
             break;
@@ -530,9 +528,18 @@ void Filter::Step(float x) {
     high_ = x - k_ * v1 - v2;
 }
 
-float Filter::LowPass(float x) { Step(x); return low_; }
-float Filter::BandPass(float x) { Step(x); return band_; }
-float Filter::HighPass(float x) { Step(x); return high_; }
+float Filter::LowPass(float x) {
+    Step(x);
+    return low_;
+}
+float Filter::BandPass(float x) {
+    Step(x);
+    return band_;
+}
+float Filter::HighPass(float x) {
+    Step(x);
+    return high_;
+}
 
 namespace {
 
@@ -673,8 +680,7 @@ void FadeEnds(Samples& s, double in, double out) {
     for (size_t i = 0; i < b; ++i) s[s.size() - 1 - i] *= static_cast<float>(i) / b;
 }
 
-void NoteCache::Play(Samples& into, const Voice& v, double start, double gate, float hz, float velocity,
-                     bool wrapped) {
+void NoteCache::Play(Samples& into, const Voice& v, double start, double gate, float hz, float velocity, bool wrapped) {
     Key key{&v, -1, gate, hz, velocity, 0, 0};
     auto it = notes_.find(key);
     if (it == notes_.end()) {

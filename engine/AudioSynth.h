@@ -48,35 +48,48 @@ struct Envelope {
 // One instrument's sound. A note plays for its gate plus the release.
 struct Voice {
     Wave wave = Wave::Square;
-    float pulseWidth = 0.5f;      // square only
-    int unison = 1;               // copies, spread over detuneCents
+    float pulseWidth = 0.5f;  // square only
+    int unison = 1;           // copies, spread over detuneCents
     float detuneCents = 0;
-    float octaveMix = 0;          // adds the same wave an octave below
+    float octaveMix = 0;  // adds the same wave an octave below
     Envelope env;
     float vibratoHz = 0, vibratoCents = 0, vibratoDelay = 0;
-    float glideFrom = 1;          // pitch starts at this ratio of the note...
-    float glideTime = 0;          // ...and reaches it after this long
-    float cutoffHz = 0;           // low-pass; 0 = none
-    float cutoffEnvHz = 0;        // added to the cutoff, following the envelope
-    float resonance = 0.2f;       // 0..0.95
-    float fmRatio = 0;            // > 0: sine carrier modulated at ratio x pitch
-    float fmIndex = 0;            // modulation depth at the start...
-    float fmDecay = 0.5f;         // ...decaying with this time constant
-    float noise = 0;              // breath or hiss mixed in, 0..1
-    float pluckDecay = 0;         // > 0: plucked string ringing this long (s, -60 dB)
-    float pluckBrightness = 0.5f; // 0 = dull thumb, 1 = bright pick
+    float glideFrom = 1;           // pitch starts at this ratio of the note...
+    float glideTime = 0;           // ...and reaches it after this long
+    float cutoffHz = 0;            // low-pass; 0 = none
+    float cutoffEnvHz = 0;         // added to the cutoff, following the envelope
+    float resonance = 0.2f;        // 0..0.95
+    float fmRatio = 0;             // > 0: sine carrier modulated at ratio x pitch
+    float fmIndex = 0;             // modulation depth at the start...
+    float fmDecay = 0.5f;          // ...decaying with this time constant
+    float noise = 0;               // breath or hiss mixed in, 0..1
+    float pluckDecay = 0;          // > 0: plucked string ringing this long (s, -60 dB)
+    float pluckBrightness = 0.5f;  // 0 = dull thumb, 1 = bright pick
     float gain = 1;
 };
 
 // Adds a note into `into` at `start` (seconds).
-void Play(Samples& into, const Voice& v, double start, double gate, float hz, float velocity = 1,
-          bool wrapped = false);
+void Play(Samples& into, const Voice& v, double start, double gate, float hz, float velocity = 1, bool wrapped = false);
 // Seconds a note sounds for: its gate plus the release (or the pluck's ring).
 double Sounding(const Voice& v, double gate);
 
 enum class Drum {
-    Kick, Snare, HatClosed, HatOpen, Clap, Shaker, TomLow, TomHigh, Rim, WoodBlock, Clank, Anvil,
-    SleighBells, Doum, Tek, Crash
+    Kick,
+    Snare,
+    HatClosed,
+    HatOpen,
+    Clap,
+    Shaker,
+    TomLow,
+    TomHigh,
+    Rim,
+    WoodBlock,
+    Clank,
+    Anvil,
+    SleighBells,
+    Doum,
+    Tek,
+    Crash
 };
 void PlayDrum(Samples& into, Drum d, double start, float velocity = 1, bool wrapped = false, float tune = 1,
               uint32_t seed = 7);
@@ -115,11 +128,11 @@ struct Sweep {
     float Hz(double t, double length) const;
 };
 // A tone sweeping in pitch with an envelope over `length` seconds.
-void Chirp(Samples& into, Wave w, Sweep pitch, double start, double length, const Envelope& env,
-           float gain = 1, float vibratoHz = 0, float vibratoDepth = 0);
+void Chirp(Samples& into, Wave w, Sweep pitch, double start, double length, const Envelope& env, float gain = 1,
+           float vibratoHz = 0, float vibratoDepth = 0);
 // Filtered noise: low-pass cutoff sweeping from/to, with an envelope.
-void NoiseBurst(Samples& into, double start, double length, const Envelope& env, Sweep cutoff,
-                float gain = 1, uint32_t seed = 3, float resonance = 0.1f);
+void NoiseBurst(Samples& into, double start, double length, const Envelope& env, Sweep cutoff, float gain = 1,
+                uint32_t seed = 3, float resonance = 0.1f);
 
 // Resonant state-variable filter.
 class Filter {

@@ -30,10 +30,10 @@ struct WorldRect {
 
 // What one camera sees in a window of a given size: the maths of drawing.
 struct CameraView {
-    Vec2 center{0, 0};             // world point at the middle of the window
-    float orthographicSize = 5.4f; // half the view height, world units
+    Vec2 center{0, 0};                            // world point at the middle of the window
+    float orthographicSize = 5.4f;                // half the view height, world units
     int screenWidth = 1920, screenHeight = 1080;  // pixels
-    float roll = 0;                // degrees the view is turned, anticlockwise
+    float roll = 0;                               // degrees the view is turned, anticlockwise
 
     float PixelsPerUnit() const;
     Vec2 WorldToScreen(Vec2 world) const;

@@ -67,8 +67,8 @@ void CharacterMotor2D::FixedUpdate() {
     }
     touchingWall = false;
     if (wallCheckDistance > 0) {
-        RaycastHit2D hit = scene().physics().Raycast(WorldPoint(wallCheck), object().right(), wallCheckDistance,
-                                                     WallMask(), false);
+        RaycastHit2D hit =
+            scene().physics().Raycast(WorldPoint(wallCheck), object().right(), wallCheckDistance, WallMask(), false);
         touchingWall = hit && &hit.collider->object() != &object();
     }
     ShowStateOnAnimator();

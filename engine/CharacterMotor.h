@@ -69,7 +69,7 @@ private:
     Vec2 WorldPoint(Vec2 local) const;
     Ref<RigidBody2D> body_;
     Vec2 smoothingVelocity_{};
-    Vec2 carried_{};  // the ground's velocity added in the last Move
+    Vec2 carried_{};                     // the ground's velocity added in the last Move
     std::vector<Collider2D*> overlaps_;  // kept, so the ground check allocates nothing
 };
 

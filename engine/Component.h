@@ -44,8 +44,8 @@ public:
     virtual void LateUpdate() {}   // every frame, after all frame updates
     virtual void OnCollisionEnter2D(const Collision2D&) {}
     virtual void OnTriggerEnter2D(Collider2D&) {}
-    virtual void OnEnable() {}     // object became active in the hierarchy
-    virtual void OnDisable() {}    // object stopped being active, or is destroyed
+    virtual void OnEnable() {}   // object became active in the hierarchy
+    virtual void OnDisable() {}  // object stopped being active, or is destroyed
     virtual void OnDestroy() {}
 
     Object& object() const { return *object_; }

@@ -20,12 +20,20 @@ constexpr size_t kControls = size_t(Control::Count);
 
 std::optional<Control> ControlForKey(SDL_Scancode key) {
     switch (key) {
-        case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: return Control::Left;
-        case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: return Control::Right;
-        case SDL_SCANCODE_SPACE: case SDL_SCANCODE_UP: case SDL_SCANCODE_W: return Control::Jump;
-        case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_RCTRL: case SDL_SCANCODE_J: return Control::Fire1;
-        case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: return Control::Crouch;
-        case SDL_SCANCODE_ESCAPE: case SDL_SCANCODE_P: return Control::Pause;
+        case SDL_SCANCODE_LEFT:
+        case SDL_SCANCODE_A: return Control::Left;
+        case SDL_SCANCODE_RIGHT:
+        case SDL_SCANCODE_D: return Control::Right;
+        case SDL_SCANCODE_SPACE:
+        case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_W: return Control::Jump;
+        case SDL_SCANCODE_LCTRL:
+        case SDL_SCANCODE_RCTRL:
+        case SDL_SCANCODE_J: return Control::Fire1;
+        case SDL_SCANCODE_DOWN:
+        case SDL_SCANCODE_S: return Control::Crouch;
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_P: return Control::Pause;
         default: return std::nullopt;
     }
 }
@@ -36,7 +44,8 @@ std::optional<Control> ControlForControllerButton(SDL_GameControllerButton butto
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Control::Right;
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Control::Crouch;
         case SDL_CONTROLLER_BUTTON_A: return Control::Jump;
-        case SDL_CONTROLLER_BUTTON_X: case SDL_CONTROLLER_BUTTON_B: return Control::Fire1;
+        case SDL_CONTROLLER_BUTTON_X:
+        case SDL_CONTROLLER_BUTTON_B: return Control::Fire1;
         case SDL_CONTROLLER_BUTTON_START: return Control::Pause;
         default: return std::nullopt;
     }
@@ -95,7 +104,8 @@ void Devices::Handle(const SDL_Event& e, Game& game) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 RefreshScreenSize();
-                if (onResize) onResize(ui ? ui->screenWidth() : e.window.data1, ui ? ui->screenHeight() : e.window.data2);
+                if (onResize)
+                    onResize(ui ? ui->screenWidth() : e.window.data1, ui ? ui->screenHeight() : e.window.data2);
             } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 ReleaseKeys(game);  // their releases would go to another window
                 if (ui) ui->CancelAll(game);

@@ -59,8 +59,8 @@ public:
     // the UI that gets pointers and typing.
     Window* window = nullptr;
     UISystem* ui = nullptr;
-    std::function<void()> onToggleOverlay;                 // F3
-    std::function<void(int width, int height)> onResize;    // drawing pixels
+    std::function<void()> onToggleOverlay;                // F3
+    std::function<void(int width, int height)> onResize;  // drawing pixels
 
     // Handles every waiting event; call from Game::pollInput. False once
     // the player asked to quit (window closed).

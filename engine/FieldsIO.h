@@ -43,8 +43,7 @@ nlohmann::json FieldsToJson(Component& c);
 // remembered, so the caller can refuse the ones no field took.
 class PropertyFieldSetter : public FieldVisitor {
 public:
-    PropertyFieldSetter(const nlohmann::json& properties, Scene* scene = nullptr)
-        : props_(properties), scene_(scene) {}
+    PropertyFieldSetter(const nlohmann::json& properties, Scene* scene = nullptr) : props_(properties), scene_(scene) {}
     void Field(std::string_view name, float& v) override;
     void Field(std::string_view name, int32_t& v) override;
     void Field(std::string_view name, bool& v) override;

@@ -36,14 +36,14 @@ public:
     void LateUpdate() override;
     UpdateGroup updateGroup() const override { return UpdateGroup::Camera; }
 
-    Ref<Object> follow;              // the target (null: stay)
-    Ref<BoxCollider2D> confiner;     // the area the view may show (null: anywhere)
-    Vec2 damping{0.25f, 0.35f};      // seconds to close most of the gap, per axis
-    Vec2 offset{2.0f, 1.0f};         // from the target to the view's centre (x mirrors with the target)
-    float orthographicSize = 5.4f;   // half the view height
-    float aspect = 16.0f / 9.0f;     // view width / height; taken from the game's screen when known
-    float noiseAmplitude = 0;        // largest wobble per axis, units (0: still)
-    float noiseFrequency = 20;       // wobbles per second
+    Ref<Object> follow;             // the target (null: stay)
+    Ref<BoxCollider2D> confiner;    // the area the view may show (null: anywhere)
+    Vec2 damping{0.25f, 0.35f};     // seconds to close most of the gap, per axis
+    Vec2 offset{2.0f, 1.0f};        // from the target to the view's centre (x mirrors with the target)
+    float orthographicSize = 5.4f;  // half the view height
+    float aspect = 16.0f / 9.0f;    // view width / height; taken from the game's screen when known
+    float noiseAmplitude = 0;       // largest wobble per axis, units (0: still)
+    float noiseFrequency = 20;      // wobbles per second
 
     // Puts the view on the target at once.
     void Cut();

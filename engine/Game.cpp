@@ -77,9 +77,7 @@ Game::~Game() {
 
 Game* Game::Current() { return current; }
 
-void Game::RegisterBuilder(const std::string& kind, SceneBuilder builder) {
-    builders_[kind] = std::move(builder);
-}
+void Game::RegisterBuilder(const std::string& kind, SceneBuilder builder) { builders_[kind] = std::move(builder); }
 
 void Game::ExtendBuilder(const std::string& kind, SceneBuilder more) {
     SceneBuilder first = builders_.count(kind) ? builders_[kind] : SceneBuilder();

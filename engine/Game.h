@@ -32,8 +32,8 @@ public:
 
 struct SceneEntry {
     std::string name;
-    std::string kind;   // which builder makes it ("level", "menu", ...)
-    std::string file;   // data file, relative to the content folder; may be empty
+    std::string kind;     // which builder makes it ("level", "menu", ...)
+    std::string file;     // data file, relative to the content folder; may be empty
     bool offered = true;  // false for test fixtures that players never see
 };
 
@@ -116,7 +116,11 @@ private:
     Input input_;
     ScreenInfo screen_;
     std::optional<int> pendingLoad_;
-    struct AsyncLoad { int index; int framesLeft; std::shared_ptr<AsyncOperation> op; };
+    struct AsyncLoad {
+        int index;
+        int framesLeft;
+        std::shared_ptr<AsyncOperation> op;
+    };
     std::optional<AsyncLoad> asyncLoad_;
     double accumulator_ = 0;
     float interpolation_ = 0;

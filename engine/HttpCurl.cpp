@@ -134,8 +134,8 @@ private:
             return {HttpResponse::Outcome::Completed, static_cast<int>(status), std::move(t.body), ""};
         }
         std::string why = t.tooLarge ? "reply too large" : (t.error[0] ? t.error : curl_easy_strerror(code));
-        auto outcome = code == CURLE_OPERATION_TIMEDOUT ? HttpResponse::Outcome::TimedOut
-                                                        : HttpResponse::Outcome::TransportError;
+        auto outcome =
+            code == CURLE_OPERATION_TIMEDOUT ? HttpResponse::Outcome::TimedOut : HttpResponse::Outcome::TransportError;
         return {outcome, 0, "", why};
     }
 

@@ -6,8 +6,8 @@
 namespace engine {
 
 namespace {
-constexpr std::array<const char*, static_cast<size_t>(Control::Count)> kNames = {
-    "Left", "Right", "Jump", "Fire1", "Crouch", "Pause"};
+constexpr std::array<const char*, static_cast<size_t>(Control::Count)> kNames = {"Left",  "Right",  "Jump",
+                                                                                 "Fire1", "Crouch", "Pause"};
 }
 
 std::optional<Control> ControlFromName(std::string_view name) {

@@ -26,10 +26,10 @@ public:
     enum class Source { Keyboard, Controller, Touch, Script, Count };
 
     // Readers (the game).
-    float GetAxisRaw(std::string_view axis) const;       // "Horizontal"
-    bool GetButtonDown(std::string_view button) const;   // pressed in this frame
-    bool GetButton(std::string_view button) const;       // held
-    bool GetButtonUp(std::string_view button) const;     // released in this frame
+    float GetAxisRaw(std::string_view axis) const;      // "Horizontal"
+    bool GetButtonDown(std::string_view button) const;  // pressed in this frame
+    bool GetButton(std::string_view button) const;      // held
+    bool GetButtonUp(std::string_view button) const;    // released in this frame
     bool Down(Control c) const { return latched_[Index(c)].down; }
     bool Held(Control c) const { return latched_[Index(c)].held; }
     bool Up(Control c) const { return latched_[Index(c)].up; }
@@ -47,8 +47,12 @@ public:
 
 private:
     static size_t Index(Control c) { return static_cast<size_t>(c); }
-    struct Pending { bool pressed = false, released = false; };
-    struct Latched { bool down = false, held = false, up = false; };
+    struct Pending {
+        bool pressed = false, released = false;
+    };
+    struct Latched {
+        bool down = false, held = false, up = false;
+    };
     static constexpr size_t kControls = static_cast<size_t>(Control::Count);
     static constexpr size_t kSources = static_cast<size_t>(Source::Count);
     bool HeldNow(size_t control) const;

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -84,20 +84,16 @@ Check Failed(sqlite3* db, int code) { return {code, sqlite3_errmsg(db)}; }
 Verdict Classify(int code) {
     if (code == kNewerVersion) return Verdict::Newer;
     switch (code & 0xff) {
-        case SQLITE_OK:
-            return Verdict::Good;
-        case SQLITE_READONLY:
-            return Verdict::ReadOnly;
+        case SQLITE_OK: return Verdict::Good;
+        case SQLITE_READONLY: return Verdict::ReadOnly;
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
         case SQLITE_NOMEM:
         case SQLITE_IOERR:
         case SQLITE_FULL:
         case SQLITE_INTERRUPT:
-        case SQLITE_PROTOCOL:
-            return Verdict::Busy;
-        default:
-            return Verdict::Damaged;
+        case SQLITE_PROTOCOL: return Verdict::Busy;
+        default: return Verdict::Damaged;
     }
 }
 
@@ -138,8 +134,7 @@ Check QuickCheck(sqlite3* db) {
         result = Failed(db, code);
     } else {
         auto first = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        if (!first || std::strcmp(first, "ok") != 0)
-            result = {SQLITE_CORRUPT, first ? first : "quick_check failed"};
+        if (!first || std::strcmp(first, "ok") != 0) result = {SQLITE_CORRUPT, first ? first : "quick_check failed"};
     }
     sqlite3_finalize(stmt);
     return result;
@@ -163,8 +158,7 @@ Check ReadRow(sqlite3_stmt* stmt, Values& values) {
 
 Check LoadEntries(sqlite3* db, Values& values) {
     sqlite3_stmt* stmt = nullptr;
-    int code = sqlite3_prepare_v2(db, "SELECT key, int_value, text_value FROM entries", -1, &stmt,
-                                  nullptr);
+    int code = sqlite3_prepare_v2(db, "SELECT key, int_value, text_value FROM entries", -1, &stmt, nullptr);
     Check result;
     while (code == SQLITE_OK && result.ok()) {
         code = sqlite3_step(stmt);
@@ -186,8 +180,7 @@ Check ReadStore(sqlite3* db, Values& values) {
     if (int code = PragmaInt(db, "PRAGMA user_version", version)) return Failed(db, code);
     if (version > kSchemaVersion)
         return {kNewerVersion, "written by a newer version of the game (layout " + std::to_string(version) + ")"};
-    if (version != kSchemaVersion)
-        return {SQLITE_NOTADB, "unknown layout version " + std::to_string(version)};
+    if (version != kSchemaVersion) return {SQLITE_NOTADB, "unknown layout version " + std::to_string(version)};
     if (Check check = QuickCheck(db); !check.ok()) return check;
     return LoadEntries(db, values);
 }
@@ -241,8 +234,7 @@ Inspection Inspect(const fs::path& file) {
     }
     // ...and when it cannot, opening the file as immutable still shows the
     // progress it holds, unsaved.
-    Inspection frozen =
-        InspectWith(FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    Inspection frozen = InspectWith(FileUri(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     if (frozen.verdict == Verdict::Good) {
         frozen.verdict = Verdict::ReadOnly;
     } else if (frozen.verdict == Verdict::ReadOnly || (frozen.code & 0xff) == SQLITE_CANTOPEN) {
@@ -303,8 +295,8 @@ size_t Utf8SequenceAt(const std::string& text, size_t i) {
         if ((byte(i + k) & 0xC0) != 0x80) return 0;
     unsigned char second = byte(i + 1);
     // Overlong forms, UTF-16 surrogates and code points past U+10FFFF.
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F))
         return 0;
     return length;
 }
@@ -366,8 +358,7 @@ std::string Timestamp() {
     return text;
 }
 
-int Upsert(sqlite3_stmt* stmt, const std::string& key,
-           const std::variant<int32_t, std::string>& value) {
+int Upsert(sqlite3_stmt* stmt, const std::string& key, const std::variant<int32_t, std::string>& value) {
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     if (auto number = std::get_if<int32_t>(&value)) {
         sqlite3_bind_int(stmt, 2, *number);
@@ -427,14 +418,14 @@ void KeyValueStore::Open() {
         Inspection found = InspectWith(file_.string(), SQLITE_OPEN_READONLY);
         if (found.verdict == Verdict::Good) values_ = std::move(found.values);
         lastError_ = "Another copy of the game has " + file_.string() + " open.";
-        CannotSave("Another copy of Hop Vault has this progress open, so this one saves nothing; close both "
-                   "and start one again to play on.");
+        CannotSave(
+            "Another copy of Hop Vault has this progress open, so this one saves nothing; close both "
+            "and start one again to play on.");
     } else if (HoldsNoData(file_)) {
         RemoveWithCompanions(file_);  // a 0-byte leftover and its journal: nothing of the player's
         StartFresh();
     } else if (!fs::is_regular_file(file_, ec)) {
-        lastError_ =
-            file_.string() + " is not a regular file; progress is kept for this session only.";
+        lastError_ = file_.string() + " is not a regular file; progress is kept for this session only.";
         CannotSave("Your progress cannot be saved: where it belongs there is a folder, not a file.");
     } else {
         OpenExisting();
@@ -507,8 +498,8 @@ void KeyValueStore::SetAsideAndStartFresh() {
     }
     const std::string keptAs = movedAsideTo_.filename().string();
     if (!moved || !StartFresh()) {
-        recoveryNotice_ = "Your saved progress could not be read; the old file was kept as " +
-                          keptAs + ", but new progress cannot be saved this time.";
+        recoveryNotice_ = "Your saved progress could not be read; the old file was kept as " + keptAs +
+                          ", but new progress cannot be saved this time.";
         CannotSave(recoveryNotice_);
         return;
     }
@@ -526,8 +517,7 @@ bool KeyValueStore::StartFresh() {
     RemoveWithCompanions(fresh);
     Check check;
     {
-        Connection connection =
-            OpenConnection(fresh.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, check);
+        Connection connection = OpenConnection(fresh.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, check);
         if (connection) {
             char* message = nullptr;
             const std::string schema = CreateSchemaSql();
@@ -548,8 +538,8 @@ bool KeyValueStore::StartFresh() {
         connection = OpenConnection(file_.string(), SQLITE_OPEN_READWRITE, check);
     }
     if (!check.ok()) {
-        lastError_ = "Could not create " + file_.string() + ": " + check.why +
-                     "; progress is kept for this session only.";
+        lastError_ =
+            "Could not create " + file_.string() + ": " + check.why + "; progress is kept for this session only.";
         CannotSave("Your progress cannot be saved: its file cannot be made (" + check.why + ").");
         return false;
     }
@@ -563,11 +553,9 @@ bool KeyValueStore::Attach(std::unique_ptr<Db> db) {
     // it is, which the pragma tolerates.
     sqlite3_exec(handle, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     sqlite3_exec(handle, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-    int code =
-        sqlite3_prepare_v3(handle, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &db->upsert, nullptr);
+    int code = sqlite3_prepare_v3(handle, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &db->upsert, nullptr);
     if (code != SQLITE_OK) {
-        lastError_ =
-            "Could not prepare writes to " + file_.string() + ": " + sqlite3_errmsg(handle);
+        lastError_ = "Could not prepare writes to " + file_.string() + ": " + sqlite3_errmsg(handle);
         CannotSave("Your progress cannot be saved: " + lastError_);
         return false;
     }
@@ -622,9 +610,7 @@ bool KeyValueStore::HasKey(const std::string& key) const { return values_.count(
 
 void KeyValueStore::SetInt(const std::string& key, int32_t value) { Write(key, value); }
 
-void KeyValueStore::SetString(const std::string& key, const std::string& value) {
-    Write(key, value);
-}
+void KeyValueStore::SetString(const std::string& key, const std::string& value) { Write(key, value); }
 
 void KeyValueStore::Write(const std::string& key, const Value& value) {
     values_[key] = value;
@@ -642,8 +628,8 @@ void KeyValueStore::Flush() {
         return;
     }
     if (int code = CommitUnsaved()) {
-        lastError_ = std::string("Could not save: ") + sqlite3_errstr(code) + " (" +
-                     sqlite3_errmsg(db_->connection.get()) + ")";
+        lastError_ =
+            std::string("Could not save: ") + sqlite3_errstr(code) + " (" + sqlite3_errmsg(db_->connection.get()) + ")";
         if (!writesFailing_) {
             writesFailing_ = true;
             Tell("Progress not saved (" + std::string(sqlite3_errstr(code)) + "): kept, and tried again.");
@@ -691,10 +677,8 @@ nlohmann::json KeyValueStore::ToJson() const {
     nlohmann::json all = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
         const std::string name = IsValidUtf8(key) ? key : RepairedUtf8(key);
-        if (auto text = std::get_if<std::string>(&value))
-            all[name] = IsValidUtf8(*text) ? *text : RepairedUtf8(*text);
-        else
-            all[name] = std::get<int32_t>(value);
+        if (auto text = std::get_if<std::string>(&value)) all[name] = IsValidUtf8(*text) ? *text : RepairedUtf8(*text);
+        else all[name] = std::get<int32_t>(value);
     }
     return all;
 }

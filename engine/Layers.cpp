@@ -34,12 +34,9 @@ bool SetName(int layer, const std::string& name) {
     std::string refusal;
     if (layer < kFirstGameLayer || layer >= kCount)
         refusal = "a game names layers " + std::to_string(kFirstGameLayer) + ".." + std::to_string(kCount - 1);
-    else if (name.empty())
-        refusal = "a layer's name cannot be empty";
-    else if (!Table()[layer].empty())
-        refusal = "it is already \"" + Table()[layer] + "\"";
-    else if (FromName(name) >= 0)
-        refusal = "layer " + std::to_string(FromName(name)) + " has that name";
+    else if (name.empty()) refusal = "a layer's name cannot be empty";
+    else if (!Table()[layer].empty()) refusal = "it is already \"" + Table()[layer] + "\"";
+    else if (FromName(name) >= 0) refusal = "layer " + std::to_string(FromName(name)) + " has that name";
     if (!refusal.empty()) {
         platform::LogWarning("Layers::SetName(" + std::to_string(layer) + ", \"" + name + "\"): " + refusal);
         return false;
@@ -70,8 +67,7 @@ Mask MaskOf(std::initializer_list<const char*> names) {
         int layer = FromName(n ? n : "");
         if (layer < 0)
             platform::LogWarning(std::string("Layers::MaskOf: unknown layer \"") + (n ? n : "") + "\" left out");
-        else
-            m |= Bit(layer);
+        else m |= Bit(layer);
     }
     return m;
 }

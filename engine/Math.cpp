@@ -24,8 +24,7 @@ Mat3 Mat3::Transposed() const {
 
 Mat3 Mat3::Inverse() const {
     const Mat3& a = *this;
-    float det = a(0, 0) * (a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1)) -
-                a(0, 1) * (a(1, 0) * a(2, 2) - a(1, 2) * a(2, 0)) +
+    float det = a(0, 0) * (a(1, 1) * a(2, 2) - a(1, 2) * a(2, 1)) - a(0, 1) * (a(1, 0) * a(2, 2) - a(1, 2) * a(2, 0)) +
                 a(0, 2) * (a(1, 0) * a(2, 1) - a(1, 1) * a(2, 0));
     if (std::fabs(det) < 1e-12f) return Mat3{std::array<float, 9>{0, 0, 0, 0, 0, 0, 0, 0, 0}};
     float inv = 1.0f / det;

@@ -30,10 +30,8 @@ void Object::SetActive(bool active) {
     bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = active;
     if (!parentActive) return;  // nothing changes in the hierarchy
-    if (active)
-        scene_->OnActivated(*this);
-    else
-        scene_->OnDeactivated(*this);
+    if (active) scene_->OnActivated(*this);
+    else scene_->OnDeactivated(*this);
 }
 
 void Object::SetParent(Object* parent, bool keepWorldTransform) {
@@ -71,12 +69,18 @@ bool Object::IsDescendantOf(const Object* ancestor) const {
 
 void Object::TouchTransform() { ++transformVersion_; }
 
-void Object::SetLocalPosition(Vec3 p) { localPosition_ = p; TouchTransform(); }
+void Object::SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    TouchTransform();
+}
 void Object::SetLocalRotation(Vec3 d) {
     localRotation_ = {WrapDegrees(d.x), WrapDegrees(d.y), WrapDegrees(d.z)};
     TouchTransform();
 }
-void Object::SetLocalScale(Vec3 s) { localScale_ = s; TouchTransform(); }
+void Object::SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    TouchTransform();
+}
 
 Mat3 Object::WorldLinear() const {
     Mat3 local = Mat3::FromEuler(localRotation_) * Mat3::Scale(localScale_);
@@ -88,9 +92,7 @@ static Mat3 WorldRotationOnly(const Object& o) {
     return o.parent() ? WorldRotationOnly(*o.parent()) * r : r;
 }
 
-Vec3 Object::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vec3 Object::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 Vec3 Object::rotation() const {
     if (!parent_) return localRotation_;

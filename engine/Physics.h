@@ -66,9 +66,9 @@ constexpr int kFirstGameLayer = 8;  // 0..7 are the engine's
 // name another layer already has; naming a layer again with its own name
 // does nothing. Returns whether the layer has the name now.
 bool SetName(int layer, const std::string& name);
-int FromName(const std::string& name);      // -1 when unknown
-std::string Name(int layer);                // "" when unnamed
-std::vector<std::string> Names();           // all named layers, by number
+int FromName(const std::string& name);  // -1 when unknown
+std::string Name(int layer);            // "" when unnamed
+std::vector<std::string> Names();       // all named layers, by number
 using Mask = uint32_t;
 constexpr Mask All = 0xFFFFFFFFu;
 constexpr Mask Bit(int layer) { return layer >= 0 && layer < kCount ? 1u << layer : 0u; }
@@ -118,7 +118,7 @@ public:
     void SetMass(float kg);
     float gravityScale() const { return gravityScale_; }
     void SetGravityScale(float s);
-    float drag() const { return drag_; }          // linear damping
+    float drag() const { return drag_; }  // linear damping
     void SetDrag(float d);
     float angularDrag() const { return angularDrag_; }
     void SetAngularDrag(float d);
@@ -130,14 +130,14 @@ public:
     // State.
     Vec2 velocity() const;
     void SetVelocity(Vec2 v);
-    float angularVelocity() const;                // degrees per second
+    float angularVelocity() const;  // degrees per second
     void SetAngularVelocity(float degPerSec);
-    Vec2 position() const;                        // of the body, world units
+    Vec2 position() const;  // of the body, world units
     // Newtons, applied over the next physics step: F on mass m changes the
     // velocity by F/m * 0.02 s. Dynamic bodies only.
     void AddForce(Vec2 force);
-    void AddImpulse(Vec2 impulse);                // newton-seconds; changes velocity at once
-    void AddTorque(float torque);                 // newton-metres, over the next step
+    void AddImpulse(Vec2 impulse);  // newton-seconds; changes velocity at once
+    void AddTorque(float torque);   // newton-metres, over the next step
     // Moves the body at once (teleport); the object follows. Moving the
     // object by code (Object::SetPosition) does the same at the next step.
     void MovePosition(Vec2 p);
@@ -145,7 +145,7 @@ public:
     // Where to draw the body: between the last two physics steps
     // (alpha = Game::interpolation()).
     Vec2 InterpolatedPosition(float alpha) const;
-    float InterpolatedAngle(float alpha) const;   // degrees, in-plane turn
+    float InterpolatedAngle(float alpha) const;  // degrees, in-plane turn
 
     // Used by the physics world.
     b2Body* body() const { return body_; }
@@ -160,10 +160,10 @@ private:
     void CreateBody();
     void DestroyBody();
     void ApplyMass();
-    void SyncFromObject();     // before a step: follow an object moved by code
-    void SyncToObject();       // after a step: carry the object along
+    void SyncFromObject();  // before a step: follow an object moved by code
+    void SyncToObject();    // after a step: carry the object along
     void RecordPose();
-    void Forget();             // the world went away; the body with it
+    void Forget();                   // the world went away; the body with it
     void ApplyGlide(float seconds);  // just before the world steps
     void EndGlide();
     BodyType type_ = BodyType::Dynamic;
@@ -179,7 +179,7 @@ private:
     uint32_t syncedVersion_ = 0;
     Vec2 frozenPosition_{};
     Vec2 pendingVelocity_{};
-    float pendingAngularVelocity_ = 0;    // radians per second
+    float pendingAngularVelocity_ = 0;  // radians per second
     // A kinematic body moved a little by code: where it glides in this step,
     // and the velocities it had before gliding began.
     bool glidePending_ = false, gliding_ = false;
@@ -206,7 +206,7 @@ public:
     Vec2 offset() const { return offset_; }
     void SetOffset(Vec2 o);
     // Surface, read again at every step ("friction", "bounciness" fields).
-    float friction = 0.0f;   // characters slide along walls instead of sticking
+    float friction = 0.0f;  // characters slide along walls instead of sticking
     float bounciness = 0.0f;
     // The body this collider belongs to (null for static geometry).
     RigidBody2D* attachedRigidbody() const;
@@ -249,7 +249,7 @@ protected:
     b2Body* ownBody_ = nullptr;  // the static body of a collider without a rigid body
     RigidBody2D* attachedBody_ = nullptr;
     PhysicsWorld* world_ = nullptr;
-    bool live_ = false;          // awake, and the object active
+    bool live_ = false;  // awake, and the object active
     int filterLayer_ = -1;
     uint32_t filterVersion_ = 0;
     uint32_t placedVersion_ = 0;
@@ -332,14 +332,13 @@ public:
     size_t OverlapCircleAll(Vec2 center, float radius, std::vector<Collider2D*>& results,
                             Layers::Mask mask = Layers::All, bool includeTriggers = true);
     // One overlapping collider, or null.
-    Collider2D* OverlapCircle(Vec2 center, float radius, Layers::Mask mask = Layers::All,
-                              bool includeTriggers = true);
+    Collider2D* OverlapCircle(Vec2 center, float radius, Layers::Mask mask = Layers::All, bool includeTriggers = true);
 
     // Driven by the game loop, in this order, once per physics step.
-    void BeforeStep();       // objects moved by code carry their bodies along
+    void BeforeStep();  // objects moved by code carry their bodies along
     void Step(float seconds);
-    void AfterStep();        // bodies carry their objects
-    void DispatchContacts(); // enter events of the step, to live components only
+    void AfterStep();         // bodies carry their objects
+    void DispatchContacts();  // enter events of the step, to live components only
 
     b2World& world();
     Scene& scene() { return scene_; }

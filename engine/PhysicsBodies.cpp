@@ -1,8 +1,8 @@
 // RigidBody2D: the settings and state of one b2Body, and how the body and
 // its object follow each other around a physics step.
 #include "engine/Physics.h"
-#include "engine/Platform.h"
 #include "engine/PhysicsDetail.h"
+#include "engine/Platform.h"
 #include "engine/Scene.h"
 
 #include <algorithm>
@@ -160,10 +160,8 @@ Vec2 RigidBody2D::velocity() const { return body_ ? FromB2(body_->GetLinearVeloc
 void RigidBody2D::SetVelocity(Vec2 v) {
     if (constraints_.freezePositionX) v.x = 0;
     if (constraints_.freezePositionY) v.y = 0;
-    if (body_)
-        body_->SetLinearVelocity(ToB2(v));
-    else
-        pendingVelocity_ = v;
+    if (body_) body_->SetLinearVelocity(ToB2(v));
+    else pendingVelocity_ = v;
 }
 
 float RigidBody2D::angularVelocity() const {
@@ -172,10 +170,8 @@ float RigidBody2D::angularVelocity() const {
 
 void RigidBody2D::SetAngularVelocity(float degPerSec) {
     if (constraints_.freezeRotation) degPerSec = 0;  // Box2D would still turn a fixed-rotation body
-    if (body_)
-        body_->SetAngularVelocity(degPerSec * kDegToRad);
-    else
-        pendingAngularVelocity_ = degPerSec * kDegToRad;
+    if (body_) body_->SetAngularVelocity(degPerSec * kDegToRad);
+    else pendingAngularVelocity_ = degPerSec * kDegToRad;
 }
 
 Vec2 RigidBody2D::position() const { return body_ ? FromB2(body_->GetPosition()) : object().position().xy(); }

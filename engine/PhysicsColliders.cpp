@@ -2,8 +2,8 @@
 // static body of their own, rebuilt whenever the shape, the flags or the
 // object's placement on the body change.
 #include "engine/Physics.h"
-#include "engine/Platform.h"
 #include "engine/PhysicsDetail.h"
+#include "engine/Platform.h"
 #include "engine/Scene.h"
 
 #include <algorithm>
@@ -240,7 +240,8 @@ void BoxCollider2D::Fields(FieldVisitor& v) {
 void BoxCollider2D::SetSize(Vec2 s) {
     if (!(s.x > 0) || !(s.y > 0) || !std::isfinite(s.x) || !std::isfinite(s.y)) {
         std::ostringstream line;
-        line << "BoxCollider2D on \"" << object().name() << "\": size must be positive, got " << s << "; kept " << size_;
+        line << "BoxCollider2D on \"" << object().name() << "\": size must be positive, got " << s << "; kept "
+             << size_;
         platform::LogWarning(line.str());
         return;
     }

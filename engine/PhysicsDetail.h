@@ -37,9 +37,7 @@ inline float TurnSign(const Mat3& rotation) {
     return det < 0 ? -1.0f : 1.0f;
 }
 
-inline Pose PoseOf(const Object& o) {
-    return {o.position().xy(), PlanarAngle(Mat3::FromEuler(o.rotation()))};
-}
+inline Pose PoseOf(const Object& o) { return {o.position().xy(), PlanarAngle(Mat3::FromEuler(o.rotation()))}; }
 
 // Grows whenever the object or any ancestor is moved, turned or scaled.
 inline uint32_t ChainVersion(const Object& o) {

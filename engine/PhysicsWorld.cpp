@@ -104,7 +104,8 @@ size_t PhysicsWorld::ApproximateBytes() {
                    size_t(w.GetTreeHeight() > 0 ? w.GetProxyCount() * 2 : 0) * sizeof(b2TreeNode);
     for (b2Body* b = w.GetBodyList(); b; b = b->GetNext())
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
-            bytes += sizeof(b2Fixture) + sizeof(b2PolygonShape) + size_t(f->GetShape()->GetChildCount()) * sizeof(b2FixtureProxy);
+            bytes += sizeof(b2Fixture) + sizeof(b2PolygonShape) +
+                     size_t(f->GetShape()->GetChildCount()) * sizeof(b2FixtureProxy);
     return bytes;
 }
 
@@ -143,9 +144,8 @@ void PhysicsWorld::ReleaseSceneParts() {
 void PhysicsWorld::AdoptOrphans() {
     auto& orphans = Orphans();
     if (orphans.empty()) return;
-    auto mine = std::stable_partition(orphans.begin(), orphans.end(), [&](const Ref<Component>& r) {
-        return r && &r->scene() != &scene_;
-    });
+    auto mine = std::stable_partition(orphans.begin(), orphans.end(),
+                                      [&](const Ref<Component>& r) { return r && &r->scene() != &scene_; });
     std::vector<Ref<Component>> adopted(mine, orphans.end());
     orphans.erase(mine, orphans.end());
     // Bodies first, so that their colliders go onto them.

@@ -252,9 +252,7 @@ PlatformServices RecordingServices(uint64_t clockTicks, bool echoLog, const std:
 
 std::unique_ptr<WallClockService> ClockStartingAt(uint64_t ticks) { return std::make_unique<SetClock>(ticks); }
 
-void SetWallClock(uint64_t ticks) {
-    Current().services.clock = ClockStartingAt(ticks);
-}
+void SetWallClock(uint64_t ticks) { Current().services.clock = ClockStartingAt(ticks); }
 
 void InstallRecording() { Install(RecordingServices(DefaultRecordedClockTicks())); }
 

@@ -80,10 +80,24 @@ struct PlatformServices {
 // Every call the recording services received, in order, with the frame
 // (Time::frameSerial) it came in.
 struct PlatformRecord {
-    struct Toast { uint64_t frame; std::string text; ToastLength length; };
-    struct Url { uint64_t frame; std::string url; };
-    struct Shared { uint64_t frame; std::string text; };
-    struct LogLine { uint64_t frame; LogLevel level; std::string message; };
+    struct Toast {
+        uint64_t frame;
+        std::string text;
+        ToastLength length;
+    };
+    struct Url {
+        uint64_t frame;
+        std::string url;
+    };
+    struct Shared {
+        uint64_t frame;
+        std::string text;
+    };
+    struct LogLine {
+        uint64_t frame;
+        LogLevel level;
+        std::string message;
+    };
     std::vector<Toast> toasts;
     std::vector<Url> urls;  // links handed on (a refused one shows as a log warning)
     std::vector<Shared> shared;

@@ -27,8 +27,7 @@ float Range(float min, float max) {
 
 float Value() { return Range(0.0f, 1.0f); }
 
-int32_t RangeOtherThan(int32_t& last, int32_t min, int32_t max,
-                       const std::function<int32_t(int32_t, int32_t)>& draw) {
+int32_t RangeOtherThan(int32_t& last, int32_t min, int32_t max, const std::function<int32_t(int32_t, int32_t)>& draw) {
     const bool another = max - min >= 2 || (max - min == 1 && min != last);
     if (!another) return last = min;
     int32_t n;

@@ -20,8 +20,7 @@ float Value();  // [0, 1)
 // in [min, max)), and kept in `last`: a background or a view never shows
 // twice in a row. A range holding no number but `last` gives min instead of
 // drawing for ever.
-int32_t RangeOtherThan(int32_t& last, int32_t min, int32_t max,
-                       const std::function<int32_t(int32_t, int32_t)>& draw);
+int32_t RangeOtherThan(int32_t& last, int32_t min, int32_t max, const std::function<int32_t(int32_t, int32_t)>& draw);
 
 constexpr uint64_t kHeadlessSeed = 20261223;
 

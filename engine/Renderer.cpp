@@ -59,7 +59,9 @@ struct DrawItem {
 // them through a GL texture when it can, which loads the whole GL driver
 // (tens of MB, and a machine that falls back to software has no usable GL
 // anyway): the window system's own copy is what such a machine uses.
-void PresentSoftwareFramesDirectly() { SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT); }
+void PresentSoftwareFramesDirectly() {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
 
 }  // namespace
 
@@ -274,10 +276,8 @@ void Renderer::DrawWorld(const Scene& scene, float interpolation) {
         if (!o->activeInHierarchy()) continue;
         for (const auto& c : o->components()) {
             if (!c->enabled) continue;
-            if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get()))
-                items.push_back({s->sortingOrder, i, s, 0});
-            else if (auto* m = dynamic_cast<const Tilemap*>(c.get()))
-                items.push_back({m->sortingOrder, i, m, 1});
+            if (auto* s = dynamic_cast<const SpriteRenderer*>(c.get())) items.push_back({s->sortingOrder, i, s, 0});
+            else if (auto* m = dynamic_cast<const Tilemap*>(c.get())) items.push_back({m->sortingOrder, i, m, 1});
             else if (auto* l = dynamic_cast<const TextLabel*>(c.get()); l && !UnderCanvas(*o))
                 items.push_back({l->sortingOrder, i, l, 2});
         }
@@ -315,8 +315,10 @@ void Renderer::DrawSprite(const SpriteRenderer& r, const BodyMotion& motion) {
                    toScreen(lo.x, lo.y + area.y)};
     float minX = box[0].x, maxX = box[0].x, minY = box[0].y, maxY = box[0].y;
     for (Vec2 p : box) {
-        minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
     }
     if (maxX < 0 || minX > width_ || maxY < 0 || minY > height_) return;
 
@@ -336,16 +338,21 @@ void Renderer::DrawSprite(const SpriteRenderer& r, const BodyMotion& motion) {
         float det = axes.x.x * axes.y.y - axes.y.x * axes.x.y;
         if (std::fabs(det) > 1e-12f) {
             WorldRect visible = view_.VisibleRect();
-            Vec2 corners[4] = {visible.min, {visible.max.x, visible.min.y}, visible.max, {visible.min.x, visible.max.y}};
+            Vec2 corners[4] = {
+                visible.min, {visible.max.x, visible.min.y}, visible.max, {visible.min.x, visible.max.y}};
             float ilo = 1e30f, ihi = -1e30f, jlo = 1e30f, jhi = -1e30f;
             for (Vec2 c : corners) {
                 Vec2 d = c - origin;  // back into the sprite's local space
                 float lx = (d.x * axes.y.y - d.y * axes.y.x) / det, ly = (axes.x.x * d.y - axes.x.y * d.x) / det;
-                ilo = std::min(ilo, (lx - lo.x) / s.size.x); ihi = std::max(ihi, (lx - lo.x) / s.size.x);
-                jlo = std::min(jlo, (ly - lo.y) / s.size.y); jhi = std::max(jhi, (ly - lo.y) / s.size.y);
+                ilo = std::min(ilo, (lx - lo.x) / s.size.x);
+                ihi = std::max(ihi, (lx - lo.x) / s.size.x);
+                jlo = std::min(jlo, (ly - lo.y) / s.size.y);
+                jhi = std::max(jhi, (ly - lo.y) / s.size.y);
             }
-            firstI = std::max(firstI, int(std::floor(ilo))); lastI = std::min(lastI, int(std::floor(ihi)));
-            firstJ = std::max(firstJ, int(std::floor(jlo))); lastJ = std::min(lastJ, int(std::floor(jhi)));
+            firstI = std::max(firstI, int(std::floor(ilo)));
+            lastI = std::min(lastI, int(std::floor(ihi)));
+            firstJ = std::max(firstJ, int(std::floor(jlo)));
+            lastJ = std::min(lastJ, int(std::floor(jhi)));
         }
     }
     SDL_Texture* texture = t.texture;
@@ -583,7 +590,8 @@ void Renderer::DrawLayoutRim(TextRenderer::Layout layout, Vec2 topLeft, Vec2 sca
         piece.color = rim;
         piece.color.a *= alpha;
     }
-    const Vec2 directions[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+    const Vec2 directions[] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                               {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
     for (Vec2 d : directions) DrawLayout(layout, topLeft + d * width, scale, 1);
 }
 

@@ -123,7 +123,7 @@ public:
         int labels = 0;      // world and UI labels drawn
         int uiElements = 0;  // UI images drawn
         int quads = 0;
-        int batches = 0;     // draw calls sent
+        int batches = 0;  // draw calls sent
     };
     const FrameStats& stats() const { return stats_; }
     FrameStats& mutableStats() { return stats_; }
@@ -152,7 +152,12 @@ private:
     int outputWidth_ = 0, outputHeight_ = 0;
     PlayArea area_;
     std::unique_ptr<TextureCache> textures_;
-    struct Streaming { SDL_Texture* texture; uint32_t format; int width, height; int idleFrames; };
+    struct Streaming {
+        SDL_Texture* texture;
+        uint32_t format;
+        int width, height;
+        int idleFrames;
+    };
     std::map<const void*, Streaming> streaming_;
     std::unique_ptr<TextRenderer> text_;
     CameraView view_;

@@ -26,8 +26,8 @@ using RoutineId = uint64_t;
 struct Wait {
     enum class Kind { None, GameSeconds, RealSeconds, NextFrame, Until, Child };
     Kind kind = Kind::None;
-    double seconds = 0;      // asked length
-    double until = 0;        // deadline on the clock of its kind, set on suspend
+    double seconds = 0;  // asked length
+    double until = 0;    // deadline on the clock of its kind, set on suspend
     std::function<bool()> condition = {};
 };
 
@@ -36,9 +36,7 @@ public:
     struct promise_type {
         Wait wait;
         std::coroutine_handle<promise_type> child;  // a routine awaited by this one
-        Routine get_return_object() {
-            return Routine{std::coroutine_handle<promise_type>::from_promise(*this)};
-        }
+        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

@@ -98,13 +98,19 @@ void RoutineScheduler::Resume() {
     for (size_t i = 0; i < count && i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (!e.handle || e.stopped) continue;
-        if (!e.ownerRef) { e.stopped = true; continue; }
+        if (!e.ownerRef) {
+            e.stopped = true;
+            continue;
+        }
         if (e.startedFrame == frame) continue;
         RoutineId id = e.id;
         bool ended = Step(e, false);
         if (ended) {
             for (auto& x : entries_)
-                if (x.id == id) { x.stopped = true; break; }
+                if (x.id == id) {
+                    x.stopped = true;
+                    break;
+                }
         }
     }
     --depth_;
@@ -137,8 +143,7 @@ void RoutineScheduler::Compact() {
     for (auto& e : entries_) {
         if (e.stopped && e.handle && e.id != running_) Destroy(e);
     }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const Entry& e) { return !e.handle; }),
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.handle; }),
                    entries_.end());
 }
 

@@ -220,9 +220,8 @@ void Scene::RunStarts() {
             c->started_ = true;
             c->Start();
         }
-        if (std::all_of(pendingStart_.begin(), pendingStart_.end(), [](auto& r) {
-                return !r.get() || !r->object().activeInHierarchy();
-            }))
+        if (std::all_of(pendingStart_.begin(), pendingStart_.end(),
+                        [](auto& r) { return !r.get() || !r->object().activeInHierarchy(); }))
             break;
     }
 }
@@ -252,10 +251,8 @@ void Scene::ForEachLiveComponentInGroupOrder(F&& f) {
     std::vector<Component*>& parts = engineParts_;
     parts.clear();
     ForEachLiveComponent([&](Component& c) {
-        if (c.updateGroup() == UpdateGroup::Behaviour)
-            f(c);
-        else
-            parts.push_back(&c);
+        if (c.updateGroup() == UpdateGroup::Behaviour) f(c);
+        else parts.push_back(&c);
     });
     std::stable_sort(parts.begin(), parts.end(),
                      [](Component* a, Component* b) { return a->updateGroup() < b->updateGroup(); });
@@ -280,10 +277,8 @@ void Scene::RunDelayedDestroys() {
     delayed_.clear();
     for (auto& d : due) {
         if (!d.object) continue;
-        if (now + 1e-9 >= d.at)
-            DestroyNow(d.object.get());
-        else
-            delayed_.push_back(d);
+        if (now + 1e-9 >= d.at) DestroyNow(d.object.get());
+        else delayed_.push_back(d);
     }
 }
 

@@ -12,9 +12,9 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -82,7 +82,7 @@ public:
     TweenSet& tweens() { return *tweens_; }
 
     // Driven by the game loop.
-    void WakeAll();          // after loading: Awake of everything active
+    void WakeAll();  // after loading: Awake of everything active
     void RunStarts();
     void RunFixedUpdates();
     void RunUpdates();
@@ -119,11 +119,14 @@ private:
     uint64_t nextSerial_ = 1;  // > 0 while a template builds: its parts wake together
     std::vector<Ref<Component>> pendingStart_;
     std::vector<std::unique_ptr<Object>> owned_;
-    std::vector<Object*> objects_;  // live objects in creation order
+    std::vector<Object*> objects_;         // live objects in creation order
     std::vector<Component*> engineParts_;  // scratch of the frame passes
     std::unordered_map<std::string, std::vector<Object*>> byTag_;
     std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed, freed after the step
-    struct Delayed { Ref<Object> object; double at; };
+    struct Delayed {
+        Ref<Object> object;
+        double at;
+    };
     std::vector<Delayed> delayed_;
     // Held by pointer so that this header needs only the JSON library's declarations.
     std::map<std::string, std::unique_ptr<const nlohmann::json>> classDefaults_;

@@ -42,8 +42,10 @@ int ClipUprightBlock(const ClipVertex* in, const ClipRect& rect, ClipVertex* out
     constexpr float kPixelSlack = 1e-3f, kUvSlack = 1e-5f;
     float x0 = in[0].at.x, x1 = x0, y0 = in[0].at.y, y1 = y0;
     for (int k = 1; k < 4; ++k) {
-        x0 = std::min(x0, in[k].at.x); x1 = std::max(x1, in[k].at.x);
-        y0 = std::min(y0, in[k].at.y); y1 = std::max(y1, in[k].at.y);
+        x0 = std::min(x0, in[k].at.x);
+        x1 = std::max(x1, in[k].at.x);
+        y0 = std::min(y0, in[k].at.y);
+        y1 = std::max(y1, in[k].at.y);
     }
     if (x1 - x0 <= kPixelSlack || y1 - y0 <= kPixelSlack) return -1;
     // The texture coordinate at each edge, the same at both its corners.
@@ -120,7 +122,8 @@ bool SafeForSoftwareFill(const ClipVertex& a, const ClipVertex& b, const ClipVer
     double doubledArea = std::fabs(double(ab.x) * ac.y - double(ab.y) * ac.x);
     double texel = 1;
     for (const ClipVertex* v : {&a, &b, &c})
-        texel = std::max({texel, std::fabs(double(v->uv.x) * texturePixels.x) + 1, std::fabs(double(v->uv.y) * texturePixels.y) + 1});
+        texel = std::max({texel, std::fabs(double(v->uv.x) * texturePixels.x) + 1,
+                          std::fabs(double(v->uv.y) * texturePixels.y) + 1});
     return 4 * (doubledArea + 1) * texel < double(1 << 30);
 }
 

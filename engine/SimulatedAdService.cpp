@@ -126,7 +126,10 @@ std::vector<AdPlacementState> SimulatedAdService::Placements() const {
 std::optional<AdVideoState> SimulatedAdService::Video() const {
     if (!video_) return std::nullopt;
     const Playing& v = *video_;
-    return AdVideoState{v.placement, AdOutcomeName(v.outcome), v.elapsed, v.length,
+    return AdVideoState{v.placement,
+                        AdOutcomeName(v.outcome),
+                        v.elapsed,
+                        v.length,
                         v.elapsed + kSlack >= skipAfterSeconds && v.elapsed + kSlack < v.length,
                         v.elapsed + kSlack >= v.length};
 }

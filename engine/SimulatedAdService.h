@@ -58,7 +58,7 @@ protected:
 private:
     struct Placement {
         AdPlan plan;
-        size_t turn = 0;     // index of the next advert's outcome
+        size_t turn = 0;  // index of the next advert's outcome
         bool ready = false;
         double readyIn = -1;  // seconds until ready; < 0: not loading
         int shows = 0;

@@ -34,7 +34,7 @@ public:
     void Fields(FieldVisitor& v) override;
     Sprite sprite;
     Color color = Color::White();
-    int sortingOrder = 0;   // higher draws later (on top)
+    int sortingOrder = 0;  // higher draws later (on top)
     bool flipX = false;
     bool flipY = false;
     // Repeats the sprite across `tiledSize` world units (backdrops); 0 = off.

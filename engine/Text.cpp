@@ -77,22 +77,26 @@ std::optional<Tag> ReadTag(std::string_view inside, const TextStyle& current) {
 
 void Append(std::vector<TextRun>& runs, std::string_view text, const TextStyle& style) {
     if (text.empty()) return;
-    if (!runs.empty() && runs.back().style == style)
-        runs.back().text += text;
-    else
-        runs.push_back({std::string(text), style});
+    if (!runs.empty() && runs.back().style == style) runs.back().text += text;
+    else runs.push_back({std::string(text), style});
 }
 
 }  // namespace
 
 bool ColorFromName(std::string_view name, Color& out) {
-    struct Named { const char* name; Color color; };
+    struct Named {
+        const char* name;
+        Color color;
+    };
     static const Named kNames[] = {
-        {"red", {1, 0, 0, 1}},          {"green", {0, 0.5f, 0, 1}},      {"blue", {0, 0, 1, 1}},
-        {"white", {1, 1, 1, 1}},        {"black", {0, 0, 0, 1}},         {"yellow", {1, 0.92f, 0.016f, 1}},
-        {"orange", {1, 0.65f, 0, 1}},   {"purple", {0.5f, 0, 0.5f, 1}},  {"cyan", {0, 1, 1, 1}},
-        {"magenta", {1, 0, 1, 1}},      {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
-        {"lime", {0, 1, 0, 1}},         {"brown", {0.65f, 0.16f, 0.16f, 1}}, {"pink", {1, 0.75f, 0.8f, 1}},
+        {"red", {1, 0, 0, 1}},           {"green", {0, 0.5f, 0, 1}},
+        {"blue", {0, 0, 1, 1}},          {"white", {1, 1, 1, 1}},
+        {"black", {0, 0, 0, 1}},         {"yellow", {1, 0.92f, 0.016f, 1}},
+        {"orange", {1, 0.65f, 0, 1}},    {"purple", {0.5f, 0, 0.5f, 1}},
+        {"cyan", {0, 1, 1, 1}},          {"magenta", {1, 0, 1, 1}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}},
+        {"lime", {0, 1, 0, 1}},          {"brown", {0.65f, 0.16f, 0.16f, 1}},
+        {"pink", {1, 0.75f, 0.8f, 1}},
     };
     for (const auto& n : kNames)
         if (name == n.name) {
@@ -208,8 +212,8 @@ const TextRenderer::Cached& TextRenderer::Render(const std::string& text, int pi
 TextRenderer::Block TextRenderer::RenderBlock(const std::string& text, int pixels) {
     Block b;
     TTF_Font* font = text.empty() ? nullptr : Font(pixels, false);
-    SDL_Surface* surface = font ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0)
-                                : nullptr;
+    SDL_Surface* surface =
+        font ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0) : nullptr;
     if (!surface) return b;
     b.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     b.width = surface->w;
@@ -243,8 +247,8 @@ TextRenderer::Layout TextRenderer::Lay(const std::vector<TextRun>& runs, float p
             if (!part.empty()) {
                 const Cached& c = Render(part, pixels, run.style.bold);
                 if (c.texture)
-                    line.pieces.push_back({c.texture, {line.width, -ascent}, {float(c.width), float(c.height)},
-                                           run.style.color});
+                    line.pieces.push_back(
+                        {c.texture, {line.width, -ascent}, {float(c.width), float(c.height)}, run.style.color});
                 line.width += float(c.width);
             }
             if (nl == std::string::npos) break;

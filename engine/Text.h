@@ -58,13 +58,13 @@ public:
     float fontSize = 36;  // see the top of this file for the units
     TextAlign alignment = TextAlign::Center;
     bool bold = false;
-    bool richText = true;   // false: tags are shown as they are
+    bool richText = true;  // false: tags are shown as they are
     // A dark rim round the letters, so a label reads over any background
     // (clouds behind a white HUD count, say). Its width is in reference pixels.
     bool outline = false;
     Color outlineColor = Color::FromRgb255(43, 34, 51, 220);
     float outlineWidth = 3;
-    int sortingOrder = 0;   // world labels: drawn with the sprites in this order
+    int sortingOrder = 0;  // world labels: drawn with the sprites in this order
     // UI labels: a line longer than the element is drawn smaller to fit it
     // (a message across a narrow screen), never cut.
     bool shrinkToFit = false;
@@ -111,7 +111,7 @@ public:
 
     void EndFrame();
     int renders() const { return renders_; }  // texts rendered so far, for tests
-    size_t bytes() const;                      // pixels of the cached texts, 4 bytes each
+    size_t bytes() const;                     // pixels of the cached texts, 4 bytes each
 
 private:
     struct Cached {

@@ -9,16 +9,16 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <deque>
-#include <thread>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace engine {
 
@@ -85,7 +85,8 @@ bool Opaque(SDL_Surface* surface) {
     const Uint32 mask = surface->format->Amask;
     bool opaque = true;
     for (int y = 0; y < surface->h && opaque; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < surface->w; ++x)
             if ((row[x] & mask) != mask) {
                 opaque = false;
@@ -145,7 +146,8 @@ void WriteCachedPicture(const std::string& path, SDL_Surface* s) {
         uint32_t size[2] = {uint32_t(s->w), uint32_t(s->h)};
         out.write(kPictureMagic, 4);
         out.write(reinterpret_cast<const char*>(size), sizeof size);
-        for (int y = 0; y < s->h; ++y) out.write(static_cast<const char*>(s->pixels) + y * s->pitch, std::streamsize(s->w) * 4);
+        for (int y = 0; y < s->h; ++y)
+            out.write(static_cast<const char*>(s->pixels) + y * s->pitch, std::streamsize(s->w) * 4);
         if (!out) {
             out.close();
             std::error_code ec;
@@ -376,7 +378,8 @@ void TextureCache::RasteriseCollected() {
                           : !s.exact && s.step >= step && s.step <= 2 * step;
         });
         int side = exact_ ? exactSide : step;
-        bool listed = std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.file == file && j.side == side; });
+        bool listed =
+            std::any_of(jobs.begin(), jobs.end(), [&](const Job& j) { return j.file == file && j.side == side; });
         if (!served && !listed) jobs.emplace_back(file, side, exact_);
     }
     collected_.clear();

@@ -112,8 +112,8 @@ public:
 
 private:
     struct Sized {
-        int step = 0;       // longer side; a PNG has 0
-        bool exact = false; // rasterised at a size drawn, not at a step
+        int step = 0;        // longer side; a PNG has 0
+        bool exact = false;  // rasterised at a size drawn, not at a step
         Texture texture;
         uint64_t lastUsed = 0;
     };

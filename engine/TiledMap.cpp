@@ -219,7 +219,10 @@ TiledLayer ParseTileLayer(const json& l, TiledLayer layer, const TiledMap& map, 
 // nested deeper than any editor writes is refused, not followed.
 void ParseLayers(const json& top, TiledMap& map, const std::string& where) {
     if (!top.is_array()) throw TiledError(where + ": \"layers\" must be an array");
-    struct Level { const json* layers; size_t next; };
+    struct Level {
+        const json* layers;
+        size_t next;
+    };
     std::vector<Level> stack{{&top, 0}};
     while (!stack.empty()) {
         Level& at = stack.back();
@@ -296,8 +299,9 @@ json FlattenProperties(const json& props, const std::string& where) {
         if (!p.is_object() || !p.contains("name") || !p["name"].is_string() || !p.contains("value"))
             throw TiledError(where + ": each property needs a name and a value");
         std::string type = Text(p, "type", where);
-        if (type == "class") throw TiledError(where + ": property \"" + p["name"].get<std::string>() +
-                                              "\" is a class property, which is not supported");
+        if (type == "class")
+            throw TiledError(where + ": property \"" + p["name"].get<std::string>() +
+                             "\" is a class property, which is not supported");
         out[p["name"].get<std::string>()] = p["value"];
     }
     return out;
@@ -315,8 +319,7 @@ TiledMap TiledMap::Parse(const json& j, const fs::path& file) {
     std::string where = file.string();
     try {
         if (!j.is_object()) throw TiledError(where + ": a map must be a JSON object");
-        if (Text(j, "type", where) != "map")
-            throw TiledError(where + ": not a Tiled map (\"type\" is not \"map\")");
+        if (Text(j, "type", where) != "map") throw TiledError(where + ": not a Tiled map (\"type\" is not \"map\")");
         std::string orientation = Text(j, "orientation", where);
         if (!orientation.empty() && orientation != "orthogonal")
             throw TiledError(where + ": only orthogonal maps are supported");

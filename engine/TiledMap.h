@@ -43,7 +43,7 @@ struct TiledObject {
     bool visible = true;
     enum class Shape { Rectangle, Point, Ellipse, Polygon, Polyline, Tile } shape = Shape::Rectangle;
     std::vector<std::pair<double, double>> points;  // polygon/polyline, relative to (x, y)
-    uint32_t gid = 0;                                // tile objects
+    uint32_t gid = 0;                               // tile objects
     nlohmann::json properties = nlohmann::json::object();
     std::string Describe() const;  // "object 12 \"Coin\" (type Coin)"
 };
@@ -53,9 +53,9 @@ struct TiledLayer {
     std::string name;
     bool visible = true;
     double opacity = 1;
-    int width = 0, height = 0;          // tile layers
-    std::vector<uint32_t> gids;         // row-major, 0 = empty; flip bits cleared
-    std::vector<TiledObject> objects;   // object layers
+    int width = 0, height = 0;         // tile layers
+    std::vector<uint32_t> gids;        // row-major, 0 = empty; flip bits cleared
+    std::vector<TiledObject> objects;  // object layers
     nlohmann::json properties = nlohmann::json::object();
 };
 
@@ -66,7 +66,7 @@ struct TiledMap {
     std::vector<TiledLayer> layers;  // in drawing order; groups are flattened
     nlohmann::json properties = nlohmann::json::object();
 
-    static TiledMap Load(const std::filesystem::path& file);       // throws TiledError
+    static TiledMap Load(const std::filesystem::path& file);  // throws TiledError
     static TiledMap Parse(const nlohmann::json& map, const std::filesystem::path& file);
     // The tileset that holds a gid, or null.
     const TiledTileset* TilesetFor(uint32_t gid) const;

@@ -67,9 +67,7 @@ CellRange Tilemap::CellsIn(const WorldRect& view) const {
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
     CellRange range;
-    auto clampCell = [](float v, int count) {
-        return int(std::clamp(std::floor(v), -1.0f, float(count)));
-    };
+    auto clampCell = [](float v, int count) { return int(std::clamp(std::floor(v), -1.0f, float(count))); };
     range.firstColumn = std::max(clampCell(lo.x, columns_), 0);
     range.firstRow = std::max(clampCell(lo.y, rows_), 0);
     range.lastColumn = std::min(clampCell(hi.x, columns_), columns_ - 1);

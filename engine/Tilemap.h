@@ -47,7 +47,7 @@ public:
     void Resize(int columns, int rows);
     // Tile index of a cell; -1 for an empty cell or one outside the map.
     int At(int column, int row) const;
-    void Set(int column, int row, int tile);  // ignored outside the map
+    void Set(int column, int row, int tile);                  // ignored outside the map
     const std::vector<int>& cells() const { return cells_; }  // row-major
 
     // The cell under a world point, if it is on the map.

@@ -34,14 +34,22 @@ void TweenSet::Add(Object& o, Property p, Vec3 to, double seconds, Options& opti
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
                                  [&](const Tween& t) { return t.target.get() == &o && t.property == p; }),
                   tweens_.end());
-    Tween t{Ref<Object>(&o), p, {}, to, std::max(0.0, seconds), 0, options.delay, options.ease,
-            options.realTime, false, std::move(options.onComplete)};
+    Tween t{Ref<Object>(&o),
+            p,
+            {},
+            to,
+            std::max(0.0, seconds),
+            0,
+            options.delay,
+            options.ease,
+            options.realTime,
+            false,
+            std::move(options.onComplete)};
     tweens_.push_back(std::move(t));
 }
 
 void TweenSet::Cancel(Object& o) {
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
-                                 [&](const Tween& t) { return t.target.get() == &o; }),
+    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [&](const Tween& t) { return t.target.get() == &o; }),
                   tweens_.end());
 }
 
@@ -64,10 +72,8 @@ void TweenSet::Advance(double gameSeconds, double realSeconds) {
         t.elapsed += dt;
         float k = t.duration > 0 ? ApplyEase(t.ease, static_cast<float>(t.elapsed / t.duration)) : 1.0f;
         Vec3 v = Vec3::Lerp(t.from, t.to, k);
-        if (t.property == Property::LocalPosition)
-            o->SetLocalPosition(v);
-        else
-            o->SetLocalScale(v);
+        if (t.property == Property::LocalPosition) o->SetLocalPosition(v);
+        else o->SetLocalScale(v);
         if (t.elapsed >= t.duration) {
             if (t.onComplete) finished.push_back(std::move(t.onComplete));
             t.target.Reset();

@@ -330,8 +330,7 @@ void InputField::OnDisable() { focused_ = false; }
 void TouchButton::Fields(FieldVisitor& v) {
     std::string name = ControlName(control);
     v.Field("control", name);
-    if (auto c = ControlFromName(name); c && *c != Control::Count)
-        control = *c;
+    if (auto c = ControlFromName(name); c && *c != Control::Count) control = *c;
     else
         platform::LogWarning("TouchButton on " + object().name() + ": no control named \"" + name +
                              "\" (Left, Right, Jump, Fire1, Crouch, Pause)");

@@ -76,10 +76,10 @@ struct ScreenBox {
 
 // Where an element is in a window of a given size.
 struct UIPlacement {
-    ScreenBox box;             // on screen (normalised: w, h >= 0)
+    ScreenBox box;                              // on screen (normalised: w, h >= 0)
     bool mirroredX = false, mirroredY = false;  // a negative scale
-    Vec2 scale{1, 1};          // product of the UI scales down to this element
-    float canvasScale = 1;     // screen pixels per reference pixel
+    Vec2 scale{1, 1};                           // product of the UI scales down to this element
+    float canvasScale = 1;                      // screen pixels per reference pixel
 };
 
 // The canvas an object is drawn on (the outermost one above it), or null.
@@ -107,9 +107,9 @@ public:
 
 // What pointers do to an interactive element.
 struct PointerEvent {
-    int pointer = 0;     // UISystem::kMouse or a finger id
-    Vec2 screen;         // pixels
-    bool inside = false; // over the element's hit area (drags and releases)
+    int pointer = 0;      // UISystem::kMouse or a finger id
+    Vec2 screen;          // pixels
+    bool inside = false;  // over the element's hit area (drags and releases)
     UIPlacement placement;
 };
 
@@ -170,7 +170,7 @@ public:
     float maxValue() const { return max_; }
     float value() const { return value_; }
     float normalizedValue() const;
-    void SetRange(float min, float max);  // swapped when reversed; the value is kept inside
+    void SetRange(float min, float max);         // swapped when reversed; the value is kept inside
     void SetValue(float v, bool notify = true);  // kept within the range
     bool wholeNumbers = false;
     std::function<void(float)> onValueChanged;
@@ -197,7 +197,7 @@ public:
     float fontSize = 40;    // reference pixels
     Color textColor = Color::Black();
     Color placeholderColor{0.5f, 0.5f, 0.5f, 1};
-    float padding = 16;     // reference pixels left of the text
+    float padding = 16;  // reference pixels left of the text
     std::function<void(const std::string&)> onValueChanged;
     std::function<void(const std::string&)> onSubmit;
 
@@ -267,7 +267,7 @@ private:
         Ref<Selectable> pressed;  // where the press began
         Ref<TouchButton> touch;   // the touch button under the pointer
         Vec2 screen;
-        bool inside = false;      // over the pressed element's hit area
+        bool inside = false;  // over the pressed element's hit area
     };
     bool Inside(const Component& c, float margin, Vec2 screen) const;
     void UpdateTouch(Game& game, Pointer& p);

@@ -62,8 +62,8 @@ void DrawImage(Renderer& r, const Object& o, const Image& img, const UIPlacement
     Vec2 part{picture.x / fileSize.x, picture.y / fileSize.y};
     Texture t = r.textures().Get(sprite->image, WantedPixels(fileSize, part, {box.w, box.h}));
     if (!t) return;
-    UvRect uv = RegionUv(float(sprite->regionX), float(sprite->regionY), float(sprite->regionW),
-                         float(sprite->regionH), fileSize, t);
+    UvRect uv = RegionUv(float(sprite->regionX), float(sprite->regionY), float(sprite->regionW), float(sprite->regionH),
+                         fileSize, t);
     float u0 = uv.u0, v0 = uv.v0, u1 = uv.u1, v1 = uv.v1;
     float left = pl.mirroredX ? box.x + box.w : box.x, right = pl.mirroredX ? box.x : box.x + box.w;
     float top = pl.mirroredY ? box.y + box.h : box.y, bottom = pl.mirroredY ? box.y : box.y + box.h;
@@ -77,7 +77,7 @@ void DrawImage(Renderer& r, const Object& o, const Image& img, const UIPlacement
 
 // Places a block of text in a box: across by the alignment, centred down.
 Vec2 BlockTopLeft(const ScreenBox& box, Vec2 block, TextAlign align) {
-    float x = align == TextAlign::Left ? box.x
+    float x = align == TextAlign::Left     ? box.x
               : align == TextAlign::Center ? box.center().x - block.x * 0.5f
                                            : box.x + box.w - block.x;
     return {x, box.center().y - block.y * 0.5f};

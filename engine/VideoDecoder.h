@@ -29,7 +29,7 @@ public:
     // False, with `error` saying why, for a missing file, a file with no
     // Theora stream, broken headers, a picture that is not 4:2:0 or no frame.
     bool Open(const std::string& path, std::string& error);
-    int width() const;   // the picture's size in pixels
+    int width() const;  // the picture's size in pixels
     int height() const;
     double framesPerSecond() const;
     double length() const;  // seconds: every frame shown for its time

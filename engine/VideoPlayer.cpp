@@ -135,8 +135,8 @@ void VideoPlayer::Draw(Renderer& renderer, const ScreenBox& box) {
     const float fit = std::min(box.w / f->width, box.h / f->height);
     const float w = f->width * fit, h = f->height * fit;
     const Vec2 c = box.center();
-    const Vec2 corners[4] = {{c.x - w / 2, c.y - h / 2}, {c.x + w / 2, c.y - h / 2}, {c.x + w / 2, c.y + h / 2},
-                             {c.x - w / 2, c.y + h / 2}};
+    const Vec2 corners[4] = {
+        {c.x - w / 2, c.y - h / 2}, {c.x + w / 2, c.y - h / 2}, {c.x + w / 2, c.y + h / 2}, {c.x - w / 2, c.y + h / 2}};
     const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     renderer.Quad(texture, corners, uvs, Color::White());
 }

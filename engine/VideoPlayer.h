@@ -37,7 +37,7 @@ public:
     std::string url;         // the video, relative to the assets folder
     std::string soundtrack;  // Ogg Vorbis, relative to the assets folder; may be empty
     bool playOnAwake = true;
-    float volume = 1;        // of the soundtrack, 0..1
+    float volume = 1;  // of the soundtrack, 0..1
     // The end-of-video event.
     std::vector<std::function<void(VideoPlayer&)>> loopPointReached;
 

@@ -56,7 +56,8 @@ uint64_t SystemWallClockTicks() {
     std::tm local{};
     localtime_r(&t, &local);
     auto sinceSecond = now - system_clock::from_time_t(t);
-    uint64_t fraction = static_cast<uint64_t>(std::max<int64_t>(0, duration_cast<nanoseconds>(sinceSecond).count() / 100));
+    uint64_t fraction =
+        static_cast<uint64_t>(std::max<int64_t>(0, duration_cast<nanoseconds>(sinceSecond).count() / 100));
     return TicksFromLocalTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                               local.tm_sec) +
            fraction % kTicksPerSecond;
@@ -72,8 +73,7 @@ bool ParseWallClock(const std::string& text, uint64_t& ticks, std::string& error
                 ticks = v;
                 return true;
             }
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         error = "\"" + text + "\" is more ticks than the clock holds";
         return false;
     }

@@ -1,6 +1,5 @@
 #include "hazards/HazardTemplates.h"
 
-#include "level/GameLayers.h"
 #include "engine/Animator.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
@@ -117,10 +116,8 @@ void RegisterMissiles() {
         const char* art;
         float speed, rotateSpeed, circleRadius;
     };
-    static const Kind kinds[4] = {{"red", 5.5f, 220, 3.18f},
-                                  {"orange", 5, 200, 3.6f},
-                                  {"green", 4.5f, 180, 4.2f},
-                                  {"blue", 4, 160, 5}};
+    static const Kind kinds[4] = {
+        {"red", 5.5f, 220, 3.18f}, {"orange", 5, 200, 3.6f}, {"green", 4.5f, 180, 4.2f}, {"blue", 4, 160, 5}};
     for (int i = 0; i < 4; ++i) {
         const char* name = kHomingMissiles[i];
         const Kind& k = kinds[i];

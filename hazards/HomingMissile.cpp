@@ -1,6 +1,5 @@
 #include "hazards/HomingMissile.h"
 
-#include "level/GameLayers.h"
 #include "engine/Audio.h"
 #include "engine/Fields.h"
 #include "engine/Object.h"

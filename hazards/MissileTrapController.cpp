@@ -1,6 +1,5 @@
 #include "hazards/MissileTrapController.h"
 
-#include "level/GameLayers.h"
 #include "engine/Audio.h"
 #include "engine/Fields.h"
 #include "engine/Object.h"
@@ -73,14 +72,10 @@ void MissileTrapController::FixedUpdate() {
     }
     // While flying, every step starts one more leg of the flight; only the
     // first one lives to end it, 5 s after launch.
-    if (PlayerIsUp)
-        StartRoutine(MoveMissileCor("Up"));
-    else if (PlayerIsRight)
-        StartRoutine(MoveMissileCor("Right"));
-    else if (PlayerIsLeft)
-        StartRoutine(MoveMissileCor("Left"));
-    else if (PlayerIsDown)
-        StartRoutine(MoveMissileCor("Down"));
+    if (PlayerIsUp) StartRoutine(MoveMissileCor("Up"));
+    else if (PlayerIsRight) StartRoutine(MoveMissileCor("Right"));
+    else if (PlayerIsLeft) StartRoutine(MoveMissileCor("Left"));
+    else if (PlayerIsDown) StartRoutine(MoveMissileCor("Down"));
 }
 
 engine::Routine MissileTrapController::MoveMissileCor(std::string direction) {

@@ -1,6 +1,5 @@
 #include "hazards/MovingScenery.h"
 
-#include "level/GameLayers.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Fields.h"
@@ -66,7 +65,8 @@ void GravesController::LateUpdate() {
     engine::Animator* animator = player ? player->animator.get() : nullptr;
     bool dead = animator && animator->GetBool("IsDead");
     if (seen && !dead && !hasSpawned) {
-        if (engine::Object* zombie = scene().Instantiate(zombiePrefab, object().position())) zombie->SetPosition(object().position());
+        if (engine::Object* zombie = scene().Instantiate(zombiePrefab, object().position()))
+            zombie->SetPosition(object().position());
         hasSpawned = true;
     }
     // One zombie per life: the graves are armed again once the character
@@ -101,10 +101,8 @@ void MovingController::FixedUpdate() {
     if (!target) return;
     engine::Vec3 aim = target->position();
     engine::Vec3 gap{at.x - aim.x, at.y - aim.y, at.z - aim.z};
-    if (gap.x * gap.x + gap.y * gap.y + gap.z * gap.z < 1e-10f)
-        goToTarget = false;
-    else if (at.x == original.x && at.y == original.y)
-        goToTarget = true;
+    if (gap.x * gap.x + gap.y * gap.y + gap.z * gap.z < 1e-10f) goToTarget = false;
+    else if (at.x == original.x && at.y == original.y) goToTarget = true;
     Vec2 next = MoveTowards(at.xy(), goToTarget ? aim.xy() : original, walkSpeed * engine::Time::fixedDeltaTime());
     object().SetPosition({next.x, next.y, 0});
 }
@@ -126,10 +124,8 @@ void SwingingGround::Start() {
 void SwingingGround::FixedUpdate() {
     // The game clock, not the level's: platforms of one speed swing in step.
     float offset = static_cast<float>(std::sin(engine::Time::time() * speed)) * static_cast<float>(maxDistance);
-    if (sideways())
-        newPosition.x = startPosition.x + offset;
-    else
-        newPosition.y = startPosition.y + offset;
+    if (sideways()) newPosition.x = startPosition.x + offset;
+    else newPosition.y = startPosition.y + offset;
     object().SetPosition({newPosition.x, newPosition.y, 0});
 }
 

@@ -34,7 +34,7 @@ public:
     engine::Ref<player::PlayerMovement> playerMovement;
     engine::Ref<level::SoundManager> soundManager;
 
-    static constexpr float kBouncedFallTime = 5;   // seconds of falling allowed after a bounce
+    static constexpr float kBouncedFallTime = 5;  // seconds of falling allowed after a bounce
     static constexpr float kNormalFallTime = 1.5f;
     static constexpr double kBounceSeconds = 4;
 

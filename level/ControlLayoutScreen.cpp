@@ -24,7 +24,7 @@ constexpr float kHandleSize = 64;
 // of the radius across and up, so it stays on screen in every corner.
 constexpr float kHandleAt = 0.71f;
 const engine::Color kInk = engine::Color::FromRgb255(110, 62, 24);  // writing on the cream card
-const engine::Color kScreenShade{0.04f, 0.03f, 0.10f, 0.45f};  // the level stays in sight
+const engine::Color kScreenShade{0.04f, 0.03f, 0.10f, 0.45f};       // the level stays in sight
 
 engine::TextLabel& Label(engine::Scene& s, const std::string& name, Object& parent, Vec2 anchor, Vec2 at, Vec2 size,
                          float fontSize, const std::string& text) {
@@ -36,7 +36,8 @@ engine::TextLabel& Label(engine::Scene& s, const std::string& name, Object& pare
     return label;
 }
 
-engine::Button& WideButton(engine::Scene& s, const std::string& name, Object& parent, Vec2 at, const std::string& text) {
+engine::Button& WideButton(engine::Scene& s, const std::string& name, Object& parent, Vec2 at,
+                           const std::string& text) {
     Object& o = engine::CreateUIElement(s, name, parent, {0.5f, 0.5f}, at, {320, 110});
     engine::AddImage(o, "ui/button_wide.svg", true);
     Label(s, name + " Text", o, {0.5f, 0.5f}, {0, 4}, {300, 90}, 44, text);
@@ -59,7 +60,7 @@ TouchControls* ControlLayoutController::Controls() const {
 void ControlLayoutController::Update() {
     if (!panel || !panel->activeSelf()) return;
     if (menu && !menu->paused()) {  // resumed from the keyboard: the screen goes with the pause panel
-            panel->SetActive(false);
+        panel->SetActive(false);
         return;
     }
     ShowCopies();  // follows a resize too
@@ -168,7 +169,8 @@ ControlLayoutController& BuildControlLayoutScreen(engine::Scene& s, PauseMenuCon
     engine::AddImage(card, "ui/panel_pause.svg", true);
     Label(s, "ControlLayoutTitle", card, {0.5f, 0.5f}, {0, 214}, {520, 90}, 58, "CONTROLS");
     Label(s, "ControlLayoutHint", card, {0.5f, 0.5f}, {0, 110}, {720, 100}, 32,
-          "Drag a button to move it,\ndrag its corner dot to resize it").outline = false;
+          "Drag a button to move it,\ndrag its corner dot to resize it")
+        .outline = false;
     s.Find("ControlLayoutHint")->GetComponent<engine::TextLabel>()->color = kInk;
     Label(s, "OpacityCaption", card, {0.5f, 0.5f}, {0, 22}, {600, 56}, 34, "SEE-THROUGH").color = kInk;
     s.Find("OpacityCaption")->GetComponent<engine::TextLabel>()->outline = false;
@@ -201,8 +203,8 @@ ControlLayoutController& BuildControlLayoutScreen(engine::Scene& s, PauseMenuCon
         auto& drag = copy.AddComponent<PadDrag>();
         drag.owner = ref;
         drag.pad = i;
-        Object& dot = engine::CreateUIElement(s, name + " Resize", copy, {0.5f, 0.5f}, {0, 0},
-                                              {kHandleSize, kHandleSize});
+        Object& dot =
+            engine::CreateUIElement(s, name + " Resize", copy, {0.5f, 0.5f}, {0, 0}, {kHandleSize, kHandleSize});
         engine::AddImage(dot, "ui/resize_handle.svg", true);
         auto& resize = dot.AddComponent<PadDrag>();
         resize.owner = ref;

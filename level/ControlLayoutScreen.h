@@ -30,9 +30,9 @@ public:
     void Fields(engine::FieldVisitor& v) override;
     void Update() override;
 
-    void Open();    // from the pause panel, which it hides
-    void Close();   // back to the pause panel
-    void Reset();   // the default arrangement, forgotten on this device
+    void Open();   // from the pause panel, which it hides
+    void Close();  // back to the pause panel
+    void Reset();  // the default arrangement, forgotten on this device
     void SetOpacity(int percent);
 
     // Dragging a pad (or its corner dot, to resize it); screen pixels of the play area.

@@ -121,14 +121,20 @@ void GameManager::Fields(engine::FieldVisitor& v) {
 }
 
 const engine::Template& GameManager::CharacterTemplate(const std::string& name) const {
-    const std::pair<const char*, const engine::Template*> table[] = {
-        {"CuteGirl", &CuteGirl},         {"Braveknight", &Braveknight},
-        {"TempleRun", &TempleRun},       {"NinjaAdventure", &NinjaAdventure},
-        {"NinjaGirl", &NinjaGirl},       {"JackoLantern", &JackoLantern},
-        {"CuteZombieFemale", &CuteZombieFemale}, {"SmallDog", &SmallDog},
-        {"CuteZombieMale", &CuteZombieMale},     {"UnbeatableRobot", &UnbeatableRobot},
-        {"Kitty", &Kitty},               {"CuteBoy", &CuteBoy},
-        {"GreenDinosaur", &GreenDinosaur}, {"AdventureGirl", &AdventureGirl}};
+    const std::pair<const char*, const engine::Template*> table[] = {{"CuteGirl", &CuteGirl},
+                                                                     {"Braveknight", &Braveknight},
+                                                                     {"TempleRun", &TempleRun},
+                                                                     {"NinjaAdventure", &NinjaAdventure},
+                                                                     {"NinjaGirl", &NinjaGirl},
+                                                                     {"JackoLantern", &JackoLantern},
+                                                                     {"CuteZombieFemale", &CuteZombieFemale},
+                                                                     {"SmallDog", &SmallDog},
+                                                                     {"CuteZombieMale", &CuteZombieMale},
+                                                                     {"UnbeatableRobot", &UnbeatableRobot},
+                                                                     {"Kitty", &Kitty},
+                                                                     {"CuteBoy", &CuteBoy},
+                                                                     {"GreenDinosaur", &GreenDinosaur},
+                                                                     {"AdventureGirl", &AdventureGirl}};
     for (auto& [id, t] : table)
         if (name == id) return *t;
     return CuteBoy;  // the empty text, "Cute Boy" and every other name
@@ -217,7 +223,8 @@ void GameManager::Update() {
 void GameManager::UpdateHud() {
     if (coinsText) coinsText->text = "x" + std::to_string(coinsCounter);
     if (diamondsText)
-        diamondsText->text = "x" + std::to_string(engine::Store().GetInt(progress::kDiamonds, progress::kDiamondsDefault));
+        diamondsText->text =
+            "x" + std::to_string(engine::Store().GetInt(progress::kDiamonds, progress::kDiamondsDefault));
 }
 
 std::string GameManager::FormatCountdown(float seconds) {

@@ -66,9 +66,8 @@ public:
     static constexpr double kTypingStep = 0.02;  // game seconds per character
     // Shows `sentence` one character at a time in `label`, holds it, then
     // hides it through the label's "Action" bool and clears it.
-    static engine::Routine TypeSentenceCor(engine::Ref<engine::TextLabel> label,
-                                           engine::Ref<engine::Animator> animator, std::string sentence,
-                                           double hold);
+    static engine::Routine TypeSentenceCor(engine::Ref<engine::TextLabel> label, engine::Ref<engine::Animator> animator,
+                                           std::string sentence, double hold);
     engine::Routine TypeSentence();
     engine::Routine TypeSentence2();
 
@@ -77,8 +76,7 @@ public:
     engine::Ref<SoundManager> soundManager;
     engine::Ref<LevelChanger> levelChanger;
     engine::Ref<engine::Object> LevelCompletePanel;
-    engine::Ref<engine::Object> levelTypeSpring, levelTypeWinter, levelTypeDesert, levelTypeFactory,
-        levelTypeGraveyard;
+    engine::Ref<engine::Object> levelTypeSpring, levelTypeWinter, levelTypeDesert, levelTypeFactory, levelTypeGraveyard;
     std::vector<engine::Ref<engine::Object>> traps;
     engine::Ref<player::PlayerMovement> playerMove;
     engine::Ref<engine::TextLabel> coinsText, diamondsText, gameOverText, winLevelText, timerText, tipText,
@@ -88,17 +86,17 @@ public:
     engine::Ref<engine::Object> vcam;
 
     // Set by the level.
-    engine::Template CuteBoy, CuteGirl, Kitty, SmallDog, GreenDinosaur, CuteZombieMale, CuteZombieFemale,
-        AdventureGirl, JackoLantern, NinjaAdventure, Braveknight, NinjaGirl, TempleRun, UnbeatableRobot;
+    engine::Template CuteBoy, CuteGirl, Kitty, SmallDog, GreenDinosaur, CuteZombieMale, CuteZombieFemale, AdventureGirl,
+        JackoLantern, NinjaAdventure, Braveknight, NinjaGirl, TempleRun, UnbeatableRobot;
     engine::Template coinsPrefab, keysPrefab;
     engine::Template missileRedPrefab, missileOrangePrefab, missileGreenPrefab, missileBluePrefab;
     engine::Template starsParticle;
     std::string GameOverSentence = "GAME OVER";
     std::string WinLevelSentence = "LEVEL COMPLETE!";
     std::string tipSentence;
-    float timeLeft = 180;   // seconds of the countdown
-    bool playTimer = true;  // the countdown runs
-    bool playTimer2 = true; // the elapsed clock runs
+    float timeLeft = 180;    // seconds of the countdown
+    bool playTimer = true;   // the countdown runs
+    bool playTimer2 = true;  // the elapsed clock runs
     // The name of the follow-camera object, which behaviours look up.
     std::string followCameraName = "FollowCamera";
 
@@ -122,8 +120,8 @@ public:
     static void ListStatics(engine::FieldVisitor& v);
 
     // Helpers with the formats the HUD uses.
-    static std::string FormatCountdown(float seconds);     // "F0": whole seconds, halves away from zero
-    static std::string FormatElapsed(float seconds);       // "{0:D2}:{1:D2}:{2:D2}" minutes, seconds, ms
+    static std::string FormatCountdown(float seconds);  // "F0": whole seconds, halves away from zero
+    static std::string FormatElapsed(float seconds);    // "{0:D2}:{1:D2}:{2:D2}" minutes, seconds, ms
     // The character template for a "CharacterName" value (CuteBoy for anything unknown).
     const engine::Template& CharacterTemplate(const std::string& name) const;
 

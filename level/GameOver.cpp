@@ -54,10 +54,8 @@ void GameManager::FreezePlayer() {
 void GameManager::RemoveMissiles() {
     for (auto& m : parentOfMissiles)
         if (Object* o = m.get()) {
-            if (auto* missile = o->GetComponent<hazards::HomingMissile>())
-                missile->DestroyMissile(false);
-            else
-                scene().Destroy(o);
+            if (auto* missile = o->GetComponent<hazards::HomingMissile>()) missile->DestroyMissile(false);
+            else scene().Destroy(o);
         }
 }
 

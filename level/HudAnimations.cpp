@@ -19,7 +19,10 @@ namespace {
 class FadeAlpha : public engine::StateBehaviour {
 public:
     FadeAlpha(float from, float to, float seconds) : from_(from), to_(to), seconds_(seconds) {}
-    void OnStateEnter(Animator& a) override { Apply(a, start_ = Current(a)); elapsed_ = 0; }
+    void OnStateEnter(Animator& a) override {
+        Apply(a, start_ = Current(a));
+        elapsed_ = 0;
+    }
     void OnStateUpdate(Animator& a) override {
         elapsed_ += a.updateInRealTime ? engine::Time::unscaledDeltaTime() : engine::Time::deltaTime();
         float t = seconds_ > 0 ? std::min(1.0f, elapsed_ / seconds_) : 1.0f;

@@ -27,8 +27,7 @@ std::map<std::string, LevelObjectKind>& Kinds() {
 }
 
 // Which component (if any) of `o` or its children takes one property.
-bool SetOneField(Object& o, const std::string& cls, const std::string& field, const json& value,
-                 std::string& error) {
+bool SetOneField(Object& o, const std::string& cls, const std::string& field, const json& value, std::string& error) {
     json one = {{field, value}};
     for (auto* c : o.GetComponentsInChildren<engine::Component>(true)) {
         if (!cls.empty() && cls != c->TypeName()) continue;
@@ -41,7 +40,9 @@ bool SetOneField(Object& o, const std::string& cls, const std::string& field, co
     return false;
 }
 
-struct Rect { int x, y, w, h; };
+struct Rect {
+    int x, y, w, h;
+};
 
 // Greedy merge of solid cells into rectangles: runs along rows, grown down
 // while the run below is solid and free. Few colliders, no seams to snag on.
@@ -97,7 +98,8 @@ std::string Number(double v) {
 // Checked in doubles before anything becomes a float, so 1e308 cannot turn
 // into infinity on the way.
 std::string PlacementFault(const engine::TiledObject& o, const MapFrame& frame) {
-    double cx = frame.origin.x + o.x / frame.tileWidth, cy = frame.origin.y + (frame.heightPixels - o.y) / frame.tileHeight;
+    double cx = frame.origin.x + o.x / frame.tileWidth,
+           cy = frame.origin.y + (frame.heightPixels - o.y) / frame.tileHeight;
     double w = o.width / frame.tileWidth, h = o.height / frame.tileHeight;
     if (!InWorld(cx) || !InWorld(cy) || !InWorld(cx + w) || !InWorld(cy - h))
         return "the object lies beyond " + Number(kWorldLimit) + " units from the world's origin (x " + Number(o.x) +
@@ -144,8 +146,7 @@ void ApplyObjectProperties(Object& o, const json& props, const std::string& wher
         std::string error;
         if (!SetObjectField(o, key, value, error))
             errors.push_back(where + ": no behaviour has a field \"" + key + "\"");
-        else if (!error.empty())
-            errors.push_back(where + ": " + error);
+        else if (!error.empty()) errors.push_back(where + ": " + error);
     }
     if (auto it = props.find("active"); it != props.end()) {
         if (it->is_boolean()) o.SetActive(*it);
@@ -168,13 +169,11 @@ LoadedMap ReadLevelMap(const std::string& file) {
     for (auto& [key, value] : m.properties.items()) {
         if (key == "originX" || key == "originY") {
             const double extent = key == "originX" ? m.width : m.height;  // in tiles, one unit each
-            if (!value.is_number())
-                errors.push_back(file + ": map property \"" + key + "\" must be a number");
+            if (!value.is_number()) errors.push_back(file + ": map property \"" + key + "\" must be a number");
             else if (!InWorld(value.get<double>()) || !InWorld(value.get<double>() + extent))
                 errors.push_back(file + ": map property \"" + key + "\" puts the map beyond " + Number(kWorldLimit) +
                                  " units from the world's origin (" + value.dump() + ")");
-            else
-                (key == "originX" ? loaded.frame.origin.x : loaded.frame.origin.y) = value.get<float>();
+            else (key == "originX" ? loaded.frame.origin.x : loaded.frame.origin.y) = value.get<float>();
         } else {
             loaded.levelProperties[key] = value;
         }
@@ -216,7 +215,11 @@ void BuildObjects(Scene& scene, const LoadedMap& loaded, std::vector<std::string
     const auto& map = loaded.map;
     // Properties are applied once every object exists, so that a property may
     // name any object of the level, wherever it is in the file.
-    struct Pending { engine::Ref<Object> object; const json* props; std::string where; };
+    struct Pending {
+        engine::Ref<Object> object;
+        const json* props;
+        std::string where;
+    };
     std::vector<Pending> pending;
     for (const auto& layer : map.layers) {
         if (layer.kind != engine::TiledLayer::Kind::Objects) continue;

@@ -43,7 +43,7 @@ constexpr double kWorldLimit = 100000;
 struct MapFrame {
     double tileWidth = 64, tileHeight = 64;
     double heightPixels = 0;  // the map's height in pixels
-    engine::Vec2 origin;       // world position of the map's bottom-left corner
+    engine::Vec2 origin;      // world position of the map's bottom-left corner
     engine::Vec2 ToWorld(double px, double py) const {
         return {origin.x + static_cast<float>(px / tileWidth),
                 origin.y + static_cast<float>((heightPixels - py) / tileHeight)};
@@ -62,7 +62,7 @@ struct PlacedObject {
     engine::Vec2 center;  // world position of the object's centre (of the point for points)
     engine::Vec2 size;    // world size (0 for points)
     const MapFrame& frame;
-    std::string where;    // "levels/X.tmj, layer \"Objects\", object 12 \"Coin\" (type Coin)"
+    std::string where;  // "levels/X.tmj, layer \"Objects\", object 12 \"Coin\" (type Coin)"
 };
 
 // Builds the object of one kind; returns it so that its properties can be

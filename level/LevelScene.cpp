@@ -4,10 +4,11 @@
 #include "engine/AdService.h"
 #include "engine/FieldsIO.h"
 #include "engine/Game.h"
-#include "engine/Template.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
 #include "engine/Scene.h"
+#include "engine/Template.h"
+#include "engine/UI.h"
 #include "level/CheckpointController.h"
 #include "level/GameManager.h"
 #include "level/LevelFile.h"
@@ -16,7 +17,6 @@
 #include "level/SoundManager.h"
 #include "level/StandardObjects.h"
 #include "player/Collectibles.h"
-#include "engine/UI.h"
 #include "progress/ProgressKeys.h"
 
 #include <filesystem>
@@ -45,8 +45,10 @@ std::string WorldOf(const LoadedMap& loaded, std::vector<std::string>& errors) {
     if (it->is_string())
         for (const char* w : progress::kWorlds)
             if (*it == w) return w;
-    errors.push_back(loaded.map.file.string() + ": map property \"world\" must be one of Spring, Winter, Desert, "
-                     "Graveyard, Factory, not " + it->dump());
+    errors.push_back(loaded.map.file.string() +
+                     ": map property \"world\" must be one of Spring, Winter, Desert, "
+                     "Graveyard, Factory, not " +
+                     it->dump());
     return "";
 }
 
@@ -54,7 +56,7 @@ std::string WorldOf(const LoadedMap& loaded, std::vector<std::string>& errors) {
 void ApplyLevelProperties(Scene& scene, const LoadedMap& loaded, std::vector<std::string>& errors) {
     json perClass = json::object();
     for (auto& [key, value] : loaded.levelProperties.items()) {
-        if (key == "world" || key == "notes") continue;  // notes: the designer's, not the game's
+        if (key == "world" || key == "notes") continue;    // notes: the designer's, not the game's
         if (key.find('.') != std::string::npos) continue;  // class defaults, set before objects were made
         std::string where = loaded.map.file.string() + ", map property \"" + key + "\"";
         bool taken = false;
@@ -120,8 +122,7 @@ void CheckClassProperties(Scene& scene, const LoadedMap& loaded, std::vector<std
         if (!reached)
             errors.push_back(where + ": no object of class " + cls + " in the level or its templates has a field \"" +
                              field + "\"");
-        else if (!error.empty())
-            errors.push_back(where + ": " + error);
+        else if (!error.empty()) errors.push_back(where + ": " + error);
     }
 }
 

@@ -110,7 +110,10 @@ struct Builder {
         Text(s, "PauseTitle", frame, {0, 272}, {560, 100}, 70, "PAUSED");
         auto r = ref;
         RoundButton(s, "ResumeButton", frame, {-230, 80}, "resume", [r] {
-            if (auto* m = r.get()) { m->Resume(); m->ActivatePauseMenuPanel(false); }
+            if (auto* m = r.get()) {
+                m->Resume();
+                m->ActivatePauseMenuPanel(false);
+            }
         });
         RoundButton(s, "RestartButton", frame, {0, 80}, "restart", Call(&PauseMenuController::ReloadLevel));
         RoundButton(s, "MenuButton", frame, {230, 80}, "menu", Call(&PauseMenuController::LoadMainMenu));
@@ -129,8 +132,12 @@ struct Builder {
         Text(s, "ControlsCaption", frame, {230, -265}, {220, 50}, 34, "CONTROLS").color = kInk;
         Ref<engine::Image> musicImage(music.object().GetComponent<engine::Image>());
         Ref<engine::Image> soundImage(sound.object().GetComponent<engine::Image>());
-        music.onClick = [r, musicImage] { if (r && musicImage) r->ToggleMusic(*musicImage); };
-        sound.onClick = [r, soundImage] { if (r && soundImage) r->ToggleSoundFX(*soundImage); };
+        music.onClick = [r, musicImage] {
+            if (r && musicImage) r->ToggleMusic(*musicImage);
+        };
+        sound.onClick = [r, soundImage] {
+            if (r && soundImage) r->ToggleSoundFX(*soundImage);
+        };
         menu.MusicButton.Reset(&music);
         menu.SoundFXButton.Reset(&sound);
         menu.muteMusicImage = engine::Sprite::Of("ui/button_round_music_off.svg");
@@ -174,7 +181,8 @@ struct Builder {
         engine::AddImage(Element(s, "levelCompleteCoins2 Icon", frame, {-265, -250}, {64, 64}), "ui/coin.svg");
         Text(s, "levelCompleteCoins2", frame, {-220, -250}, {260, 70}, 50, "", engine::TextAlign::Left).color = kFigure;
         s.Find("levelCompleteCoins2")->GetComponent<engine::UIRect>()->pivot = {0, 0.5f};
-        Small(RoundButton(s, "CompleteMenuButton", frame, {80, -250}, "menu", Call(&PauseMenuController::LoadMainMenu)));
+        Small(
+            RoundButton(s, "CompleteMenuButton", frame, {80, -250}, "menu", Call(&PauseMenuController::LoadMainMenu)));
         Small(RoundButton(s, "CompleteRestartButton", frame, {235, -250}, "restart",
                           Call(&PauseMenuController::ReloadLevel)));
         Small(RoundButton(s, "NextLevelButton", frame, {390, -250}, "next", Call(&PauseMenuController::LoadNextLevel)));
@@ -204,11 +212,15 @@ struct Builder {
         if (auto* pause = menu.pauseButton ? menu.pauseButton->GetComponent<engine::Button>() : nullptr) {
             auto r = ref;
             pause->onClick = [r] {
-                if (auto* m = r.get()) { m->Pause(); m->ActivatePauseMenuPanel(true); }
+                if (auto* m = r.get()) {
+                    m->Pause();
+                    m->ActivatePauseMenuPanel(true);
+                }
             };
         }
         if (Object* o = s.Find("GameManager"))
-            if (auto* gm = o->GetComponent<GameManager>()) gm->starsParticle = engine::Templates::Get(kStarBurstTemplate);
+            if (auto* gm = o->GetComponent<GameManager>())
+                gm->starsParticle = engine::Templates::Get(kStarBurstTemplate);
     }
 };
 
@@ -231,7 +243,6 @@ PauseMenuController& BuildLevelPanels(Scene& scene) {
     return menu;
 }
 
-
 engine::Slider& BuildLoadingBar(Scene& s, Object& panel) {
     // A dark band under the writing keeps it readable on every background.
     Object& band = Element(s, "LoadingBand", panel, {0, 0}, {0, 320}, {0.5f, 0});
@@ -249,7 +260,9 @@ engine::Slider& BuildLoadingBar(Scene& s, Object& panel) {
     slider.interactable = false;
     slider.fill.Reset(&fill);
     Text(s, "LoadingText", panel, {0, 200}, {800, 90}, 64, "LOADING...")
-        .object().GetComponent<engine::UIRect>()->SetAnchor({0.5f, 0});
+        .object()
+        .GetComponent<engine::UIRect>()
+        ->SetAnchor({0.5f, 0});
     return slider;
 }
 

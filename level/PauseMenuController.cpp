@@ -16,7 +16,6 @@
 #include "level/SoundSetting.h"
 #include "progress/ProgressKeys.h"
 
-
 namespace level {
 
 using engine::Object;
@@ -65,7 +64,8 @@ void PauseMenuController::Start() {
 // every level without music whatever the switch says.
 void PauseMenuController::Update() {
     if (MusicAudioMixer)
-        MusicAudioMixer->SetFloat("volume", engine::Store().GetInt(progress::kMusic, 1) != 0 ? kSoundOnDb : kSoundOffDb);
+        MusicAudioMixer->SetFloat("volume",
+                                  engine::Store().GetInt(progress::kMusic, 1) != 0 ? kSoundOnDb : kSoundOffDb);
     auto* game = scene().game();
     if (!game || !game->input().Down(engine::Control::Pause)) return;
     if (LoadingScreenPanel && LoadingScreenPanel->activeSelf()) return;  // on the way out: nothing to pause

@@ -113,13 +113,13 @@ void SoundManager::Awake() {
     world_.clear();  // the world is settled when the level starts
     for (const char* world : kMusicWorlds)
         for (int i = 0; i < kTracksPerWorld; ++i)
-            if (!current || MusicClipName(world, i) != current->clip) engine::AudioClips::Release(MusicClipName(world, i));
+            if (!current || MusicClipName(world, i) != current->clip)
+                engine::AudioClips::Release(MusicClipName(world, i));
     engine::AudioClips::PrepareInBackground(clips);
 }
 
 void SoundManager::BuildSources() {
-    auto make = [this](const std::string& name, const std::string& clip, float volume, bool loop,
-                       const char* group) {
+    auto make = [this](const std::string& name, const std::string& clip, float volume, bool loop, const char* group) {
         engine::Object& child = scene().CreateObject(name, &object());
         auto& source = child.AddComponent<AudioSource>();
         source.clip = clip;

@@ -51,16 +51,15 @@ public:
     void Start() override;
 
     // Sources, in declared order.
-    Source coinSound, checkpointSound, winSound, gameoverSound, keySound, portalSound, shootSound,
-        chestOpenSound, jumpSound, runSound;
+    Source coinSound, checkpointSound, winSound, gameoverSound, keySound, portalSound, shootSound, chestOpenSound,
+        jumpSound, runSound;
     Source redPotionSound, yellowPotionSound, greenPotionSound, bluePotionSound;
     Source redPotionLossSound, bluePotionLossSound;
     Source missileExplosionSound, missileNearSound, missileFarSound, bouncySound;
     Source enemyPatrolDeath, enemyPatrolHit, giantDeath, zombieDeath, startFighting;
     TrackList backgroundSpringSound, backgroundWinterSound, backgroundDesertSound, backgroundFactorySound,
         backgroundGraveyardSound;
-    engine::Ref<engine::Object> levelTypeSpring, levelTypeWinter, levelTypeDesert, levelTypeFactory,
-        levelTypeGraveyard;
+    engine::Ref<engine::Object> levelTypeSpring, levelTypeWinter, levelTypeDesert, levelTypeFactory, levelTypeGraveyard;
 
     // The level's world as found at start ("Spring" ...), empty without a marker.
     const std::string& world() const { return world_; }

@@ -49,7 +49,9 @@ void Loop(const std::string& name, double seconds, float peakDb, std::function<v
     });
 }
 
-Envelope Env(float attack, float decay, float sustain, float release) { return Envelope{attack, decay, sustain, release}; }
+Envelope Env(float attack, float decay, float sustain, float release) {
+    return Envelope{attack, decay, sustain, release};
+}
 
 Voice Chip(float pulseWidth = 0.5f) {
     Voice v;
@@ -95,8 +97,8 @@ void Boom(Samples& s, float low, float high, float decay, float noiseFrom, float
     Noise r(seed * 7 + 1);
     for (int k = 0; k < 14; ++k) {
         double at = 0.05 + (k / 14.0) * length * 0.55 + 0.03 * r.Next();
-        NoiseBurst(s, std::max(0.0, at), 0.03, Env(0.001f, 0.008f, 0.0f, 0.01f), {4000, 1500},
-                   0.25f * (1 - k / 16.0f), seed + k);
+        NoiseBurst(s, std::max(0.0, at), 0.03, Env(0.001f, 0.008f, 0.0f, 0.01f), {4000, 1500}, 0.25f * (1 - k / 16.0f),
+                   seed + k);
     }
 }
 
@@ -489,8 +491,7 @@ void DefineAll() {
         Noise r(133);
         for (int k = 0; k < 30; ++k) {
             double at = 0.85 + 0.035 * k + 0.02 * r.Next();
-            NoiseBurst(s, at, 0.02, Env(0.001f, 0.005f, 0.0f, 0.01f), {9000, 4000}, 0.3f * (1 - k / 34.0f),
-                       140 + k);
+            NoiseBurst(s, at, 0.02, Env(0.001f, 0.005f, 0.0f, 0.01f), {9000, 4000}, 0.3f * (1 - k / 34.0f), 140 + k);
         }
         Reverb(s, 0.6f, 0.3f);
     });

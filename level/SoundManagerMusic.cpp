@@ -49,22 +49,22 @@ struct DrumLine {
 };
 
 struct Style {
-    int tonic;                 // MIDI note of the key's tonic, melody octave
-    std::vector<int> scale;    // seven semitone offsets
+    int tonic;               // MIDI note of the key's tonic, melody octave
+    std::vector<int> scale;  // seven semitone offsets
     double bpm;
     int beats;                 // per bar: 4, or 3 for a waltz
     std::vector<int> chordsA;  // scale degree of each bar's chord, 8 bars
     std::vector<int> chordsB;
-    std::string form;          // sections, e.g. "ABA"
+    std::string form;  // sections, e.g. "ABA"
     Voice lead, chords, bass, pad;
     float leadGain, chordGain, bassGain, padGain;
     Accompaniment accompaniment;
     BassLine bassLine;
     std::vector<DrumLine> drums;
     float drumGain;
-    float swing;               // 0..0.5 of a 16th, on the off 16ths
-    int density;               // melody: 0 calm, 1 lively, 2 busy
-    bool graceNotes;           // ornaments before long notes
+    float swing;      // 0..0.5 of a 16th, on the off 16ths
+    int density;      // melody: 0 calm, 1 lively, 2 busy
+    bool graceNotes;  // ornaments before long notes
     float room, roomWet, echoBeats, echoWet;
     uint32_t seed;
 };
@@ -253,8 +253,7 @@ struct Music {
     Samples lead, chords, bass, pad, drums;
     NoteCache leadNotes, chordNotes, bassNotes, padNotes, drumNotes;
 
-    explicit Music(const Style& s)
-        : style(s), beat(60.0 / s.bpm), bar(60.0 / s.bpm * s.beats) {
+    explicit Music(const Style& s) : style(s), beat(60.0 / s.bpm), bar(60.0 / s.bpm * s.beats) {
         out.assign(SamplesFor(bar * Bars()), 0.0f);
     }
     int Bars() const { return static_cast<int>(style.form.size()) * 8; }
@@ -289,10 +288,9 @@ std::vector<int> Rhythm(Dice& dice, int beats, int density) {
         {{4, 4}, {2, 2, 4}, {6, 2}, {4, 2, 2}, {3, 1, 4}, {8}},
         {{2, 2, 2, 2}, {3, 1, 2, 2}, {2, 1, 1, 4}, {1, 1, 2, 4}, {2, 2, 4}, {3, 3, 2}, {4, 2, 2}},
         {{1, 1, 1, 1, 2, 2}, {2, 1, 1, 2, 2}, {1, 1, 2, 1, 1, 2}, {3, 1, 1, 1, 2}, {2, 2, 1, 1, 2}}};
-    static const std::vector<std::vector<int>> three[3] = {
-        {{6}, {4, 2}, {2, 4}, {3, 3}},
-        {{2, 2, 2}, {3, 1, 2}, {4, 2}, {2, 1, 1, 2}},
-        {{1, 1, 2, 2}, {2, 1, 1, 1, 1}, {3, 1, 1, 1}, {2, 2, 1, 1}}};
+    static const std::vector<std::vector<int>> three[3] = {{{6}, {4, 2}, {2, 4}, {3, 3}},
+                                                           {{2, 2, 2}, {3, 1, 2}, {4, 2}, {2, 1, 1, 2}},
+                                                           {{1, 1, 2, 2}, {2, 1, 1, 1, 1}, {3, 1, 1, 1}, {2, 2, 1, 1}}};
     const auto& set = beats == 3 ? three[density] : four[density];
     std::vector<int> bars;
     for (int b = 0; b < 2; ++b) {
@@ -330,8 +328,14 @@ std::vector<MelodyNote> Pitches(Dice& dice, const Music& m, const std::vector<in
             if (strong || length >= 3) {
                 // Nearest chord tone.
                 for (int d = 0; d < 4; ++d) {
-                    if (IsTone(m, degree + d, chord)) { degree += d; break; }
-                    if (IsTone(m, degree - d, chord)) { degree -= d; break; }
+                    if (IsTone(m, degree + d, chord)) {
+                        degree += d;
+                        break;
+                    }
+                    if (IsTone(m, degree - d, chord)) {
+                        degree -= d;
+                        break;
+                    }
                 }
             }
             degree = std::clamp(degree, -2, 9);
@@ -371,8 +375,8 @@ void WriteMelody(Music& m, Dice& dice) {
                 float vel = (static_cast<int>(n.eighth) % eighthsPerBar == 0 ? 0.95f : 0.8f);
                 if (st.graceNotes && n.length >= 3 && dice.Chance(0.6f)) {
                     double grace = 0.06;
-                    m.leadNotes.Play(m.lead, st.lead, std::max(0.0, t - grace), grace * 0.9, NoteHz(m.Note(n.degree + 1)),
-                         vel * 0.6f, true);
+                    m.leadNotes.Play(m.lead, st.lead, std::max(0.0, t - grace), grace * 0.9,
+                                     NoteHz(m.Note(n.degree + 1)), vel * 0.6f, true);
                 }
                 m.leadNotes.Play(m.lead, st.lead, t, gate, NoteHz(m.Note(n.degree)), vel, true);
             }
@@ -408,7 +412,7 @@ void WriteChords(Music& m) {
                     int which = order[k % 6];
                     float n = which == 3 ? tones[0] + 12 : tones[which];
                     m.chordNotes.Play(m.chords, st.chords, t0 + m.Swung(s), every * m.beat / 4 * 0.9, NoteHz(n),
-                         s % 4 == 0 ? 0.85f : 0.65f, true);
+                                      s % 4 == 0 ? 0.85f : 0.65f, true);
                 }
                 break;
             }
@@ -417,19 +421,21 @@ void WriteChords(Music& m) {
                 for (int h : hits) {
                     if (h >= sixteenths) continue;
                     for (int i = 0; i < 3; ++i)
-                        m.chordNotes.Play(m.chords, st.chords, t0 + m.Swung(h) + 0.012 * i, m.beat * 0.8, NoteHz(tones[i]),
-                             h % 8 == 0 ? 0.8f : 0.6f, true);
+                        m.chordNotes.Play(m.chords, st.chords, t0 + m.Swung(h) + 0.012 * i, m.beat * 0.8,
+                                          NoteHz(tones[i]), h % 8 == 0 ? 0.8f : 0.6f, true);
                 }
                 break;
             }
             case Accompaniment::OomPah:
                 for (int beat = 1; beat < st.beats; ++beat)
                     for (float n : tones)
-                        m.chordNotes.Play(m.chords, st.chords, t0 + beat * m.beat, m.beat * 0.5, NoteHz(n + 12), 0.6f, true);
+                        m.chordNotes.Play(m.chords, st.chords, t0 + beat * m.beat, m.beat * 0.5, NoteHz(n + 12), 0.6f,
+                                          true);
                 break;
             case Accompaniment::OffbeatStabs:
                 for (int s = 2; s < sixteenths; s += 4)
-                    for (float n : tones) m.chordNotes.Play(m.chords, st.chords, t0 + m.Swung(s), m.beat * 0.2, NoteHz(n), 0.7f, true);
+                    for (float n : tones)
+                        m.chordNotes.Play(m.chords, st.chords, t0 + m.Swung(s), m.beat * 0.2, NoteHz(n), 0.7f, true);
                 break;
             case Accompaniment::Bells:
                 for (int beat = 0; beat < st.beats; ++beat) {
@@ -449,7 +455,8 @@ void WriteBass(Music& m) {
         if (root > st.tonic - 17) root -= 12, fifth -= 12;
         double t0 = b * m.bar;
         auto note = [&](double sixteenth, double sixteenths, float midi, float vel = 0.9f) {
-            m.bassNotes.Play(m.bass, st.bass, t0 + m.Swung(sixteenth), sixteenths * m.beat / 4 * 0.9, NoteHz(midi), vel, true);
+            m.bassNotes.Play(m.bass, st.bass, t0 + m.Swung(sixteenth), sixteenths * m.beat / 4 * 0.9, NoteHz(midi), vel,
+                             true);
         };
         switch (st.bassLine) {
             case BassLine::RootFifth:
@@ -457,17 +464,15 @@ void WriteBass(Music& m) {
                 note(8, 7, fifth, 0.8f);
                 break;
             case BassLine::Bounce8:
-                for (int s = 0; s < 16; s += 2) note(s, 1.6, s % 8 == 4 ? root + 12 : (s == 12 ? fifth : root), s % 4 ? 0.7f : 0.9f);
+                for (int s = 0; s < 16; s += 2)
+                    note(s, 1.6, s % 8 == 4 ? root + 12 : (s == 12 ? fifth : root), s % 4 ? 0.7f : 0.9f);
                 break;
             case BassLine::Pulse8:
-                for (int s = 0; s < 16; s += 2) note(s, 1.5, s == 6 || s == 14 ? root + 12 : root, s % 4 ? 0.65f : 0.95f);
+                for (int s = 0; s < 16; s += 2)
+                    note(s, 1.5, s == 6 || s == 14 ? root + 12 : root, s % 4 ? 0.65f : 0.95f);
                 break;
-            case BassLine::Drone:
-                note(0, 15.5, root, 0.8f);
-                break;
-            case BassLine::Waltz:
-                note(0, 3.5, root);
-                break;
+            case BassLine::Drone: note(0, 15.5, root, 0.8f); break;
+            case BassLine::Waltz: note(0, 3.5, root); break;
             case BassLine::Desert:
                 note(0, 3, root);
                 note(6, 1.5, root, 0.7f);
@@ -500,8 +505,8 @@ void WriteDrums(Music& m) {
         if (fillBar) {
             // A short fill into the next section.
             for (int s = sixteenths - 4; s < sixteenths; ++s)
-                m.drumNotes.PlayDrum(m.drums, st.beats == 3 ? Drum::TomHigh : Drum::Snare, t0 + m.Swung(s), 0.35f + 0.1f * (s % 4),
-                         true, 1.0f - 0.04f * (s % 4), 900 + s);
+                m.drumNotes.PlayDrum(m.drums, st.beats == 3 ? Drum::TomHigh : Drum::Snare, t0 + m.Swung(s),
+                                     0.35f + 0.1f * (s % 4), true, 1.0f - 0.04f * (s % 4), 900 + s);
         }
     }
 }
@@ -551,128 +556,474 @@ const std::vector<int> kDorian = {0, 2, 3, 5, 7, 9, 10};
 const std::vector<int> kPhrygianDominant = {0, 1, 4, 5, 7, 8, 10};
 
 // Grooves.
-const std::vector<DrumLine> kSpringGroove = {
-    {Drum::Kick, "x.......x.o....."}, {Drum::Clap, "....x.......x..."},
-    {Drum::Shaker, "o.o.o.o.o.o.o.oo"}, {Drum::WoodBlock, "......o.......o.", 1.2f}};
-const std::vector<DrumLine> kSpringSkip = {
-    {Drum::Kick, "x.....x...x....."}, {Drum::Snare, "....o.......o..."},
-    {Drum::HatClosed, "o.o.o.o.o.o.o.o."}, {Drum::Rim, "..o....o..o....o"}};
+const std::vector<DrumLine> kSpringGroove = {{Drum::Kick, "x.......x.o....."},
+                                             {Drum::Clap, "....x.......x..."},
+                                             {Drum::Shaker, "o.o.o.o.o.o.o.oo"},
+                                             {Drum::WoodBlock, "......o.......o.", 1.2f}};
+const std::vector<DrumLine> kSpringSkip = {{Drum::Kick, "x.....x...x....."},
+                                           {Drum::Snare, "....o.......o..."},
+                                           {Drum::HatClosed, "o.o.o.o.o.o.o.o."},
+                                           {Drum::Rim, "..o....o..o....o"}};
 const std::vector<DrumLine> kSpringLight = {
-    {Drum::Kick, "x.......x......."}, {Drum::Shaker, "..o...o...o...o."},
-    {Drum::WoodBlock, "....o.......o...", 1.0f}};
+    {Drum::Kick, "x.......x......."}, {Drum::Shaker, "..o...o...o...o."}, {Drum::WoodBlock, "....o.......o...", 1.0f}};
 const std::vector<DrumLine> kWinterBells = {
-    {Drum::Kick, "x.......x......."}, {Drum::SleighBells, "o.o.o.o.o.o.o.o."},
-    {Drum::Snare, "....o.......o..."}};
+    {Drum::Kick, "x.......x......."}, {Drum::SleighBells, "o.o.o.o.o.o.o.o."}, {Drum::Snare, "....o.......o..."}};
 const std::vector<DrumLine> kWinterSoft = {
-    {Drum::Kick, "x.........x....."}, {Drum::SleighBells, "....o.......o..."},
-    {Drum::Shaker, "..o...o...o...o."}};
-const std::vector<DrumLine> kWinterSparse = {
-    {Drum::SleighBells, "o...o...o...o..."}, {Drum::Kick, "x..............."}};
+    {Drum::Kick, "x.........x....."}, {Drum::SleighBells, "....o.......o..."}, {Drum::Shaker, "..o...o...o...o."}};
+const std::vector<DrumLine> kWinterSparse = {{Drum::SleighBells, "o...o...o...o..."}, {Drum::Kick, "x..............."}};
 const std::vector<DrumLine> kMaqsum = {  // doum tek . tek doum . tek .
-    {Drum::Doum, "x.......x.......", 1.0f}, {Drum::Tek, "..x.x.....x.x...", 1.0f},
-    {Drum::Tek, ".......o.......o", 1.3f}, {Drum::Shaker, "o.o.o.o.o.o.o.o."}};
+    {Drum::Doum, "x.......x.......", 1.0f},
+    {Drum::Tek, "..x.x.....x.x...", 1.0f},
+    {Drum::Tek, ".......o.......o", 1.3f},
+    {Drum::Shaker, "o.o.o.o.o.o.o.o."}};
 const std::vector<DrumLine> kSaidi = {
-    {Drum::Doum, "x.....x.x.......", 1.0f}, {Drum::Tek, "..x.......x.x...", 1.0f},
-    {Drum::Clap, "....o.......o..."}};
+    {Drum::Doum, "x.....x.x.......", 1.0f}, {Drum::Tek, "..x.......x.x...", 1.0f}, {Drum::Clap, "....o.......o..."}};
 const std::vector<DrumLine> kDesertWalk = {
-    {Drum::Doum, "x.......x...x...", 0.9f}, {Drum::Tek, "....x.......x..o", 1.1f},
-    {Drum::Shaker, "..o...o...o...o."}};
+    {Drum::Doum, "x.......x...x...", 0.9f}, {Drum::Tek, "....x.......x..o", 1.1f}, {Drum::Shaker, "..o...o...o...o."}};
 const std::vector<DrumLine> kWaltz = {
-    {Drum::TomLow, "x...........", 0.8f}, {Drum::Rim, "....o...o...", 0.8f},
-    {Drum::WoodBlock, "......o....o", 0.6f}};
-const std::vector<DrumLine> kCreep = {
-    {Drum::TomLow, "x.......x..o....", 0.7f}, {Drum::Rim, "....o.......o...", 0.7f},
-    {Drum::HatClosed, "..o...o...o...o."}};
-const std::vector<DrumLine> kBones = {
-    {Drum::Kick, "x.......x......."}, {Drum::WoodBlock, "..o.o.....o.o...", 1.6f},
-    {Drum::Snare, "....o.......o..."}, {Drum::HatClosed, "o.o.o.o.o.o.o.o."}};
-const std::vector<DrumLine> kMachine = {
-    {Drum::Kick, "x...x...x...x..."}, {Drum::HatClosed, "o.xoo.xoo.xoo.xo"},
-    {Drum::Clank, "..x.......x..o..", 1.0f}, {Drum::Snare, "....x.......x..."}};
-const std::vector<DrumLine> kPress = {
-    {Drum::Kick, "x...x...x...x..."}, {Drum::Clap, "....x.......x..."},
-    {Drum::HatOpen, "..o...o...o...o."}, {Drum::Anvil, "x..............o", 1.0f}};
-const std::vector<DrumLine> kConveyor = {
-    {Drum::Kick, "x.....x...x....."}, {Drum::Snare, "....x.......x..x"},
-    {Drum::HatClosed, "oooooooooooooooo"}, {Drum::Clank, "......x.......x.", 1.3f}};
+    {Drum::TomLow, "x...........", 0.8f}, {Drum::Rim, "....o...o...", 0.8f}, {Drum::WoodBlock, "......o....o", 0.6f}};
+const std::vector<DrumLine> kCreep = {{Drum::TomLow, "x.......x..o....", 0.7f},
+                                      {Drum::Rim, "....o.......o...", 0.7f},
+                                      {Drum::HatClosed, "..o...o...o...o."}};
+const std::vector<DrumLine> kBones = {{Drum::Kick, "x.......x......."},
+                                      {Drum::WoodBlock, "..o.o.....o.o...", 1.6f},
+                                      {Drum::Snare, "....o.......o..."},
+                                      {Drum::HatClosed, "o.o.o.o.o.o.o.o."}};
+const std::vector<DrumLine> kMachine = {{Drum::Kick, "x...x...x...x..."},
+                                        {Drum::HatClosed, "o.xoo.xoo.xoo.xo"},
+                                        {Drum::Clank, "..x.......x..o..", 1.0f},
+                                        {Drum::Snare, "....x.......x..."}};
+const std::vector<DrumLine> kPress = {{Drum::Kick, "x...x...x...x..."},
+                                      {Drum::Clap, "....x.......x..."},
+                                      {Drum::HatOpen, "..o...o...o...o."},
+                                      {Drum::Anvil, "x..............o", 1.0f}};
+const std::vector<DrumLine> kConveyor = {{Drum::Kick, "x.....x...x....."},
+                                         {Drum::Snare, "....x.......x..x"},
+                                         {Drum::HatClosed, "oooooooooooooooo"},
+                                         {Drum::Clank, "......x.......x.", 1.3f}};
 
 std::vector<Style> Styles(const std::string& world) {
     using A = Accompaniment;
     using B = BassLine;
     if (world == "Spring")
         return {
-            {72, kMajor, 124, 4, {0, 4, 5, 3, 0, 4, 3, 4}, {3, 4, 2, 5, 1, 4, 0, 4}, "ABA",
-             Flute(), Pluck(0.6f, 0.75f), RoundBass(), Pad(Wave::Triangle, 1800, 8),
-             0.9f, 0.5f, 0.85f, 0.12f, A::Arpeggio8, B::RootFifth, kSpringGroove, 0.55f, 0.0f, 1, false,
-             0.45f, 0.18f, 0.75f, 0.18f, 11},
-            {67, kMajor, 132, 4, {0, 3, 4, 0, 5, 3, 1, 4}, {3, 0, 4, 5, 3, 0, 1, 4}, "ABA",
-             SoftChip(0.3f), Marimba(), PulseBass(), Pad(Wave::Saw, 1200, 10),
-             0.6f, 0.7f, 0.8f, 0.08f, A::Arpeggio8, B::Bounce8, kSpringSkip, 0.55f, 0.12f, 1, false,
-             0.35f, 0.15f, 0.5f, 0.2f, 12},
-            {65, kMajor, 112, 4, {0, 5, 3, 4, 0, 5, 1, 4}, {3, 4, 0, 5, 3, 4, 1, 4}, "AB",
-             Whistle(), Pluck(0.9f, 0.55f), RoundBass(), Pad(Wave::Triangle, 1500, 6),
-             0.8f, 0.55f, 0.85f, 0.12f, A::Strum, B::RootFifth, kSpringLight, 0.5f, 0.2f, 1, false,
-             0.5f, 0.2f, 0.75f, 0.2f, 13},
+            {72,
+             kMajor,
+             124,
+             4,
+             {0, 4, 5, 3, 0, 4, 3, 4},
+             {3, 4, 2, 5, 1, 4, 0, 4},
+             "ABA",
+             Flute(),
+             Pluck(0.6f, 0.75f),
+             RoundBass(),
+             Pad(Wave::Triangle, 1800, 8),
+             0.9f,
+             0.5f,
+             0.85f,
+             0.12f,
+             A::Arpeggio8,
+             B::RootFifth,
+             kSpringGroove,
+             0.55f,
+             0.0f,
+             1,
+             false,
+             0.45f,
+             0.18f,
+             0.75f,
+             0.18f,
+             11},
+            {67,
+             kMajor,
+             132,
+             4,
+             {0, 3, 4, 0, 5, 3, 1, 4},
+             {3, 0, 4, 5, 3, 0, 1, 4},
+             "ABA",
+             SoftChip(0.3f),
+             Marimba(),
+             PulseBass(),
+             Pad(Wave::Saw, 1200, 10),
+             0.6f,
+             0.7f,
+             0.8f,
+             0.08f,
+             A::Arpeggio8,
+             B::Bounce8,
+             kSpringSkip,
+             0.55f,
+             0.12f,
+             1,
+             false,
+             0.35f,
+             0.15f,
+             0.5f,
+             0.2f,
+             12},
+            {65,
+             kMajor,
+             112,
+             4,
+             {0, 5, 3, 4, 0, 5, 1, 4},
+             {3, 4, 0, 5, 3, 4, 1, 4},
+             "AB",
+             Whistle(),
+             Pluck(0.9f, 0.55f),
+             RoundBass(),
+             Pad(Wave::Triangle, 1500, 6),
+             0.8f,
+             0.55f,
+             0.85f,
+             0.12f,
+             A::Strum,
+             B::RootFifth,
+             kSpringLight,
+             0.5f,
+             0.2f,
+             1,
+             false,
+             0.5f,
+             0.2f,
+             0.75f,
+             0.2f,
+             13},
         };
     if (world == "Winter")
         return {
-            {74, kMajor, 88, 4, {0, 5, 3, 4, 0, 2, 3, 4}, {3, 0, 5, 4, 3, 2, 1, 4}, "AB",
-             Celesta(0.7f), Celesta(0.5f), RoundBass(), Pad(Wave::Saw, 1100, 14),
-             0.8f, 0.35f, 0.7f, 0.22f, A::Arpeggio8, B::Drone, kWinterBells, 0.45f, 0.0f, 1, false,
-             0.75f, 0.3f, 0.75f, 0.25f, 21},
-            {69, kMinor, 96, 4, {0, 5, 2, 6, 0, 5, 3, 4}, {5, 6, 0, 4, 5, 3, 6, 4}, "AB",
-             MusicBox(), Celesta(0.4f), RoundBass(), Pad(Wave::Saw, 900, 16),
-             0.85f, 0.4f, 0.7f, 0.25f, A::Bells, B::RootFifth, kWinterSoft, 0.4f, 0.0f, 1, false,
-             0.8f, 0.32f, 0.5f, 0.25f, 22},
-            {75, kMajor, 80, 4, {0, 3, 5, 4, 0, 3, 1, 4}, {5, 3, 0, 4, 5, 2, 3, 4}, "AB",
-             Flute(), Pluck(1.2f, 0.35f), RoundBass(), Pad(Wave::Triangle, 1300, 10),
-             0.75f, 0.55f, 0.7f, 0.2f, A::Arpeggio8, B::Drone, kWinterSparse, 0.4f, 0.0f, 0, false,
-             0.8f, 0.3f, 1.0f, 0.22f, 23},
+            {74,
+             kMajor,
+             88,
+             4,
+             {0, 5, 3, 4, 0, 2, 3, 4},
+             {3, 0, 5, 4, 3, 2, 1, 4},
+             "AB",
+             Celesta(0.7f),
+             Celesta(0.5f),
+             RoundBass(),
+             Pad(Wave::Saw, 1100, 14),
+             0.8f,
+             0.35f,
+             0.7f,
+             0.22f,
+             A::Arpeggio8,
+             B::Drone,
+             kWinterBells,
+             0.45f,
+             0.0f,
+             1,
+             false,
+             0.75f,
+             0.3f,
+             0.75f,
+             0.25f,
+             21},
+            {69,
+             kMinor,
+             96,
+             4,
+             {0, 5, 2, 6, 0, 5, 3, 4},
+             {5, 6, 0, 4, 5, 3, 6, 4},
+             "AB",
+             MusicBox(),
+             Celesta(0.4f),
+             RoundBass(),
+             Pad(Wave::Saw, 900, 16),
+             0.85f,
+             0.4f,
+             0.7f,
+             0.25f,
+             A::Bells,
+             B::RootFifth,
+             kWinterSoft,
+             0.4f,
+             0.0f,
+             1,
+             false,
+             0.8f,
+             0.32f,
+             0.5f,
+             0.25f,
+             22},
+            {75,
+             kMajor,
+             80,
+             4,
+             {0, 3, 5, 4, 0, 3, 1, 4},
+             {5, 3, 0, 4, 5, 2, 3, 4},
+             "AB",
+             Flute(),
+             Pluck(1.2f, 0.35f),
+             RoundBass(),
+             Pad(Wave::Triangle, 1300, 10),
+             0.75f,
+             0.55f,
+             0.7f,
+             0.2f,
+             A::Arpeggio8,
+             B::Drone,
+             kWinterSparse,
+             0.4f,
+             0.0f,
+             0,
+             false,
+             0.8f,
+             0.3f,
+             1.0f,
+             0.22f,
+             23},
         };
     if (world == "Desert")
         return {
-            {64, kPhrygianDominant, 100, 4, {0, 1, 0, 6, 0, 1, 6, 0}, {3, 1, 0, 6, 3, 1, 6, 0}, "AB",
-             Pluck(1.4f, 0.8f, 0.45f), Pluck(0.5f, 0.6f), Pluck(0.8f, 0.3f), Pad(Wave::Saw, 700, 6),
-             0.95f, 0.35f, 0.8f, 0.14f, A::Strum, B::Desert, kMaqsum, 0.6f, 0.0f, 2, true,
-             0.45f, 0.18f, 0.75f, 0.15f, 31},
-            {62, kHarmonicMinor, 108, 4, {0, 6, 5, 4, 0, 3, 4, 0}, {3, 4, 0, 5, 3, 1, 4, 0}, "ABA",
-             Ney(), Pluck(0.6f, 0.7f), Pluck(0.8f, 0.3f), Pad(Wave::Saw, 800, 8),
-             0.85f, 0.45f, 0.8f, 0.15f, A::Arpeggio8, B::Desert, kSaidi, 0.6f, 0.0f, 1, true,
-             0.55f, 0.2f, 0.5f, 0.18f, 32},
-            {69, kPhrygianDominant, 92, 4, {0, 1, 6, 0, 3, 1, 6, 0}, {6, 5, 1, 0, 6, 5, 1, 0}, "AB",
-             Reed(), Pluck(0.5f, 0.8f), Pluck(0.9f, 0.3f), Pad(Wave::Saw, 650, 6),
-             0.6f, 0.4f, 0.8f, 0.16f, A::OffbeatStabs, B::Drone, kDesertWalk, 0.6f, 0.0f, 1, true,
-             0.5f, 0.2f, 0.75f, 0.18f, 33},
+            {64,
+             kPhrygianDominant,
+             100,
+             4,
+             {0, 1, 0, 6, 0, 1, 6, 0},
+             {3, 1, 0, 6, 3, 1, 6, 0},
+             "AB",
+             Pluck(1.4f, 0.8f, 0.45f),
+             Pluck(0.5f, 0.6f),
+             Pluck(0.8f, 0.3f),
+             Pad(Wave::Saw, 700, 6),
+             0.95f,
+             0.35f,
+             0.8f,
+             0.14f,
+             A::Strum,
+             B::Desert,
+             kMaqsum,
+             0.6f,
+             0.0f,
+             2,
+             true,
+             0.45f,
+             0.18f,
+             0.75f,
+             0.15f,
+             31},
+            {62,
+             kHarmonicMinor,
+             108,
+             4,
+             {0, 6, 5, 4, 0, 3, 4, 0},
+             {3, 4, 0, 5, 3, 1, 4, 0},
+             "ABA",
+             Ney(),
+             Pluck(0.6f, 0.7f),
+             Pluck(0.8f, 0.3f),
+             Pad(Wave::Saw, 800, 8),
+             0.85f,
+             0.45f,
+             0.8f,
+             0.15f,
+             A::Arpeggio8,
+             B::Desert,
+             kSaidi,
+             0.6f,
+             0.0f,
+             1,
+             true,
+             0.55f,
+             0.2f,
+             0.5f,
+             0.18f,
+             32},
+            {69,
+             kPhrygianDominant,
+             92,
+             4,
+             {0, 1, 6, 0, 3, 1, 6, 0},
+             {6, 5, 1, 0, 6, 5, 1, 0},
+             "AB",
+             Reed(),
+             Pluck(0.5f, 0.8f),
+             Pluck(0.9f, 0.3f),
+             Pad(Wave::Saw, 650, 6),
+             0.6f,
+             0.4f,
+             0.8f,
+             0.16f,
+             A::OffbeatStabs,
+             B::Drone,
+             kDesertWalk,
+             0.6f,
+             0.0f,
+             1,
+             true,
+             0.5f,
+             0.2f,
+             0.75f,
+             0.18f,
+             33},
         };
     if (world == "Graveyard")
         return {
-            {62, kHarmonicMinor, 132, 3, {0, 4, 0, 4, 5, 3, 4, 0}, {3, 0, 4, 0, 3, 5, 4, 4}, "ABA",
-             Theremin(), Pluck(0.4f, 0.95f), Pluck(0.6f, 0.4f), Organ(),
-             0.75f, 0.35f, 0.8f, 0.1f, A::OomPah, B::Waltz, kWaltz, 0.5f, 0.0f, 1, false,
-             0.7f, 0.28f, 0.0f, 0.0f, 41},
-            {69, kHarmonicMinor, 92, 4, {0, 5, 3, 4, 0, 5, 1, 4}, {5, 3, 0, 4, 5, 3, 1, 4}, "AB",
-             Organ(), Pluck(0.5f, 0.5f), Pluck(0.7f, 0.35f), Pad(Wave::Square, 900, 8),
-             0.5f, 0.45f, 0.9f, 0.16f, A::Arpeggio8, B::RootFifth, kCreep, 0.55f, 0.0f, 1, false,
-             0.7f, 0.28f, 0.75f, 0.15f, 42},
-            {64, kMinor, 104, 4, {0, 5, 6, 4, 0, 3, 6, 4}, {5, 6, 0, 4, 3, 5, 6, 4}, "AB",
-             MusicBox(), Marimba(), Pluck(0.7f, 0.4f), Pad(Wave::Saw, 800, 20),
-             0.8f, 0.5f, 0.85f, 0.2f, A::Arpeggio16, B::RootFifth, kBones, 0.5f, 0.1f, 1, false,
-             0.75f, 0.3f, 0.75f, 0.2f, 43},
+            {62,
+             kHarmonicMinor,
+             132,
+             3,
+             {0, 4, 0, 4, 5, 3, 4, 0},
+             {3, 0, 4, 0, 3, 5, 4, 4},
+             "ABA",
+             Theremin(),
+             Pluck(0.4f, 0.95f),
+             Pluck(0.6f, 0.4f),
+             Organ(),
+             0.75f,
+             0.35f,
+             0.8f,
+             0.1f,
+             A::OomPah,
+             B::Waltz,
+             kWaltz,
+             0.5f,
+             0.0f,
+             1,
+             false,
+             0.7f,
+             0.28f,
+             0.0f,
+             0.0f,
+             41},
+            {69,
+             kHarmonicMinor,
+             92,
+             4,
+             {0, 5, 3, 4, 0, 5, 1, 4},
+             {5, 3, 0, 4, 5, 3, 1, 4},
+             "AB",
+             Organ(),
+             Pluck(0.5f, 0.5f),
+             Pluck(0.7f, 0.35f),
+             Pad(Wave::Square, 900, 8),
+             0.5f,
+             0.45f,
+             0.9f,
+             0.16f,
+             A::Arpeggio8,
+             B::RootFifth,
+             kCreep,
+             0.55f,
+             0.0f,
+             1,
+             false,
+             0.7f,
+             0.28f,
+             0.75f,
+             0.15f,
+             42},
+            {64,
+             kMinor,
+             104,
+             4,
+             {0, 5, 6, 4, 0, 3, 6, 4},
+             {5, 6, 0, 4, 3, 5, 6, 4},
+             "AB",
+             MusicBox(),
+             Marimba(),
+             Pluck(0.7f, 0.4f),
+             Pad(Wave::Saw, 800, 20),
+             0.8f,
+             0.5f,
+             0.85f,
+             0.2f,
+             A::Arpeggio16,
+             B::RootFifth,
+             kBones,
+             0.5f,
+             0.1f,
+             1,
+             false,
+             0.75f,
+             0.3f,
+             0.75f,
+             0.2f,
+             43},
         };
     // Factory.
     return {
-        {64, kDorian, 128, 4, {0, 0, 6, 3, 0, 0, 5, 6}, {3, 3, 0, 0, 5, 6, 3, 6}, "ABA",
-         SoftChip(0.25f), Stab(), SawBass(320), Pad(Wave::Saw, 700, 12),
-         0.55f, 0.5f, 0.85f, 0.1f, A::OffbeatStabs, B::Pulse8, kMachine, 0.6f, 0.0f, 1, false,
-         0.35f, 0.15f, 0.75f, 0.2f, 51},
-        {60, kMinor, 120, 4, {0, 5, 2, 6, 0, 5, 3, 4}, {5, 6, 0, 0, 5, 6, 3, 4}, "ABA",
-         Reed(), ArpChip(), SawBass(280), Pad(Wave::Saw, 800, 14),
-         0.5f, 0.45f, 0.85f, 0.12f, A::Arpeggio16, B::Pulse8, kPress, 0.6f, 0.0f, 1, false,
-         0.4f, 0.15f, 0.5f, 0.2f, 52},
-        {67, kDorian, 136, 4, {0, 3, 0, 6, 0, 3, 5, 6}, {5, 6, 0, 3, 5, 6, 3, 3}, "ABA",
-         SoftChip(0.5f), Marimba(), PulseBass(), Pad(Wave::Square, 900, 10),
-         0.55f, 0.55f, 0.85f, 0.1f, A::Arpeggio8, B::Bounce8, kConveyor, 0.6f, 0.0f, 2, false,
-         0.35f, 0.15f, 0.75f, 0.18f, 53},
+        {64,
+         kDorian,
+         128,
+         4,
+         {0, 0, 6, 3, 0, 0, 5, 6},
+         {3, 3, 0, 0, 5, 6, 3, 6},
+         "ABA",
+         SoftChip(0.25f),
+         Stab(),
+         SawBass(320),
+         Pad(Wave::Saw, 700, 12),
+         0.55f,
+         0.5f,
+         0.85f,
+         0.1f,
+         A::OffbeatStabs,
+         B::Pulse8,
+         kMachine,
+         0.6f,
+         0.0f,
+         1,
+         false,
+         0.35f,
+         0.15f,
+         0.75f,
+         0.2f,
+         51},
+        {60,
+         kMinor,
+         120,
+         4,
+         {0, 5, 2, 6, 0, 5, 3, 4},
+         {5, 6, 0, 0, 5, 6, 3, 4},
+         "ABA",
+         Reed(),
+         ArpChip(),
+         SawBass(280),
+         Pad(Wave::Saw, 800, 14),
+         0.5f,
+         0.45f,
+         0.85f,
+         0.12f,
+         A::Arpeggio16,
+         B::Pulse8,
+         kPress,
+         0.6f,
+         0.0f,
+         1,
+         false,
+         0.4f,
+         0.15f,
+         0.5f,
+         0.2f,
+         52},
+        {67,
+         kDorian,
+         136,
+         4,
+         {0, 3, 0, 6, 0, 3, 5, 6},
+         {5, 6, 0, 3, 5, 6, 3, 3},
+         "ABA",
+         SoftChip(0.5f),
+         Marimba(),
+         PulseBass(),
+         Pad(Wave::Square, 900, 10),
+         0.55f,
+         0.55f,
+         0.85f,
+         0.1f,
+         A::Arpeggio8,
+         B::Bounce8,
+         kConveyor,
+         0.6f,
+         0.0f,
+         2,
+         false,
+         0.35f,
+         0.15f,
+         0.75f,
+         0.18f,
+         53},
     };
 }
 

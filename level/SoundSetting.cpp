@@ -12,16 +12,16 @@ namespace {
 bool IsOn(const char* key) { return engine::Store().GetInt(key, 1) != 0; }
 }  // namespace
 
-void ShowSoundSetting(const char* key, engine::AudioMixer* mixer, engine::Button* button,
-                      const engine::Sprite& mute, const engine::Sprite& unmute) {
+void ShowSoundSetting(const char* key, engine::AudioMixer* mixer, engine::Button* button, const engine::Sprite& mute,
+                      const engine::Sprite& unmute) {
     const bool on = IsOn(key);
     if (auto* image = button ? button->object().GetComponent<engine::Image>() : nullptr)
         image->sprite = on ? unmute : mute;
     if (mixer) mixer->SetFloat("volume", on ? kSoundOnDb : kSoundOffDb);
 }
 
-void ToggleSoundSetting(const char* key, engine::AudioMixer* mixer, engine::Image& image,
-                        const engine::Sprite& mute, const engine::Sprite& unmute) {
+void ToggleSoundSetting(const char* key, engine::AudioMixer* mixer, engine::Image& image, const engine::Sprite& mute,
+                        const engine::Sprite& unmute) {
     const bool on = IsOn(key);
     image.sprite = on ? mute : unmute;
     engine::Store().SetInt(key, on ? 0 : 1);

@@ -16,10 +16,10 @@ namespace level {
 inline constexpr float kSoundOnDb = 0, kSoundOffDb = -80;
 
 // Shows the stored setting on the switch and the mixer (either may be null).
-void ShowSoundSetting(const char* key, engine::AudioMixer* mixer, engine::Button* button,
-                      const engine::Sprite& mute, const engine::Sprite& unmute);
+void ShowSoundSetting(const char* key, engine::AudioMixer* mixer, engine::Button* button, const engine::Sprite& mute,
+                      const engine::Sprite& unmute);
 // Turns the stored setting over and shows it on `image` and the mixer.
-void ToggleSoundSetting(const char* key, engine::AudioMixer* mixer, engine::Image& image,
-                        const engine::Sprite& mute, const engine::Sprite& unmute);
+void ToggleSoundSetting(const char* key, engine::AudioMixer* mixer, engine::Image& image, const engine::Sprite& mute,
+                        const engine::Sprite& unmute);
 
 }  // namespace level

@@ -78,10 +78,10 @@ void StandardObjects::BuildControllers() {
     Object& manager = scene.CreateObject("GameManager");
     manager.SetPosition({managerAt.x, managerAt.y, 0});
     auto& gm = manager.AddComponent<GameManager>();
-    engine::Template* characters[] = {&gm.CuteBoy, &gm.CuteGirl, &gm.Kitty, &gm.SmallDog, &gm.GreenDinosaur,
-                                      &gm.CuteZombieMale, &gm.CuteZombieFemale, &gm.AdventureGirl, &gm.JackoLantern,
-                                      &gm.NinjaAdventure, &gm.Braveknight, &gm.NinjaGirl, &gm.TempleRun,
-                                      &gm.UnbeatableRobot};
+    engine::Template* characters[] = {
+        &gm.CuteBoy,        &gm.CuteGirl,         &gm.Kitty,         &gm.SmallDog,       &gm.GreenDinosaur,
+        &gm.CuteZombieMale, &gm.CuteZombieFemale, &gm.AdventureGirl, &gm.JackoLantern,   &gm.NinjaAdventure,
+        &gm.Braveknight,    &gm.NinjaGirl,        &gm.TempleRun,     &gm.UnbeatableRobot};
     for (size_t i = 0; i < progress::kCharacterIds.size(); ++i)
         *characters[i] = engine::Templates::Get(progress::kCharacterIds[i]);
     gm.coinsPrefab = engine::Templates::Get("Coin");
@@ -105,7 +105,11 @@ void StandardObjects::BuildWorldMarker() {
     // The far layer drifts a little and the near one more, for depth; each
     // picture repeats sideways without a seam. Five copies wide so that the
     // widest phone screens stay covered wherever the pattern has slid to.
-    struct Layer { const char* file; int order; float scrollLag; };
+    struct Layer {
+        const char* file;
+        int order;
+        float scrollLag;
+    };
     for (Layer layer : {Layer{"backdrop_far.svg", -100, 0.06f}, Layer{"backdrop_near.svg", -90, 0.2f}}) {
         Object& o = scene.CreateObject(std::string("Backdrop ") + layer.file, &marker);
         auto& sprite = o.AddComponent<engine::SpriteRenderer>();
@@ -179,7 +183,8 @@ void StandardObjects::BuildTouchButtons(Object& canvas) {
         auto& button = o.AddComponent<engine::Button>();
         if (pad.control != engine::Control::Pause) o.AddComponent<engine::TouchButton>().control = pad.control;
         // Usable only with the blue potion: greyed and struck through until then.
-        if (pad.control == engine::Control::Fire1) button.disabledSprite = engine::Sprite::Of("ui/button_shoot_unusable.svg");
+        if (pad.control == engine::Control::Fire1)
+            button.disabledSprite = engine::Sprite::Of("ui/button_shoot_unusable.svg");
     }
     canvas.AddComponent<TouchControls>();
     canvas.AddComponent<HudMessages>();

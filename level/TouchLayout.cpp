@@ -49,9 +49,8 @@ std::string TouchLayout::ToText() const {
     for (int i = 0; i < kPadCount; ++i) {
         const PadPlace& p = places[i];
         char entry[128];
-        std::snprintf(entry, sizeof entry, "%s%s %d %d %d %d %d", i ? ";" : "", PadKinds()[i].name,
-                      int(p.corner.x), int(p.corner.y), int(std::lround(p.at.x)), int(std::lround(p.at.y)),
-                      int(std::lround(p.size)));
+        std::snprintf(entry, sizeof entry, "%s%s %d %d %d %d %d", i ? ";" : "", PadKinds()[i].name, int(p.corner.x),
+                      int(p.corner.y), int(std::lround(p.at.x)), int(std::lround(p.at.y)), int(std::lround(p.size)));
         text += entry;
     }
     return text;

@@ -31,10 +31,10 @@ struct PadPlace {
 };
 
 struct PadKind {
-    const char* name;   // the HUD object
+    const char* name;  // the HUD object
     const char* image;
     engine::Control control;  // Pause: a plain button
-    PadPlace place;     // where it sits by default
+    PadPlace place;           // where it sits by default
 };
 
 inline constexpr int kPadCount = 5;

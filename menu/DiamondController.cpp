@@ -28,9 +28,9 @@ uint64_t DiamondController::ParseTicks(const std::string& text) {
     const char* end = text.data() + text.size();
     auto [at, error] = std::from_chars(text.data(), end, value);
     if (text.empty() || error != std::errc() || at != end) {
-        std::from_chars(progress::kLastChestOpenDefault,
-                        progress::kLastChestOpenDefault + std::char_traits<char>::length(progress::kLastChestOpenDefault),
-                        value);
+        std::from_chars(
+            progress::kLastChestOpenDefault,
+            progress::kLastChestOpenDefault + std::char_traits<char>::length(progress::kLastChestOpenDefault), value);
     }
     return value;
 }

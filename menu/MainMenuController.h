@@ -57,10 +57,10 @@ public:
     void ActivateLevelPanel(int world, int difficulty, bool open);
 #define HOPVAULT_LEVEL_PANEL(W, wi, D, di) \
     void Activate##W##D##Panel(bool open) { ActivateLevelPanel(wi, di, open); }
-#define HOPVAULT_LEVEL_PANELS_OF(W, wi) \
-    HOPVAULT_LEVEL_PANEL(W, wi, Easy, 0)  \
+#define HOPVAULT_LEVEL_PANELS_OF(W, wi)    \
+    HOPVAULT_LEVEL_PANEL(W, wi, Easy, 0)   \
     HOPVAULT_LEVEL_PANEL(W, wi, Normal, 1) \
-    HOPVAULT_LEVEL_PANEL(W, wi, Hard, 2)  \
+    HOPVAULT_LEVEL_PANEL(W, wi, Hard, 2)   \
     HOPVAULT_LEVEL_PANEL(W, wi, Expert, 3)
     HOPVAULT_LEVEL_PANELS_OF(Spring, 0)
     HOPVAULT_LEVEL_PANELS_OF(Winter, 1)
@@ -132,8 +132,8 @@ public:
     // ---- panels (scene)
     engine::Ref<engine::Object> MainMenuPanel;
     engine::Ref<engine::Object> OptionsMenuPanel, ExitMenuPanel, SelectCharacterMenuPanel, ShopMenuPanel;
-    engine::Ref<engine::Object> CharactersShopPanel, WorldsShopPanel, ContactUsPanel, SaveLoadPanel,
-        ResultOfAllPanel, LoginPanel, RegisterPanel;
+    engine::Ref<engine::Object> CharactersShopPanel, WorldsShopPanel, ContactUsPanel, SaveLoadPanel, ResultOfAllPanel,
+        LoginPanel, RegisterPanel;
     engine::Ref<engine::Object> SelectWorldPanel, HowToPlayPanel;
     engine::Ref<engine::Object> Spring, Winter, Desert, Graveyard, Factory;
     // SpringEasyPanel ... FactoryExpertPanel, by world then difficulty.

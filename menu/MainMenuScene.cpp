@@ -190,10 +190,19 @@ struct Builder {
         title.AddComponent<Button>().onClick = Do([](MainMenuController& m) { m.GenerateFireworks(); });
         auto& play = WideButton(s, "PlayButton", home, {0, -30}, {360, 108}, "ui/button_wide.svg", "PLAY", 50);
         play.onClick = Do([](MainMenuController& m) { m.ActivateSelectWorldPanel(true); });
-        struct Entry { const char* name; const char* picture; const char* caption; float x; void (*open)(MainMenuController&); };
+        struct Entry {
+            const char* name;
+            const char* picture;
+            const char* caption;
+            float x;
+            void (*open)(MainMenuController&);
+        };
         const Entry row[] = {
             {"ShopButton", "ui/menu/round_shop.svg", "SHOP", -270,
-             [](MainMenuController& m) { m.ActivateShopMenuPanel(true); m.ActivateCharactersShopPanel(true); }},
+             [](MainMenuController& m) {
+                 m.ActivateShopMenuPanel(true);
+                 m.ActivateCharactersShopPanel(true);
+             }},
             {"CharactersButton", "ui/menu/round_characters.svg", "HEROES", -90,
              [](MainMenuController& m) { m.ActivateSelectCharacterMenuPanel(true); }},
             {"OptionsButton", "ui/menu/round_options.svg", "OPTIONS", 90,
@@ -231,14 +240,14 @@ struct Builder {
         Object& panel = SlidePanel("ShopMenuPanel", -MainMenuController::kSlideDistance, "SHOP", {1180, 600});
         menu.ShopMenuPanel.Reset(&panel);
         BackButton(panel, "ShopBackButton", Do([](MainMenuController& m) { m.ActivateShopMenuPanel(false); }));
-        auto& heroes = WideButton(s, "ShopCharactersTab", panel, {-150, 160}, {250, 66}, "ui/button_wide.svg",
-                                  "HEROES", 28);
+        auto& heroes =
+            WideButton(s, "ShopCharactersTab", panel, {-150, 160}, {250, 66}, "ui/button_wide.svg", "HEROES", 28);
         heroes.onClick = Do([](MainMenuController& m) {
             m.ActivateWorldsShopPanel(false);
             m.ActivateCharactersShopPanel(true);
         });
-        auto& worlds = WideButton(s, "ShopWorldsTab", panel, {150, 160}, {250, 66}, "ui/menu/button_wide_blue.svg",
-                                  "WORLDS", 28);
+        auto& worlds =
+            WideButton(s, "ShopWorldsTab", panel, {150, 160}, {250, 66}, "ui/menu/button_wide_blue.svg", "WORLDS", 28);
         worlds.onClick = Do([](MainMenuController& m) {
             m.ActivateCharactersShopPanel(false);
             m.ActivateWorldsShopPanel(true);
@@ -258,7 +267,8 @@ struct Builder {
             Object& item = Element(s, id, chars, {0.5f, 0.5f}, at, {170, 180});
             engine::AddImage(item, "ui/menu/slot.svg");
             engine::AddImage(Element(s, std::string(id) + " ShopPortrait", item, {0.5f, 0.5f}, {0, 28}, {112, 112}),
-                             std::string("characters/") + id + "/portrait.svg").preserveAspect = true;
+                             std::string("characters/") + id + "/portrait.svg")
+                .preserveAspect = true;
             Caption(s, item, std::string(id) + " ShopName", {0, -40}, Spaced(id), NameSize(id), kInk);
             PriceTag(item, id, {0, -70});
             ++i;
@@ -299,8 +309,8 @@ struct Builder {
     }
 
     void Characters() {
-        Object& panel = SlidePanel("SelectCharacterMenuPanel", MainMenuController::kSlideDistance, "HEROES",
-                                   {1180, 600});
+        Object& panel =
+            SlidePanel("SelectCharacterMenuPanel", MainMenuController::kSlideDistance, "HEROES", {1180, 600});
         menu.SelectCharacterMenuPanel.Reset(&panel);
         BackButton(panel, "CharactersBackButton",
                    Do([](MainMenuController& m) { m.ActivateSelectCharacterMenuPanel(false); }));
@@ -341,17 +351,28 @@ struct Builder {
         Ref<engine::Image> musicImage(music.object().GetComponent<engine::Image>());
         Ref<engine::Image> soundImage(sound.object().GetComponent<engine::Image>());
         auto r = ref;
-        music.onClick = [r, musicImage] { if (r && musicImage) r->ToggleMusic(*musicImage); };
-        sound.onClick = [r, soundImage] { if (r && soundImage) r->ToggleSoundFX(*soundImage); };
+        music.onClick = [r, musicImage] {
+            if (r && musicImage) r->ToggleMusic(*musicImage);
+        };
+        sound.onClick = [r, soundImage] {
+            if (r && soundImage) r->ToggleSoundFX(*soundImage);
+        };
         menu.MusicButton.Reset(&music);
         menu.SoundFXButton.Reset(&sound);
         menu.muteMusicImage = engine::Sprite::Of("ui/button_round_music_off.svg");
         menu.unmuteMusicImage = engine::Sprite::Of("ui/button_round_music_on.svg");
         menu.muteSoundFXImage = engine::Sprite::Of("ui/button_round_sound_off.svg");
         menu.unmuteSoundFXImage = engine::Sprite::Of("ui/button_round_sound_on.svg");
-        struct Entry { const char* name; const char* picture; const char* caption; float x; void (*act)(MainMenuController&); };
+        struct Entry {
+            const char* name;
+            const char* picture;
+            const char* caption;
+            float x;
+            void (*act)(MainMenuController&);
+        };
         const Entry row[] = {
-            {"ShareButton", "ui/menu/round_share.svg", "SHARE", -240, [](MainMenuController& m) { m.OnShareClicked(); }},
+            {"ShareButton", "ui/menu/round_share.svg", "SHARE", -240,
+             [](MainMenuController& m) { m.OnShareClicked(); }},
             {"FeedbackButton", "ui/menu/round_mail.svg", "FEEDBACK", -80, [](MainMenuController& m) { m.SendEmail(); }},
             {"RateButton", "ui/menu/round_rate.svg", "RATE US", 80,
              [](MainMenuController& m) { m.OpenURL(m.storePageLink); }},
@@ -369,8 +390,8 @@ struct Builder {
         Object& panel = SlidePanel("ExitMenuPanel", MainMenuController::kSlideDistance, "QUIT", {760, 440});
         menu.ExitMenuPanel.Reset(&panel);
         Caption(s, panel, "ExitQuestion", {0, 50}, "Do you really want to leave?", 34, kInk);
-        auto& yes = WideButton(s, "ExitYesButton", panel, {-150, -90}, {240, 80}, "ui/menu/button_wide_red.svg",
-                               "YES", 34);
+        auto& yes =
+            WideButton(s, "ExitYesButton", panel, {-150, -90}, {240, 80}, "ui/menu/button_wide_red.svg", "YES", 34);
         yes.onClick = Do([](MainMenuController& m) { m.ExitGame(); });
         auto& no = WideButton(s, "ExitNoButton", panel, {150, -90}, {240, 80}, "ui/button_wide.svg", "NO", 34);
         no.onClick = Do([](MainMenuController& m) { m.ActivateExitMenuPanel(false); });
@@ -420,8 +441,8 @@ struct Builder {
 
     void Difficulties() {
         Ref<Object>* panels[] = {&menu.Spring, &menu.Winter, &menu.Desert, &menu.Graveyard, &menu.Factory};
-        const char* buttons[] = {"ui/button_wide.svg", "ui/menu/button_wide_blue.svg",
-                                 "ui/menu/button_wide_orange.svg", "ui/menu/button_wide_red.svg"};
+        const char* buttons[] = {"ui/button_wide.svg", "ui/menu/button_wide_blue.svg", "ui/menu/button_wide_orange.svg",
+                                 "ui/menu/button_wide_red.svg"};
         for (int w = 0; w < kWorldCount; ++w) {
             const std::string world = progress::kWorlds[w];
             Object& card = PopUpPanel(world + "Panel", Upper(world), {620, 560});
@@ -441,14 +462,14 @@ struct Builder {
         for (int w = 0; w < kWorldCount; ++w)
             for (int d = 0; d < kDifficultyCount; ++d) {
                 const std::string key = std::string(progress::kWorlds[w]) + progress::kDifficulties[d];
-                Object& card = PopUpPanel(key + "Panel",
-                                          Upper(progress::kWorlds[w]) + "  " + Upper(progress::kDifficulties[d]),
-                                          {980, 520});
+                Object& card = PopUpPanel(
+                    key + "Panel", Upper(progress::kWorlds[w]) + "  " + Upper(progress::kDifficulties[d]), {980, 520});
                 menu.levelPanels[w][d].Reset(card.parent());
                 CloseButton(card, key + "CloseButton",
                             Do([w, d](MainMenuController& m) { m.ActivateLevelPanel(w, d, false); }));
                 const auto& row = rows[w][d];
-                if (row.empty()) Caption(s, card, key + " ComingSoon", {0, -20}, "More levels are on their way!", 32, kInk);
+                if (row.empty())
+                    Caption(s, card, key + " ComingSoon", {0, -20}, "More levels are on their way!", 32, kInk);
                 const char* open = d == kDifficultyCount - 1 ? "ui/menu/tile_expert.svg" : "ui/menu/tile_level.svg";
                 // Seven a line, the lines centred in the card.
                 const size_t perLine = 7, lines = (row.size() + perLine - 1) / perLine;
@@ -471,7 +492,10 @@ struct Builder {
         Object& card = PopUpPanel("HowToPlayPanel", "HOW TO PLAY", {1000, 580});
         menu.HowToPlayPanel.Reset(card.parent());
         CloseButton(card, "HowToPlayCloseButton", Do([](MainMenuController& m) { m.ActivateHowToPlayPanel(false); }));
-        struct Line { const char* icon; const char* text; };
+        struct Line {
+            const char* icon;
+            const char* text;
+        };
         const Line lines[] = {
             {"ui/button_left.svg", "Run left and right with the arrows."},
             {"ui/button_jump.svg", "Jump, and slide down walls to jump off them."},
@@ -482,9 +506,10 @@ struct Builder {
         for (int i = 0; i < 5; ++i) {
             const float y = 150.0f - 62.0f * static_cast<float>(i);
             engine::AddImage(Element(s, "HowToPlay Icon" + std::to_string(i), card, {0.5f, 0.5f}, {-390, y}, {54, 54}),
-                             lines[i].icon).preserveAspect = true;
-            Object& t = Element(s, "HowToPlay Line" + std::to_string(i), card, {0.5f, 0.5f}, {-345, y}, {780, 50},
-                                {0, 0.5f});
+                             lines[i].icon)
+                .preserveAspect = true;
+            Object& t =
+                Element(s, "HowToPlay Line" + std::to_string(i), card, {0.5f, 0.5f}, {-345, y}, {780, 50}, {0, 0.5f});
             Label(t, lines[i].text, 24, engine::TextAlign::Left).color = kInk;
         }
         Object& toggle = Element(s, "HowToPlayToggle", card, {0.5f, 0.5f}, {-200, -190}, {56, 56});
@@ -494,7 +519,9 @@ struct Builder {
         engine::AddImage(tick, "ui/menu/tick.svg");
         t.checkmark.Reset(&tick);
         tick.SetActive(false);
-        t.onValueChanged = [r = ref](bool on) { if (r) r->ToggleHowToPlay(on); };
+        t.onValueChanged = [r = ref](bool on) {
+            if (r) r->ToggleHowToPlay(on);
+        };
         menu.HowToPlayToggle.Reset(&t);
         Object& caption = Element(s, "HowToPlayToggle Caption", card, {0.5f, 0.5f}, {-155, -190}, {500, 50}, {0, 0.5f});
         Label(caption, "Don't show this again", 28, engine::TextAlign::Left).color = kInk;
@@ -509,18 +536,25 @@ struct Builder {
         auto& mail = WideButton(s, "ContactUsMailButton", card, {-150, -110}, {260, 76}, "ui/menu/button_wide_blue.svg",
                                 "WRITE TO US", 26);
         mail.onClick = Do([](MainMenuController& m) { m.SendEmail(); });
-        auto& rate = WideButton(s, "ContactUsRateButton", card, {150, -110}, {260, 76}, "ui/button_wide.svg",
-                                "RATE US", 26);
+        auto& rate =
+            WideButton(s, "ContactUsRateButton", card, {150, -110}, {260, 76}, "ui/button_wide.svg", "RATE US", 26);
         rate.onClick = Do([](MainMenuController& m) { m.OpenURL(m.storePageLink); });
     }
 
     // The account panels: empty cards the online account fills.
     void AccountPanels() {
-        struct Entry { const char* name; const char* title; Ref<Object>* field; void (*close)(MainMenuController&); };
+        struct Entry {
+            const char* name;
+            const char* title;
+            Ref<Object>* field;
+            void (*close)(MainMenuController&);
+        };
         const Entry entries[] = {
-            {"SaveLoadPanel", "ACCOUNT", &menu.SaveLoadPanel, [](MainMenuController& m) { m.ActivateSaveLoadPanel(false); }},
+            {"SaveLoadPanel", "ACCOUNT", &menu.SaveLoadPanel,
+             [](MainMenuController& m) { m.ActivateSaveLoadPanel(false); }},
             {"LoginPanel", "LOG IN", &menu.LoginPanel, [](MainMenuController& m) { m.ActivateLoginPanel(false); }},
-            {"RegisterPanel", "REGISTER", &menu.RegisterPanel, [](MainMenuController& m) { m.ActivateRegisterPanel(false); }},
+            {"RegisterPanel", "REGISTER", &menu.RegisterPanel,
+             [](MainMenuController& m) { m.ActivateRegisterPanel(false); }},
             {"ResultOfAllPanel", "ACCOUNT", &menu.ResultOfAllPanel,
              [](MainMenuController& m) { m.ActivateResultOfAllPanel(false); }},
         };
@@ -555,8 +589,8 @@ struct Builder {
                 picture.SetActive(false);
             }
             for (int c = 0; c < 3; ++c) {
-                Object& hero = Element(s, name + " Hero" + std::to_string(c), bg, {0.5f, 0}, {-330.0f + 330.0f * c, 432},
-                                       {300, 300});
+                Object& hero = Element(s, name + " Hero" + std::to_string(c), bg, {0.5f, 0},
+                                       {-330.0f + 330.0f * c, 432}, {300, 300});
                 engine::AddImage(hero, std::string("characters/") + lineUps[i][c] + "/idle_0.svg");
             }
             bg.SetActive(false);

@@ -26,7 +26,8 @@ void MainMenuController::SetUpSound() {
     if (!MusicAudioMixer) MusicAudioMixer = &engine::AudioMixer::Music();
     if (!SoundFXAudioMixer) SoundFXAudioMixer = &engine::AudioMixer::Effects();
     level::ShowSoundSetting(progress::kMusic, MusicAudioMixer, MusicButton.get(), muteMusicImage, unmuteMusicImage);
-    level::ShowSoundSetting(progress::kSoundFx, SoundFXAudioMixer, SoundFXButton.get(), muteSoundFXImage, unmuteSoundFXImage);
+    level::ShowSoundSetting(progress::kSoundFx, SoundFXAudioMixer, SoundFXButton.get(), muteSoundFXImage,
+                            unmuteSoundFXImage);
 }
 
 void MainMenuController::ToggleMusic(engine::Image& image) {

@@ -9,9 +9,9 @@
 #include "engine/UI.h"
 #include "engine/VideoPlayer.h"
 #include "menu/IntroVideoController.h"
-#include "progress/ProgressKeys.h"
 #include "menu/MainMenuScene.h"
 #include "menu/MenuLook.h"
+#include "progress/ProgressKeys.h"
 
 namespace menu {
 
@@ -61,9 +61,8 @@ void BuildIntro(engine::Scene& s) {
 
 void RegisterMenuScenes(engine::Game& game, const std::string& contentDir) {
     (void)contentDir;
-    game.RegisterBuilder("intro", [](engine::Scene& s, const engine::SceneEntry&, const engine::SceneList&) {
-        BuildIntro(s);
-    });
+    game.RegisterBuilder("intro",
+                         [](engine::Scene& s, const engine::SceneEntry&, const engine::SceneList&) { BuildIntro(s); });
     DefineMenuMusic();
     game.RegisterBuilder("menu", [](engine::Scene& s, const engine::SceneEntry&, const engine::SceneList& list) {
         BuildMainMenu(s, list);

@@ -43,11 +43,11 @@ void ColourPortrait(const engine::Component& c, engine::Color color) {
 
 int32_t MainMenuController::PriceOf(const std::string& itemName) {
     static const std::map<std::string, int32_t> prices = {
-        {"Kitty", 4000},           {"SmallDog", 9000},        {"GreenDinosaur", 15000},
+        {"Kitty", 4000},           {"SmallDog", 9000},          {"GreenDinosaur", 15000},
         {"CuteZombieMale", 20000}, {"CuteZombieFemale", 20000}, {"AdventureGirl", 24000},
-        {"JackoLantern", 28000},   {"NinjaAdventure", 33000}, {"Braveknight", 37000},
-        {"NinjaGirl", 42000},      {"TempleRun", 45000},      {"UnbeatableRobot", 50000},
-        {"Winter", 15000},         {"Desert", 25000},         {"Graveyard", 35000}};
+        {"JackoLantern", 28000},   {"NinjaAdventure", 33000},   {"Braveknight", 37000},
+        {"NinjaGirl", 42000},      {"TempleRun", 45000},        {"UnbeatableRobot", 50000},
+        {"Winter", 15000},         {"Desert", 25000},           {"Graveyard", 35000}};
     auto it = prices.find(itemName);
     return it == prices.end() ? 0 : it->second;
 }

@@ -148,8 +148,8 @@ std::vector<HttpField> BackendController::ProgressForm() {
     std::vector<HttpField> form;
     auto& store = engine::Store();
     for (const CloudField& f : CloudFields()) {
-        std::string value = f.isText ? store.GetString(f.name, f.textDefault)
-                                     : std::to_string(store.GetInt(f.name, f.intDefault));
+        std::string value =
+            f.isText ? store.GetString(f.name, f.textDefault) : std::to_string(store.GetInt(f.name, f.intDefault));
         form.push_back({f.name, std::move(value)});
     }
     return form;
@@ -193,10 +193,8 @@ void BackendController::WriteProgress(const nlohmann::json& progress) {
     engine::KeyValueStore::Transaction load(store);
     for (const CloudField& f : CloudFields()) {
         const auto& member = progress.at(f.name);
-        if (f.isText)
-            store.SetString(f.name, member.get<std::string>());
-        else
-            store.SetInt(f.name, *CloudInt(member));
+        if (f.isText) store.SetString(f.name, member.get<std::string>());
+        else store.SetInt(f.name, *CloudInt(member));
     }
 }
 

@@ -9,9 +9,7 @@ namespace {
 
 constexpr int32_t kAny = std::numeric_limits<int32_t>::min();
 
-constexpr CloudField Text(const char* name, const char* fallback) {
-    return {name, true, fallback, 0, 0};
-}
+constexpr CloudField Text(const char* name, const char* fallback) { return {name, true, fallback, 0, 0}; }
 constexpr CloudField Int(const char* name, int32_t fallback, int32_t minimum = kAny) {
     return {name, false, "", fallback, minimum};
 }
@@ -77,8 +75,7 @@ std::optional<int32_t> ParseDecimalInt32(std::string_view text) {
     int64_t value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-        return std::nullopt;
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return std::nullopt;
     return static_cast<int32_t>(value);
 }
 
@@ -90,8 +87,7 @@ std::optional<int32_t> CloudInt(const nlohmann::json& member) {
             return static_cast<int32_t>(v);
         }
         auto v = member.get<int64_t>();
-        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-            return std::nullopt;
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return std::nullopt;
         return static_cast<int32_t>(v);
     }
     if (member.is_string()) return ParseDecimalInt32(member.get_ref<const std::string&>());

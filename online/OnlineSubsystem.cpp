@@ -7,9 +7,8 @@ namespace online {
 
 // The menu scene is the menu part's; this one adds its account forms to it.
 void RegisterSubsystem(engine::SubsystemSetup& setup) {
-    setup.ExtendSceneBuilder("menu", [](engine::Scene& s, const engine::SceneEntry&, const engine::SceneList&) {
-        BuildAccountPanels(s);
-    });
+    setup.ExtendSceneBuilder(
+        "menu", [](engine::Scene& s, const engine::SceneEntry&, const engine::SceneList&) { BuildAccountPanels(s); });
 }
 
 }  // namespace online

@@ -2,7 +2,6 @@
 
 #include "enemies/BossGiant.h"
 #include "enemies/PatrolEnemies.h"
-#include "level/GameLayers.h"
 #include "engine/Fields.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"

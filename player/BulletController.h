@@ -27,8 +27,8 @@ public:
     engine::Ref<engine::RigidBody2D> rb;
     engine::Template impactEffect;
 
-    static constexpr float kLifetime = 0.47f;    // seconds
-    static constexpr float kCratePush = 500;     // newtons, over one physics step
+    static constexpr float kLifetime = 0.47f;  // seconds
+    static constexpr float kCratePush = 500;   // newtons, over one physics step
     static constexpr float kImpactSeconds = 2;
 };
 

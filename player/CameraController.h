@@ -31,8 +31,7 @@ public:
     void Fields(engine::FieldVisitor& v) override;
     void Start() override;
 
-    engine::Ref<engine::Object> levelTypeSpring, levelTypeWinter, levelTypeDesert, levelTypeFactory,
-        levelTypeGraveyard;
+    engine::Ref<engine::Object> levelTypeSpring, levelTypeWinter, levelTypeDesert, levelTypeFactory, levelTypeGraveyard;
 };
 
 }  // namespace player

@@ -38,10 +38,10 @@ public:
     void InduceStress(float stress);
 
     float _trauma = 0;
-    engine::Vec3 _lastPosition{};  // translation offset of the last shaking frame
-    engine::Vec3 _lastRotation{};  // rotation offset of the last shaking frame, degrees
-    float TraumaExponent = 1;  // shake = trauma^TraumaExponent, at most 1; no trauma, no shake
-    engine::Vec3 MaximumAngularShake{5, 5, 5};               // degrees per axis
+    engine::Vec3 _lastPosition{};               // translation offset of the last shaking frame
+    engine::Vec3 _lastRotation{};               // rotation offset of the last shaking frame, degrees
+    float TraumaExponent = 1;                   // shake = trauma^TraumaExponent, at most 1; no trauma, no shake
+    engine::Vec3 MaximumAngularShake{5, 5, 5};  // degrees per axis
     engine::Vec3 MaximumTranslationShake{0.75f, 0.75f, 0.75f};  // units per axis
 
 private:
@@ -61,9 +61,9 @@ public:
     // The stress a receiver `distance` units away gets (0 at or past Range).
     float StressAt(float distance) const;
 
-    float Delay = 1;           // seconds
+    float Delay = 1;  // seconds
     float MaximumStress = 0.6f;
-    float Range = 45;          // units
+    float Range = 45;  // units
 };
 
 // The follow camera's states: "Still", "SmallShake" and "BigShake", chosen by

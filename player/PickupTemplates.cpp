@@ -63,10 +63,10 @@ struct Burst {
     std::string image;
     engine::Color color = engine::Color::White();
     int count = 10;
-    float speed = 3;        // units per second at the start
-    float size = 0.4f;      // units
-    float life = 0.8f;      // seconds
-    float gravity = 0;      // units per second squared, downwards
+    float speed = 3;    // units per second at the start
+    float size = 0.4f;  // units
+    float life = 0.8f;  // seconds
+    float gravity = 0;  // units per second squared, downwards
 };
 
 class EffectBurst : public engine::Component {
@@ -161,12 +161,14 @@ void RegisterEffects() {
                                      {"effects/star.svg", kGold, 10, 4.5f, 0.3f, 1.0f, 6}});
     RegisterBurst(kCheckpointEffect, {{"effects/star.svg", kGold, 14, 5, 0.4f, 1.2f, 4},
                                       {"effects/spark.svg", kGreen, 10, 4, 0.3f, 0.9f}});
-    RegisterBurst(kRedPotionTakeEffect, {{"effects/spark.svg", kRed, 12, 4, 0.35f, 0.8f},
-                                         {"effects/potion_glow.svg", {kRed.r, kRed.g, kRed.b, 0.6f}, 1, 0, 2.0f, 0.7f}});
+    RegisterBurst(kRedPotionTakeEffect,
+                  {{"effects/spark.svg", kRed, 12, 4, 0.35f, 0.8f},
+                   {"effects/potion_glow.svg", {kRed.r, kRed.g, kRed.b, 0.6f}, 1, 0, 2.0f, 0.7f}});
     RegisterBurst(kRedPotionLossEffect, {{"effects/smoke_1.svg", {1, 1, 1, 0.8f}, 4, 1.5f, 0.9f, 0.8f},
                                          {"effects/spark.svg", kRed, 10, 5, 0.3f, 0.6f, 8}});
-    RegisterBurst(kBluePotionTakeEffect, {{"effects/spark.svg", kBlue, 12, 4, 0.35f, 0.8f},
-                                          {"effects/potion_glow.svg", {kBlue.r, kBlue.g, kBlue.b, 0.6f}, 1, 0, 2.0f, 0.7f}});
+    RegisterBurst(kBluePotionTakeEffect,
+                  {{"effects/spark.svg", kBlue, 12, 4, 0.35f, 0.8f},
+                   {"effects/potion_glow.svg", {kBlue.r, kBlue.g, kBlue.b, 0.6f}, 1, 0, 2.0f, 0.7f}});
     RegisterBurst(kYellowPotionTakeEffect, {{"effects/coin_sparkle.svg", engine::Color::White(), 10, 4, 0.45f, 1.0f, 5},
                                             {"effects/star.svg", kGold, 8, 3, 0.3f, 0.9f}});
     RegisterGlow(kGreenPotionTakeEffect, {kGreen.r, kGreen.g, kGreen.b, 0.7f}, 2.2f, 15);

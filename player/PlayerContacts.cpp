@@ -30,8 +30,8 @@ namespace {
 
 constexpr engine::Color kWarningColor{1.0f, 0.38431373f, 0.3254902f, 1.0f};  // RGB 255, 98, 83
 constexpr float kRedPotionScale = 1.25f;
-constexpr float kHitInvulnerability = 3;     // seconds after a potion absorbed a hit
-constexpr float kGreenPotionSeconds = 10;    // countdown and invulnerability
+constexpr float kHitInvulnerability = 3;   // seconds after a potion absorbed a hit
+constexpr float kGreenPotionSeconds = 10;  // countdown and invulnerability
 constexpr double kEffectSeconds = 5;
 constexpr double kPortalWait = 1;
 

@@ -68,8 +68,8 @@ public:
     engine::Template bulletPrefab;
     std::vector<engine::Ref<engine::Object>> traps;
     engine::Template TimerForGreenPotion;
-    engine::Template potionRedTakeParticle, potionRedLossParticle, potionYellowTakeParticle,
-        potionBlueTakeParticle, potionGreenTakeParticle;
+    engine::Template potionRedTakeParticle, potionRedLossParticle, potionYellowTakeParticle, potionBlueTakeParticle,
+        potionGreenTakeParticle;
     engine::Ref<engine::Object> potionGreenTakeParticleTemp;
 
     bool jump = false;
@@ -86,7 +86,7 @@ public:
     float MaxFallTime = 10.5f;
     float timeLeft = 10;
     float runSpeed = 40;
-    float wallSlideSpeed = 2;   // units per second; the level sets its own
+    float wallSlideSpeed = 2;  // units per second; the level sets its own
     float horizontalMove = 0;
     float CurrentJumpTime = 0;
     float MaxJumpTime = 3;

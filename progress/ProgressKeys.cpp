@@ -10,8 +10,7 @@ std::string LevelReachedKey(const std::string& world, const std::string& difficu
 
 std::string MusicIndexKey(const std::string& world) { return "background" + world + "Sound"; }
 
-std::optional<std::pair<std::string, std::string>> WorldAndDifficultyOf(
-    const std::string& sceneName) {
+std::optional<std::pair<std::string, std::string>> WorldAndDifficultyOf(const std::string& sceneName) {
     for (const char* world : kWorlds) {
         for (const char* difficulty : kDifficulties) {
             if (sceneName.find(std::string(world) + difficulty) != std::string::npos)

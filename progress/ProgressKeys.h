@@ -37,7 +37,7 @@ inline constexpr int32_t kHowToPlayDefault = 0;
 // This device's own settings: how the player arranged the on-screen
 // buttons. Kept apart from progress: they belong to this screen, so they are
 // not part of the cloud save and a load from the account leaves them alone.
-inline constexpr const char* kDeviceTouchLayout = "DeviceTouchLayout";  // text; "" = the default layout
+inline constexpr const char* kDeviceTouchLayout = "DeviceTouchLayout";    // text; "" = the default layout
 inline constexpr const char* kDeviceTouchOpacity = "DeviceTouchOpacity";  // percent
 inline constexpr int32_t kDeviceTouchOpacityDefault = 65;
 
@@ -48,8 +48,7 @@ inline constexpr std::array<const char*, 14> kCharacterIds = {
     "Braveknight",    "NinjaGirl",        "TempleRun",     "UnbeatableRobot"};
 inline constexpr int32_t kOwnedDefault = 0;
 
-inline constexpr std::array<const char*, 5> kWorlds = {"Spring", "Winter", "Desert", "Graveyard",
-                                                       "Factory"};
+inline constexpr std::array<const char*, 5> kWorlds = {"Spring", "Winter", "Desert", "Graveyard", "Factory"};
 inline constexpr std::array<const char*, 4> kDifficulties = {"Easy", "Normal", "Hard", "Expert"};
 
 // The highest level unlocked in one world at one difficulty.
@@ -63,8 +62,7 @@ inline constexpr int32_t kMusicIndexDefault = 0;
 // The world and difficulty a scene belongs to, from its name ("WinterHard2"
 // gives Winter and Hard). Worlds are tried in catalogue order, each with every
 // difficulty, so the first match in that order wins, not the first in the name.
-std::optional<std::pair<std::string, std::string>> WorldAndDifficultyOf(
-    const std::string& sceneName);
+std::optional<std::pair<std::string, std::string>> WorldAndDifficultyOf(const std::string& sceneName);
 
 bool IsCharacterId(const std::string& id);
 

@@ -20,8 +20,7 @@ constexpr const char* kBadLogin = "Error: Wrong password or Username not found";
 Reply Ok(std::string body, std::string outcome) { return {200, std::move(body), std::move(outcome)}; }
 
 Reply TooMany(int seconds) {
-    return {429, "Too many attempts from this address; try again later.", "rate-limited",
-            std::max(1, seconds)};
+    return {429, "Too many attempts from this address; try again later.", "rate-limited", std::max(1, seconds)};
 }
 
 // The fields a script accepts; anything else in its form is refused, so a
@@ -83,10 +82,8 @@ nlohmann::json ProgressOf(const Form& form) {
         auto it = form.find(field.name);
         if (it == form.end()) continue;
         auto number = field.isText ? std::nullopt : online::ParseDecimalInt32(it->second);
-        if (number)
-            progress[field.name] = *number;
-        else
-            progress[field.name] = it->second;
+        if (number) progress[field.name] = *number;
+        else progress[field.name] = it->second;
     }
     return progress;
 }
@@ -112,18 +109,16 @@ std::string NameKey(const std::string& name) {
         uint32_t cp = length == 1 ? lead : lead & (0x7F >> length);
         for (size_t k = 1; k < length && i + k < name.size(); ++k)
             cp = (cp << 6) | (static_cast<unsigned char>(name[i + k]) & 0x3F);
-        if (utf8)
-            cp = static_cast<uint32_t>(towlower_l(static_cast<wint_t>(cp), utf8));
-        else if (cp >= 'A' && cp <= 'Z')
-            cp += 'a' - 'A';
+        if (utf8) cp = static_cast<uint32_t>(towlower_l(static_cast<wint_t>(cp), utf8));
+        else if (cp >= 'A' && cp <= 'Z') cp += 'a' - 'A';
         AppendUtf8(key, cp);
         i += length;
     }
     return key;
 }
 
-AccountService::AccountService(Storage& storage, PasswordHasher& hasher, RecentChecks& recent,
-                               RateLimiter& limiter, int keepSaves)
+AccountService::AccountService(Storage& storage, PasswordHasher& hasher, RecentChecks& recent, RateLimiter& limiter,
+                               int keepSaves)
     : storage_(storage), hasher_(hasher), recent_(recent), limiter_(limiter), keepSaves_(keepSaves) {}
 
 Reply AccountService::Handle(std::string_view script, const Form& form, const std::string& address) {
@@ -136,11 +131,9 @@ Reply AccountService::Handle(std::string_view script, const Form& form, const st
 
 Reply AccountService::Register(const Form& form, const std::string& address) {
     if (!limiter_.Allow(address)) return TooMany(limiter_.SecondsUntilAllowed(address));
-    if (auto extra = UnexpectedField(form, AccountFields()))
-        return Ok("Error: unexpected field " + *extra, "bad-form");
+    if (auto extra = UnexpectedField(form, AccountFields())) return Ok("Error: unexpected field " + *extra, "bad-form");
     std::string name = Field(form, kUsernameField), password = Field(form, kPasswordField);
-    if (!LengthWithin(name, kNameMin, kNameMax))
-        return Ok("Error: Username must be 4 to 12 characters", "bad-name");
+    if (!LengthWithin(name, kNameMin, kNameMax)) return Ok("Error: Username must be 4 to 12 characters", "bad-name");
     if (!LengthWithin(password, kPasswordMin, kPasswordMax))
         return Ok("Error: Password must be 8 to 12 characters", "bad-password");
     std::string key = NameKey(name);
@@ -157,8 +150,7 @@ Reply AccountService::Register(const Form& form, const std::string& address) {
 
 AccountService::Check AccountService::CheckPassword(const std::string& name, const std::string& password,
                                                     const std::string& address, bool alwaysCostly) {
-    if (alwaysCostly && !limiter_.Allow(address))
-        return {std::nullopt, TooMany(limiter_.SecondsUntilAllowed(address))};
+    if (alwaysCostly && !limiter_.Allow(address)) return {std::nullopt, TooMany(limiter_.SecondsUntilAllowed(address))};
     if (!LengthWithin(name, kNameMin, kNameMax) || !LengthWithin(password, kPasswordMin, kPasswordMax))
         return {std::nullopt, Ok(kBadLogin, "bad-login")};
     std::string key = NameKey(name);
@@ -177,16 +169,14 @@ AccountService::Check AccountService::CheckPassword(const std::string& name, con
 }
 
 Reply AccountService::Login(const Form& form, const std::string& address) {
-    if (auto extra = UnexpectedField(form, AccountFields()))
-        return Ok("Error: unexpected field " + *extra, "bad-form");
+    if (auto extra = UnexpectedField(form, AccountFields())) return Ok("Error: unexpected field " + *extra, "bad-form");
     auto check = CheckPassword(Field(form, kUsernameField), Field(form, kPasswordField), address, true);
     if (check.refusal) return *check.refusal;
     return Ok("Login success", "logged-in");
 }
 
 Reply AccountService::Save(const Form& form, const std::string& address) {
-    if (auto extra = UnexpectedField(form, SaveFields()))
-        return Ok("Error: unexpected field " + *extra, "bad-form");
+    if (auto extra = UnexpectedField(form, SaveFields())) return Ok("Error: unexpected field " + *extra, "bad-form");
     auto check = CheckPassword(Field(form, kUsernameField), Field(form, kPasswordField), address, false);
     if (check.refusal) return *check.refusal;
     nlohmann::json progress = ProgressOf(form);
@@ -197,8 +187,7 @@ Reply AccountService::Save(const Form& form, const std::string& address) {
 }
 
 Reply AccountService::Load(const Form& form, const std::string& address) {
-    if (auto extra = UnexpectedField(form, AccountFields()))
-        return Ok("Error: unexpected field " + *extra, "bad-form");
+    if (auto extra = UnexpectedField(form, AccountFields())) return Ok("Error: unexpected field " + *extra, "bad-form");
     auto check = CheckPassword(Field(form, kUsernameField), Field(form, kPasswordField), address, false);
     if (check.refusal) return *check.refusal;
     auto saved = storage_.LatestSave(check.account->id);

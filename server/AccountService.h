@@ -35,8 +35,7 @@ inline constexpr const char* kReservedName = "player";
 
 class AccountService {
 public:
-    AccountService(Storage& storage, PasswordHasher& hasher, RecentChecks& recent, RateLimiter& limiter,
-                   int keepSaves);
+    AccountService(Storage& storage, PasswordHasher& hasher, RecentChecks& recent, RateLimiter& limiter, int keepSaves);
 
     // `script` is "register", "login", "save" or "load".
     Reply Handle(std::string_view script, const Form& form, const std::string& address);

@@ -95,8 +95,7 @@ std::variant<Form, FormError> ParseForm(std::string_view body, size_t maxFields)
             return FormError{"NUL in form"};
         if (!IsUtf8(*name) || !IsUtf8(*value)) return FormError{"form is not UTF-8"};
         if (form.size() == maxFields) return FormError{"too many fields in form"};
-        if (!form.emplace(std::move(*name), std::move(*value)).second)
-            return FormError{"field given twice in form"};
+        if (!form.emplace(std::move(*name), std::move(*value)).second) return FormError{"field given twice in form"};
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
@@ -107,8 +106,8 @@ std::string FormEncode(std::string_view text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                          c == '-' || c == '.' || c == '_' || c == '~';
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '.' || c == '_' || c == '~';
         if (unreserved) {
             out += static_cast<char>(c);
         } else {

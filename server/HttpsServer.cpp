@@ -56,9 +56,8 @@ HttpsServer::HttpsServer(const ServerOptions& options, AccountService& service, 
 
 HttpsServer::~HttpsServer() = default;
 
-std::string HttpsServer::Handle(const std::string& script, const std::string& contentType,
-                                const std::string& body, const std::string& address, int& status,
-                                int& retryAfter) {
+std::string HttpsServer::Handle(const std::string& script, const std::string& contentType, const std::string& body,
+                                const std::string& address, int& status, int& retryAfter) {
     if (!IsFormContentType(contentType)) {
         status = 415, tlsOutcome = "not-a-form";
         return StatusText(415);
@@ -94,15 +93,14 @@ void HttpsServer::Route() {
         }
         tlsScript = std::string(req.matches[2]) + ".php";
         int status = 200, retryAfter = 0;
-        std::string body = Handle(req.matches[2], req.get_header_value("Content-Type"), req.body,
-                                  req.remote_addr, status, retryAfter);
+        std::string body =
+            Handle(req.matches[2], req.get_header_value("Content-Type"), req.body, req.remote_addr, status, retryAfter);
         res.status = status;
         if (retryAfter > 0) res.set_header("Retry-After", std::to_string(retryAfter));
         res.set_content(body, "text/plain; charset=utf-8");
     });
-    http_->Get(pattern, [](const httplib::Request&, httplib::Response& res) {
-        res.status = 405, tlsOutcome = "not-a-post";
-    });
+    http_->Get(pattern,
+               [](const httplib::Request&, httplib::Response& res) { res.status = 405, tlsOutcome = "not-a-post"; });
     http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty()) res.set_content(StatusText(res.status), "text/plain; charset=utf-8");
         if (tlsOutcome.empty()) tlsOutcome = res.status == 413 ? "too-large" : "refused";
@@ -111,8 +109,8 @@ void HttpsServer::Route() {
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - tlsStart).count();
         std::ostringstream line;
         line << UtcNow() << ' ' << req.remote_addr << ' ' << (req.method.size() <= 8 ? req.method : "?") << ' '
-             << tlsScript << ' ' << res.status << ' ' << (tlsOutcome.empty() ? "-" : tlsOutcome) << ' '
-             << std::fixed << std::setprecision(1) << ms << "ms\n";
+             << tlsScript << ' ' << res.status << ' ' << (tlsOutcome.empty() ? "-" : tlsOutcome) << ' ' << std::fixed
+             << std::setprecision(1) << ms << "ms\n";
         static std::mutex mutex;
         std::lock_guard lock(mutex);
         log_ << line.str() << std::flush;

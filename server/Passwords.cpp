@@ -14,8 +14,7 @@ void InitSodium() {
 
 }  // namespace
 
-PasswordHasher::PasswordHasher(HashCost cost, int parallel)
-    : slots_(std::max(1, std::min(parallel, 64))) {
+PasswordHasher::PasswordHasher(HashCost cost, int parallel) : slots_(std::max(1, std::min(parallel, 64))) {
     InitSodium();
     if (cost == HashCost::Interactive) {
         ops_ = crypto_pwhash_OPSLIMIT_INTERACTIVE;
@@ -51,8 +50,7 @@ bool PasswordHasher::Verify(const std::string& storedHash, const std::string& pa
 
 void PasswordHasher::VerifyDummy(const std::string& password) { Verify(dummyHash_, password); }
 
-RecentChecks::RecentChecks(std::chrono::seconds lifetime, size_t capacity)
-    : lifetime_(lifetime), capacity_(capacity) {
+RecentChecks::RecentChecks(std::chrono::seconds lifetime, size_t capacity) : lifetime_(lifetime), capacity_(capacity) {
     InitSodium();
     crypto_generichash_keygen(key_);
 }
@@ -65,16 +63,15 @@ std::string RecentChecks::Tag(const std::string& nameKey, const std::string& sto
     for (const std::string* part : {&nameKey, &storedHash, &password}) {
         uint64_t length = part->size();
         crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(&length), sizeof length);
-        crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(part->data()),
-                                  part->size());
+        crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(part->data()), part->size());
     }
     std::string tag(32, '\0');
     crypto_generichash_final(&state, reinterpret_cast<unsigned char*>(tag.data()), tag.size());
     return tag;
 }
 
-bool RecentChecks::Remembered(const std::string& nameKey, const std::string& storedHash,
-                              const std::string& password, Clock::time_point now) {
+bool RecentChecks::Remembered(const std::string& nameKey, const std::string& storedHash, const std::string& password,
+                              Clock::time_point now) {
     if (lifetime_.count() <= 0) return false;
     std::string tag = Tag(nameKey, storedHash, password);
     std::lock_guard lock(mutex_);
@@ -87,8 +84,8 @@ bool RecentChecks::Remembered(const std::string& nameKey, const std::string& sto
     return true;
 }
 
-void RecentChecks::Remember(const std::string& nameKey, const std::string& storedHash,
-                            const std::string& password, Clock::time_point now) {
+void RecentChecks::Remember(const std::string& nameKey, const std::string& storedHash, const std::string& password,
+                            Clock::time_point now) {
     if (lifetime_.count() <= 0) return;
     std::string tag = Tag(nameKey, storedHash, password);
     std::lock_guard lock(mutex_);

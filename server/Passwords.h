@@ -56,15 +56,14 @@ public:
     using Clock = std::chrono::steady_clock;
     RecentChecks(std::chrono::seconds lifetime, size_t capacity = 100000);
 
-    bool Remembered(const std::string& nameKey, const std::string& storedHash,
-                    const std::string& password, Clock::time_point now = Clock::now());
-    void Remember(const std::string& nameKey, const std::string& storedHash,
-                  const std::string& password, Clock::time_point now = Clock::now());
+    bool Remembered(const std::string& nameKey, const std::string& storedHash, const std::string& password,
+                    Clock::time_point now = Clock::now());
+    void Remember(const std::string& nameKey, const std::string& storedHash, const std::string& password,
+                  Clock::time_point now = Clock::now());
     size_t Size();
 
 private:
-    std::string Tag(const std::string& nameKey, const std::string& storedHash,
-                    const std::string& password) const;
+    std::string Tag(const std::string& nameKey, const std::string& storedHash, const std::string& password) const;
     void DropExpired(Clock::time_point now);
 
     std::chrono::seconds lifetime_;

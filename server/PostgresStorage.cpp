@@ -51,8 +51,8 @@ public:
                                const std::string& passwordHash) override {
         return Run([&](pqxx::work& w) {
             try {
-                w.exec_params("INSERT INTO accounts(name, name_key, password_hash) VALUES($1, $2, $3)",
-                              name, nameKey, passwordHash);
+                w.exec_params("INSERT INTO accounts(name, name_key, password_hash) VALUES($1, $2, $3)", name, nameKey,
+                              passwordHash);
                 w.commit();
                 return CreateResult::Created;
             } catch (const pqxx::unique_violation&) {
@@ -63,11 +63,9 @@ public:
 
     std::optional<Account> FindAccount(const std::string& nameKey) override {
         return Run([&](pqxx::work& w) -> std::optional<Account> {
-            auto rows = w.exec_params("SELECT id, name, password_hash FROM accounts WHERE name_key = $1",
-                                      nameKey);
+            auto rows = w.exec_params("SELECT id, name, password_hash FROM accounts WHERE name_key = $1", nameKey);
             if (rows.empty()) return std::nullopt;
-            return Account{rows[0][0].as<int64_t>(), rows[0][1].as<std::string>(),
-                           rows[0][2].as<std::string>()};
+            return Account{rows[0][0].as<int64_t>(), rows[0][1].as<std::string>(), rows[0][2].as<std::string>()};
         });
     }
 
@@ -84,8 +82,8 @@ public:
 
     std::optional<std::string> LatestSave(int64_t accountId) override {
         return Run([&](pqxx::work& w) -> std::optional<std::string> {
-            auto rows = w.exec_params(
-                "SELECT progress FROM saves WHERE account_id = $1 ORDER BY id DESC LIMIT 1", accountId);
+            auto rows =
+                w.exec_params("SELECT progress FROM saves WHERE account_id = $1 ORDER BY id DESC LIMIT 1", accountId);
             if (rows.empty()) return std::nullopt;
             return rows[0][0].as<std::string>();
         });
@@ -121,8 +119,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Storage> OpenPostgresStorage(const std::string& url) {
-    return std::make_unique<PostgresStorage>(url);
-}
+std::unique_ptr<Storage> OpenPostgresStorage(const std::string& url) { return std::make_unique<PostgresStorage>(url); }
 
 }  // namespace server

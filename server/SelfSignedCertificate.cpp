@@ -39,7 +39,9 @@ void AddExtension(X509* cert, int nid, const std::string& value) {
     X509_EXTENSION_free(ext);
 }
 
-bool IsAddress(const std::string& host) { return host.find_first_not_of("0123456789.:abcdefABCDEF") == host.npos && host.find_first_of(".:") != host.npos; }
+bool IsAddress(const std::string& host) {
+    return host.find_first_not_of("0123456789.:abcdefABCDEF") == host.npos && host.find_first_of(".:") != host.npos;
+}
 
 std::string SubjectAltNames(const std::string& listenHost) {
     std::string names = "DNS:localhost,IP:127.0.0.1,IP:::1";
@@ -62,8 +64,8 @@ CertPtr MakeCertificate(EVP_PKEY* key, const std::string& listenHost) {
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 60L * 60 * 24 * 825);
     X509_set_pubkey(cert.get(), key);
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                               reinterpret_cast<const unsigned char*>("hopvault-server"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("hopvault-server"), -1,
+                               -1, 0);
     X509_set_issuer_name(cert.get(), name);
     AddExtension(cert.get(), NID_basic_constraints, "critical,CA:TRUE");
     AddExtension(cert.get(), NID_key_usage, "critical,digitalSignature,keyCertSign");

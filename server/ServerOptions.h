@@ -11,10 +11,10 @@ namespace server {
 
 struct ServerOptions {
     std::string host = "127.0.0.1";
-    int port = 8443;                    // 0 picks a free port (printed at start)
-    std::string dataDir = ".";          // default database and generated TLS pair
-    std::string db;                     // empty: sqlite:<dataDir>/hopvault-server.db
-    std::string tlsCert, tlsKey;        // empty: a self-signed pair in dataDir
+    int port = 8443;              // 0 picks a free port (printed at start)
+    std::string dataDir = ".";    // default database and generated TLS pair
+    std::string db;               // empty: sqlite:<dataDir>/hopvault-server.db
+    std::string tlsCert, tlsKey;  // empty: a self-signed pair in dataDir
     std::string accessDir = "!Rk2wQ~t8vNb";
     HashCost hashCost = HashCost::Interactive;
     int hashParallel = 4;

@@ -117,8 +117,7 @@ CREATE INDEX IF NOT EXISTS saves_by_account ON saves(account_id, id);
 
 class SqliteStorage final : public Storage {
 public:
-    explicit SqliteStorage(const std::string& path)
-        : pool_([path] { return std::make_unique<Connection>(path); }) {
+    explicit SqliteStorage(const std::string& path) : pool_([path] { return std::make_unique<Connection>(path); }) {
         auto c = pool_.Borrow();
         c->Exec(kSchema);
     }
@@ -184,8 +183,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Storage> OpenSqliteStorage(const std::string& path) {
-    return std::make_unique<SqliteStorage>(path);
-}
+std::unique_ptr<Storage> OpenSqliteStorage(const std::string& path) { return std::make_unique<SqliteStorage>(path); }
 
 }  // namespace server

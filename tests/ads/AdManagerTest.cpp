@@ -105,18 +105,29 @@ TEST_P(RewardCases, PaysOnlyAFinishedVideoAndTellsThePlayerOtherwise) {
 INSTANTIATE_TEST_SUITE_P(
     AdManager, RewardCases,
     ::testing::Values(
-        RewardCase{"FreeCoinsOnAFreshDeviceLeaves1000", "FreeCoins", AdResult::Finished, 1000, {}, {}, {"info: FreeCoins"}},
-        RewardCase{"FreeDiamondsOnAFreshDeviceLeaves11", "FreeDiamonds", AdResult::Finished, {}, 11, {},
+        RewardCase{
+            "FreeCoinsOnAFreshDeviceLeaves1000", "FreeCoins", AdResult::Finished, 1000, {}, {}, {"info: FreeCoins"}},
+        RewardCase{"FreeDiamondsOnAFreshDeviceLeaves11",
+                   "FreeDiamonds",
+                   AdResult::Finished,
+                   {},
+                   11,
+                   {},
                    {"info: FreeDiamonds"}},
-        RewardCase{"DoubledCoinsAddTheLevelsCoinsAgain", "LevelCompleteCoinsx2", AdResult::Finished, 537, {}, {},
+        RewardCase{"DoubledCoinsAddTheLevelsCoinsAgain",
+                   "LevelCompleteCoinsx2",
+                   AdResult::Finished,
+                   537,
+                   {},
+                   {},
                    {"info: LevelCompleteCoinsx2"}},
         RewardCase{"AnUnknownRewardPaysNothing", "freecoins", AdResult::Finished, {}, {}, {}, {"info: freecoins"}},
         RewardCase{"NoRewardTypePaysNothing", "", AdResult::Finished, {}, {}, {}, {"info: "}},
         RewardCase{"ASkippedFreeCoinsVideoPaysNothing", "FreeCoins", AdResult::Skipped, {}, {}, {kWatch}, {}},
-        RewardCase{"ASkippedDoubledCoinsVideoPaysNothing", "LevelCompleteCoinsx2", AdResult::Skipped, {}, {}, {kWatch},
-                   {}},
-        RewardCase{"AFailedVideoWarnsAndSaysNotReady", "FreeDiamonds", AdResult::Failed, {}, {}, {kNotReady},
-                   {kWarning}}),
+        RewardCase{
+            "ASkippedDoubledCoinsVideoPaysNothing", "LevelCompleteCoinsx2", AdResult::Skipped, {}, {}, {kWatch}, {}},
+        RewardCase{
+            "AFailedVideoWarnsAndSaysNotReady", "FreeDiamonds", AdResult::Failed, {}, {}, {kNotReady}, {kWarning}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdManagerTest, AnErrorOfTheServiceSaysNotReadyAndLogsNothing) {
@@ -224,9 +235,8 @@ TEST(AdManagerStart, AButtonStartsClickableWhenThePlacementIsAlreadyReady) {
     engine::SetAds(&service);
     service.Initialize("earlier", true);
     service.MakeReady(ads::kRewardedPlacement);
-    testing_support::TestGame game({"Menu"}, [](engine::Scene& s) {
-        ads::CreateAdManagerObject(s).AddComponent<engine::Button>();
-    });
+    testing_support::TestGame game(
+        {"Menu"}, [](engine::Scene& s) { ads::CreateAdManagerObject(s).AddComponent<engine::Button>(); });
     game.Frames(1);
     EXPECT_TRUE(AdManager::Instance()->myButton->interactable);
     engine::SetAds(nullptr);

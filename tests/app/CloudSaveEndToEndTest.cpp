@@ -84,9 +84,9 @@ TEST_P(CloudSaveEndToEnd, RegisterLoginSaveChangeLoadAndTheMenuRestartsWithTheSa
 
     std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + HOPVAULT_BINARY +
                           "' --headless --scene MainMenu --frames 500 --input '" + (dir / "script.txt").string() +
-                          "' --data-dir '" + (dir / "game").string() + "' --store-int Coins=5000" +
-                          " --backend '" + server.BaseUrl() + "/!Rk2wQ~t8vNb' --backend-ca '" + server.CertFile() +
-                          "' --snapshot '" + (dir / "snap.json").string() + "' --snapshot-at 210,240,500 2>'" +
+                          "' --data-dir '" + (dir / "game").string() + "' --store-int Coins=5000" + " --backend '" +
+                          server.BaseUrl() + "/!Rk2wQ~t8vNb' --backend-ca '" + server.CertFile() + "' --snapshot '" +
+                          (dir / "snap.json").string() + "' --snapshot-at 210,240,500 2>'" +
                           (dir / "game.err").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << Read(dir / "game.err");
     EXPECT_EQ(Read(dir / "game.err"), "");  // every click and every typed text found its object

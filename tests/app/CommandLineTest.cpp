@@ -13,10 +13,27 @@ using app::Options;
 using app::ParseCommandLine;
 
 TEST(CommandLine, HeadlessRunWithEveryOption) {
-    Options o = ParseCommandLine({"--headless", "--scene", "TestFlat", "--frames", "120", "--fps", "30", "--input",
-                                  "in.txt", "--snapshot", "out.json", "--snapshot-at", "0,60,120", "--data-dir",
-                                  "/tmp/d", "--store-int", "Coins=7", "--store-text", "CharacterName=Kitty",
-                                  "--store-text", "Note=a=b"});
+    Options o = ParseCommandLine({"--headless",
+                                  "--scene",
+                                  "TestFlat",
+                                  "--frames",
+                                  "120",
+                                  "--fps",
+                                  "30",
+                                  "--input",
+                                  "in.txt",
+                                  "--snapshot",
+                                  "out.json",
+                                  "--snapshot-at",
+                                  "0,60,120",
+                                  "--data-dir",
+                                  "/tmp/d",
+                                  "--store-int",
+                                  "Coins=7",
+                                  "--store-text",
+                                  "CharacterName=Kitty",
+                                  "--store-text",
+                                  "Note=a=b"});
     EXPECT_EQ(o.mode, Options::Mode::Headless);
     EXPECT_EQ(o.scene, "TestFlat");
     EXPECT_EQ(o.frames, 120);
@@ -29,7 +46,10 @@ TEST(CommandLine, HeadlessRunWithEveryOption) {
 }
 
 TEST(CommandLine, BadArgumentsAreRefusedWithTheirName) {
-    struct Case { std::vector<std::string> args; const char* mentions; };
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
     const Case cases[] = {
         {{"--headless"}, "--scene"},
         {{"--headless", "--scene", "X", "--frames", "ten"}, "ten"},
@@ -88,8 +108,8 @@ TEST(InputScriptFile, ParsesEventsCommentsAndClicksInFrameOrder) {
 }
 
 TEST(InputScriptFile, MalformedLinesAreRefusedWithTheirNumber) {
-    const char* bad[] = {"x down Left", "10 hold Left", "10 down Up", "10 down", "0 down Left",
-                         "10 down Left now", "10", "10 type NameField", "10 type NameField "};
+    const char* bad[] = {"x down Left",      "10 hold Left", "10 down Up",        "10 down",           "0 down Left",
+                         "10 down Left now", "10",           "10 type NameField", "10 type NameField "};
     for (const char* line : bad) {
         std::istringstream in(std::string("5 down Left\n") + line + "\n");
         try {
@@ -106,8 +126,15 @@ TEST(InputScriptFile, PlayerHoldsAndReleasesAndPressesForOneFrame) {
     app::InputScriptPlayer player(app::InputScript::Parse(in, "t"));
     engine::Input input;
     std::vector<std::string> clicked;
-    auto click = [&](const std::string& n) { clicked.push_back(n); return false; };
-    struct Expect { bool right; bool jumpDown; bool jumpHeld; };
+    auto click = [&](const std::string& n) {
+        clicked.push_back(n);
+        return false;
+    };
+    struct Expect {
+        bool right;
+        bool jumpDown;
+        bool jumpHeld;
+    };
     const Expect frames[] = {{true, false, false}, {true, true, true}, {false, false, false}, {false, false, false}};
     for (uint64_t f = 1; f <= 4; ++f) {
         player.Feed(f, input, click);

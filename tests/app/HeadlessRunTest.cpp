@@ -25,7 +25,8 @@ struct Result {
 
 // `env`: more VARIABLE=value words for the program's environment.
 Result RunProgram(const std::string& args, const std::string& env = "") {
-    std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env + " " + HOPVAULT_BINARY + " " + args + " 2>&1";
+    std::string cmd =
+        "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + env + " " + HOPVAULT_BINARY + " " + args + " 2>&1";
     Result r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -56,8 +57,8 @@ struct HeadlessRun : ::testing::Test {
 
 TEST_F(HeadlessRun, TestFlatWritesASnapshotPerRequestedFrame) {
     fs::path snap = dir / "snap.json";
-    auto r = RunProgram("--headless --scene TestFlat --frames 60 --snapshot " + snap.string() + " --snapshot-at 0,30,60" +
-                 Data() + " --store-int Coins=7 --store-text CharacterName=Kitty");
+    auto r = RunProgram("--headless --scene TestFlat --frames 60 --snapshot " + snap.string() +
+                        " --snapshot-at 0,30,60" + Data() + " --store-int Coins=7 --store-text CharacterName=Kitty");
     ASSERT_EQ(r.code, 0) << r.output;
     auto shots = Snapshots(snap);
     ASSERT_EQ(shots.size(), 3u);
@@ -84,10 +85,15 @@ TEST_F(HeadlessRun, TestFlatWritesASnapshotPerRequestedFrame) {
 
 TEST_F(HeadlessRun, ReplaysAreReproducibleToTheBit) {
     // The whole first level: chests draw random numbers, physics and routines run for thousands of frames.
-    std::string common = std::string("--headless --scene SpringEasy1 --frames 1400 --snapshot-at 300,700,1400 --input ") +
-                         HOPVAULT_SOURCE_DIR + "/levels/SpringEasy1.replay";
-    ASSERT_EQ(RunProgram(common + " --snapshot " + (dir / "a.json").string() + " --data-dir " + (dir / "a").string()).code, 0);
-    ASSERT_EQ(RunProgram(common + " --snapshot " + (dir / "b.json").string() + " --data-dir " + (dir / "b").string()).code, 0);
+    std::string common =
+        std::string("--headless --scene SpringEasy1 --frames 1400 --snapshot-at 300,700,1400 --input ") +
+        HOPVAULT_SOURCE_DIR + "/levels/SpringEasy1.replay";
+    ASSERT_EQ(
+        RunProgram(common + " --snapshot " + (dir / "a.json").string() + " --data-dir " + (dir / "a").string()).code,
+        0);
+    ASSERT_EQ(
+        RunProgram(common + " --snapshot " + (dir / "b.json").string() + " --data-dir " + (dir / "b").string()).code,
+        0);
     auto a = Snapshots(dir / "a.json"), b = Snapshots(dir / "b.json");
     ASSERT_EQ(a.size(), 3u);
     ASSERT_EQ(b.size(), 3u);
@@ -96,7 +102,8 @@ TEST_F(HeadlessRun, ReplaysAreReproducibleToTheBit) {
         for (auto* s : {&a[i], &b[i]}) {
             (*s)["store"].erase("LastChestOpen");
             for (auto& o : (*s)["objects"])
-                if (o["behaviours"].contains("CheckpointController")) o["behaviours"]["CheckpointController"].erase("lastChestOpen");
+                if (o["behaviours"].contains("CheckpointController"))
+                    o["behaviours"]["CheckpointController"].erase("lastChestOpen");
         }
         EXPECT_EQ(a[i].dump(), b[i].dump()) << "snapshot " << i;
     }
@@ -106,8 +113,8 @@ TEST_F(HeadlessRun, ReplaysAreReproducibleToTheBit) {
 // display's pace (the dummy driver's frames come much faster than 60 a
 // second), and what the window records must replay the same headless.
 TEST_F(HeadlessRun, AReplayWatchedOrRecordedInAWindowWinsInTheSameFrameAsHeadless) {
-    std::string replay = std::string(" --scene SpringEasy1 --frames 1500 --require-win --input ") + HOPVAULT_SOURCE_DIR +
-                         "/levels/SpringEasy1.replay";
+    std::string replay = std::string(" --scene SpringEasy1 --frames 1500 --require-win --input ") +
+                         HOPVAULT_SOURCE_DIR + "/levels/SpringEasy1.replay";
     auto headless = RunProgram("--headless" + replay + " --data-dir " + (dir / "a").string());
     fs::path recorded = dir / "recorded.replay";
     auto window = RunProgram("--window 160x90" + replay + " --record " + recorded.string() + " --data-dir " +
@@ -134,7 +141,8 @@ TEST_F(HeadlessRun, AReplayWatchedOrRecordedInAWindowWinsInTheSameFrameAsHeadles
 TEST_F(HeadlessRun, InAWindowTheLevelsSoundReachesTheDevice) {
     fs::path raw = dir / "out.raw";
     std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string() + " " +
-                      HOPVAULT_BINARY + " --scene SpringEasy1 --window 160x90 --frames 3000" + Data() + " >/dev/null 2>&1";
+                      HOPVAULT_BINARY + " --scene SpringEasy1 --window 160x90 --frames 3000" + Data() +
+                      " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::ifstream in(raw, std::ios::binary);
     std::vector<int16_t> samples;
@@ -157,7 +165,12 @@ TEST_F(HeadlessRun, InAWindowTheLevelsSoundReachesTheDevice) {
 
 TEST_F(HeadlessRun, BadRunsEndWithOneClearLineAndTheirOwnCode) {
     std::ofstream(dir / "bad.txt") << "10 down Right\n20 jump\n";
-    struct Case { std::string args; int code; const char* mentions; std::string env = ""; };
+    struct Case {
+        std::string args;
+        int code;
+        const char* mentions;
+        std::string env = "";
+    };
     const Case cases[] = {
         {"--headless --scene Nowhere", 3, "unknown scene \"Nowhere\""},
         {"--headless --scene TestFlat --frames x", 2, "--frames"},
@@ -184,7 +197,10 @@ TEST_F(HeadlessRun, BadRunsEndWithOneClearLineAndTheirOwnCode) {
 }
 
 TEST_F(HeadlessRun, TheWallClockStartsWhereToldOrAtAFixedTimeAndRunsWithTheFrames) {
-    struct Case { std::string option; const char* atFrame120; };
+    struct Case {
+        std::string option;
+        const char* atFrame120;
+    };
     const Case cases[] = {
         {" --wall-clock 2026-12-24T18:30:00", "2026-12-24T18:30:02"},
         {" --wall-clock 638700000000000000", "2024-12-17T02:40:02"},
@@ -207,7 +223,11 @@ TEST_F(HeadlessRun, TheDoubledCoinsVideoAfterAWinEndsAsScriptedAndShowsInTheSnap
         std::ofstream out(input);
         out << replay.rdbuf() << "\n1700 click DoubleCoinsButton\n";
     }
-    struct Case { std::string ads, env; const char* result; int coinsAdded; };
+    struct Case {
+        std::string ads, env;
+        const char* result;
+        int coinsAdded;
+    };
     const Case cases[] = {
         {"", "", "finished", 1},  // no script: watched to the end (8 s with the end card)
         {" --ads 'rewardedVideo:outcomes=skip'", "", "skipped", 0},
@@ -247,7 +267,7 @@ TEST_F(HeadlessRun, ListsScenesInBuildOrderAndChecksLevels) {
     EXPECT_NE(list.output.find("TestFlat\n"), std::string::npos);
     std::ofstream(dir / "Broken.tmj") << "{\"type\": \"map\"}";
     auto check = RunProgram(std::string("--check-level ") + HOPVAULT_SOURCE_DIR "/levels/TestFlat.tmj " +
-                     (dir / "Broken.tmj").string());
+                            (dir / "Broken.tmj").string());
     EXPECT_EQ(check.code, 3);
     EXPECT_NE(check.output.find("TestFlat.tmj: ok"), std::string::npos) << check.output;
     EXPECT_NE(check.output.find("Broken.tmj"), std::string::npos) << check.output;

@@ -33,8 +33,7 @@ TEST(TiledCatalogue, TheShippedProjectIsTheOneTheGameMakes) {
                           File{"hopvault.tiled-project", app::TiledProjectFile(types)}}) {
         std::ifstream in(std::string(HOPVAULT_SOURCE_DIR) + "/levels/" + f.name);
         ASSERT_TRUE(in) << f.name;
-        EXPECT_EQ(json::parse(in), f.expected)
-            << f.name << " is stale: run build/hopvault --export-tiled-types levels";
+        EXPECT_EQ(json::parse(in), f.expected) << f.name << " is stale: run build/hopvault --export-tiled-types levels";
     }
 }
 

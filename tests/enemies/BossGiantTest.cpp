@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 using namespace testing_support;
-using engine::Object;
 using enemies::BossGiant;
+using engine::Object;
 
 namespace {
 
@@ -63,7 +63,12 @@ TEST(BossGiant, PatrolFacesLeftTowardTheFirstMarkAndTurnsTwoUnitsShortOfIt) {
     EXPECT_FALSE(g.facingRight) << "heading for the first mark (left) it faces left";
     EXPECT_LT(a.giant->localScale().x, 0) << "drawn mirrored";
     float nearest = 100;
-    a.run.FramesUntil([&] { nearest = std::min(nearest, a.giant->position().x - 14); return !g.goToFirstMark; }, 600);
+    a.run.FramesUntil(
+        [&] {
+            nearest = std::min(nearest, a.giant->position().x - 14);
+            return !g.goToFirstMark;
+        },
+        600);
     EXPECT_FALSE(g.goToFirstMark);
     EXPECT_NEAR(nearest, 2, 0.05f) << "switches within 2 units, at 2 u/s";
     a.run.Frames(3);
@@ -76,17 +81,21 @@ TEST(BossGiant, PatrolFacesLeftTowardTheFirstMarkAndTurnsTwoUnitsShortOfIt) {
 TEST(BossGiant, GaitBandsByDistanceAndTheirBoundaries) {
     struct Case {
         const char* name;
-        float d;            // horizontal distance to the character, at the giant's height
-        float speed;        // attackSpeed after the step (-1: unchanged)
-        const char* gait;   // the bool set, or "" when nothing changes
+        float d;           // horizontal distance to the character, at the giant's height
+        float speed;       // attackSpeed after the step (-1: unchanged)
+        const char* gait;  // the bool set, or "" when nothing changes
         bool strikeArea;
         bool jumps;
     };
     const Case cases[] = {
-        {"far: run", 20, 5, "Run", false, false},      {"beyond the run band", 100, -1, "", false, false},
-        {"on the jump boundary", 6, -1, "", false, false}, {"jump band", 5, 3, "Jump", false, true},
-        {"on the walk boundary", 4, -1, "", false, false}, {"walk band", 3, 3, "Walk", false, false},
-        {"on the strike boundary", 1.875f, -1, "", false, false}, {"strike", 1, 0, "Attack", true, false},
+        {"far: run", 20, 5, "Run", false, false},
+        {"beyond the run band", 100, -1, "", false, false},
+        {"on the jump boundary", 6, -1, "", false, false},
+        {"jump band", 5, 3, "Jump", false, true},
+        {"on the walk boundary", 4, -1, "", false, false},
+        {"walk band", 3, 3, "Walk", false, false},
+        {"on the strike boundary", 1.875f, -1, "", false, false},
+        {"strike", 1, 0, "Attack", true, false},
     };
     for (const Case& c : cases) {
         // The character straight above the giant: the distance is exactly
@@ -94,8 +103,8 @@ TEST(BossGiant, GaitBandsByDistanceAndTheirBoundaries) {
         Arena a(20);
         BossGiant& g = a.boss();
         BossGiant::Alarm();
-        g.attackSpeed = 0.25f;          // a value no band writes
-        g.attackDistance = 1.875f;      // near the default 1.9, and exact in binary
+        g.attackSpeed = 0.25f;                 // a value no band writes
+        g.attackDistance = 1.875f;             // near the default 1.9, and exact in binary
         a.giant->SetPosition({20, 1.25f, 0});  // its probe just above the ground
         auto& anim = *a.giant->GetComponent<engine::Animator>();
         for (const char* b : {"Walk", "Run", "Jump", "Attack"}) anim.SetBool(b, false);  // the patrol walked

@@ -4,8 +4,8 @@
 #include "engine/Template.h"
 #include "level/CheckpointController.h"
 #include "player/BulletController.h"
-#include "tests/support/LevelRun.h"
 #include "support/LevelActions.h"
+#include "tests/support/LevelRun.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +31,14 @@ TEST(PatrolEnemy, StompFromAboveKillsAndASideContactKillsTheCharacter) {
         const char* name;
         const char* templ;
     };
-    for (const Case& c : {Case{"walker", "WalkerSpring"}, Case{"jumper", "JumperWinter"}, Case{"idler", "IdlerGraveyard"}}) {
+    for (const Case& c :
+         {Case{"walker", "WalkerSpring"}, Case{"jumper", "JumperWinter"}, Case{"idler", "IdlerGraveyard"}}) {
         {
             // Dropped onto its head from above: the enemy dies, the character lives.
             LevelRun run("TestFlat");
             Object& enemy = Place(run, c.templ, {0, kFeet});
-            if (auto* walk = enemy.GetComponent<enemies::EnemyPatrolWalk>()) walk->walkSpeed = 0;  // stays under the drop
+            if (auto* walk = enemy.GetComponent<enemies::EnemyPatrolWalk>())
+                walk->walkSpeed = 0;  // stays under the drop
             run.Frames(2);
             run.Player().SetPosition({enemy.position().x, 3.5f, 0});
             run.Frames(40);
@@ -88,7 +90,12 @@ TEST(PatrolEnemy, WalkerTurnsAtLedgesAndWalls) {
     Wall(run, {24.5f, 0.5f}, {1, 1});
     auto& walk = *walker.GetComponent<enemies::EnemyPatrolWalk>();
     float furthest = 0;
-    run.FramesUntil([&] { furthest = std::max(furthest, walker.position().x); return !walk.movingRight; }, 300);
+    run.FramesUntil(
+        [&] {
+            furthest = std::max(furthest, walker.position().x);
+            return !walk.movingRight;
+        },
+        300);
     EXPECT_FALSE(walk.movingRight) << "turned at the wall";
     EXPECT_NEAR(furthest, 24 - 0.3f - 0.45f, 0.1f) << "the wall ray reaches 0.3 beyond the probe";
     EXPECT_NEAR(walker.rotation().y, 180, 1e-3);
@@ -138,16 +145,16 @@ TEST(Bullet, HitsAnEnemyACrateAndAWall) {
         const char* templ;  // what stands in the bullet's way; "" for a wall
         bool leftward;
     };
-    const Case cases[] = {{"enemy", "IdlerFactory", false}, {"crate to the right", "Crate", false},
-                          {"crate to the left", "Crate", true}, {"wall", "", false}};
+    const Case cases[] = {{"enemy", "IdlerFactory", false},
+                          {"crate to the right", "Crate", false},
+                          {"crate to the left", "Crate", true},
+                          {"wall", "", false}};
     for (const Case& c : cases) {
         LevelRun run("TestFlat");
         float x = c.leftward ? -3 : 3;
         Object* target = nullptr;
-        if (*c.templ)
-            target = &Place(run, c.templ, {x, std::string(c.templ) == "Crate" ? 0.5f : kFeet});
-        else
-            Wall(run, {x, 1}, {1, 2});
+        if (*c.templ) target = &Place(run, c.templ, {x, std::string(c.templ) == "Crate" ? 0.5f : kFeet});
+        else Wall(run, {x, 1}, {1, 2});
         run.Frames(2);
         Object& bullet = *run.scene().Instantiate(engine::Templates::Get(player::kBulletTemplate), {0, 0.5f, 0},
                                                   {0, c.leftward ? 180.0f : 0.0f, 0});
@@ -176,7 +183,12 @@ TEST(Bullet, MissingEverythingItIsGoneAfterItsLifetime) {
     Object& bullet = *run.scene().Instantiate(engine::Templates::Get(player::kBulletTemplate), {0, 3, 0});
     engine::Ref<Object> alive(&bullet);
     float x = 0;
-    int frames = run.FramesUntil([&] { if (alive) x = alive->position().x; return !alive; }, 120);
+    int frames = run.FramesUntil(
+        [&] {
+            if (alive) x = alive->position().x;
+            return !alive;
+        },
+        120);
     EXPECT_NEAR(frames / 60.0, player::BulletController::kLifetime, 2.0 / 60) << "from the frame it starts in";
     EXPECT_NEAR(x, 9.4f, 0.5f) << "about 9.4 units at 20 units a second";
 }
@@ -226,7 +238,7 @@ TEST(PatrolEnemy, WalkerAtALedgeWithAWallInReachFlipsTwiceAndKeepsItsFacing) {
     // The walker's probe (0.45 ahead, 0.45 above its feet) hangs over a
     // narrow gap: no ground below it, a wall 0.2 ahead.
     LevelRun run("TestFlat");
-    Wall(run, {60, 2}, {20, 1});  // a shelf from x = 50 to 70, top at y = 2.5
+    Wall(run, {60, 2}, {20, 1});    // a shelf from x = 50 to 70, top at y = 2.5
     Wall(run, {70.7f, 3}, {1, 2});  // a wall from x = 70.2
     Object& w = Place(run, "WalkerDesert", {69.6f, 2.5f + kFeet});
     auto& walk = *w.GetComponent<enemies::EnemyPatrolWalk>();

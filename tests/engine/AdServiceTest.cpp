@@ -51,7 +51,8 @@ TEST(AdServiceRules, NothingIsAnsweredInsideShowAndShowsThatCannotBeMadeAreRefus
     service.Show("rewardedVideo");
     EXPECT_TRUE(calls.lines.empty());
     service.Tick(0.016);
-    EXPECT_EQ(calls.Take(), Lines{"error the ad service was asked to show \"rewardedVideo\" before it was initialised"});
+    EXPECT_EQ(calls.Take(),
+              Lines{"error the ad service was asked to show \"rewardedVideo\" before it was initialised"});
 
     service.Initialize("game", true);
     service.Show("rewardedVideo");  // not ready
@@ -189,21 +190,32 @@ TEST_P(SimulatedOutcomes, EachScriptedOutcomeEndsTheAdvertItsOwnWay) {
     EXPECT_FALSE(service_->covering());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, SimulatedOutcomes,
-    ::testing::Values(
-        OutcomeCase{"Finish", "rewardedVideo:outcomes=finish,length=4", 7 * 60,
-                    {"start rewardedVideo", "finish rewardedVideo finished"}},
-        OutcomeCase{"SkipAsSoonAsAllowed", "rewardedVideo:outcomes=skip", 2 * 60,
-                    {"start rewardedVideo", "finish rewardedVideo skipped"}},
-        OutcomeCase{"AVideoTooShortToSkipIsWatched", "rewardedVideo:outcomes=skip,length=1.5", 270,
-                    {"start rewardedVideo", "finish rewardedVideo finished"}},
-        OutcomeCase{"FailHalfway", "rewardedVideo:outcomes=fail,length=6", 3 * 60,
-                    {"start rewardedVideo", "finish rewardedVideo failed"}},
-        OutcomeCase{"ErrorInsteadOfAVideo", "rewardedVideo:outcomes=error", 1,
-                    {"error the video of \"rewardedVideo\" could not be played"}},
-        OutcomeCase{"NeverReadySoTheShowFails", "rewardedVideo:outcomes=never", 1, {"finish rewardedVideo failed"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outcomes, SimulatedOutcomes,
+                         ::testing::Values(OutcomeCase{"Finish",
+                                                       "rewardedVideo:outcomes=finish,length=4",
+                                                       7 * 60,
+                                                       {"start rewardedVideo", "finish rewardedVideo finished"}},
+                                           OutcomeCase{"SkipAsSoonAsAllowed",
+                                                       "rewardedVideo:outcomes=skip",
+                                                       2 * 60,
+                                                       {"start rewardedVideo", "finish rewardedVideo skipped"}},
+                                           OutcomeCase{"AVideoTooShortToSkipIsWatched",
+                                                       "rewardedVideo:outcomes=skip,length=1.5",
+                                                       270,
+                                                       {"start rewardedVideo", "finish rewardedVideo finished"}},
+                                           OutcomeCase{"FailHalfway",
+                                                       "rewardedVideo:outcomes=fail,length=6",
+                                                       3 * 60,
+                                                       {"start rewardedVideo", "finish rewardedVideo failed"}},
+                                           OutcomeCase{"ErrorInsteadOfAVideo",
+                                                       "rewardedVideo:outcomes=error",
+                                                       1,
+                                                       {"error the video of \"rewardedVideo\" could not be played"}},
+                                           OutcomeCase{"NeverReadySoTheShowFails",
+                                                       "rewardedVideo:outcomes=never",
+                                                       1,
+                                                       {"finish rewardedVideo failed"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SimulatedAds, OutcomesComeInTurnRoundAndRoundAndANeverStopsThePlacementForGood) {
     Use("*:outcomes=skip+finish,length=2.5,ready=0.5;video:outcomes=finish+never");

@@ -90,8 +90,8 @@ TEST_F(AnimatorTest, EachKindOfConditionLetsTheTransitionFireOnlyWhenItHolds) {
          [](Animator&) {}, false},
         {"float greater", [](auto& c) { c.AddFloat("P"); }, [](auto& t) { t.WhenFloatGreater("P", 0.5f); },
          [](Animator& a) { a.SetFloat("P", 0.6f); }, true},
-        {"float greater is strict", [](auto& c) { c.AddFloat("P"); },
-         [](auto& t) { t.WhenFloatGreater("P", 0.5f); }, [](Animator& a) { a.SetFloat("P", 0.5f); }, false},
+        {"float greater is strict", [](auto& c) { c.AddFloat("P"); }, [](auto& t) { t.WhenFloatGreater("P", 0.5f); },
+         [](Animator& a) { a.SetFloat("P", 0.5f); }, false},
         {"float less", [](auto& c) { c.AddFloat("P", 1); }, [](auto& t) { t.WhenFloatLess("P", 0.5f); },
          [](Animator& a) { a.SetFloat("P", 0.4f); }, true},
         {"float less is strict", [](auto& c) { c.AddFloat("P", 1); }, [](auto& t) { t.WhenFloatLess("P", 0.5f); },
@@ -99,15 +99,29 @@ TEST_F(AnimatorTest, EachKindOfConditionLetsTheTransitionFireOnlyWhenItHolds) {
         {"trigger", [](auto& c) { c.AddTrigger("P"); }, [](auto& t) { t.WhenTrigger("P"); },
          [](Animator& a) { a.SetTrigger("P"); }, true},
         {"trigger reset before use", [](auto& c) { c.AddTrigger("P"); }, [](auto& t) { t.WhenTrigger("P"); },
-         [](Animator& a) { a.SetTrigger("P"); a.ResetTrigger("P"); }, false},
+         [](Animator& a) {
+             a.SetTrigger("P");
+             a.ResetTrigger("P");
+         },
+         false},
         {"all conditions must hold",
-         [](auto& c) { c.AddBool("P"); c.AddFloat("Q"); },
-         [](auto& t) { t.WhenBool("P", true).WhenFloatGreater("Q", 1); },
-         [](Animator& a) { a.SetBool("P", true); }, false},
+         [](auto& c) {
+             c.AddBool("P");
+             c.AddFloat("Q");
+         },
+         [](auto& t) { t.WhenBool("P", true).WhenFloatGreater("Q", 1); }, [](Animator& a) { a.SetBool("P", true); },
+         false},
         {"all conditions hold",
-         [](auto& c) { c.AddBool("P"); c.AddFloat("Q"); },
+         [](auto& c) {
+             c.AddBool("P");
+             c.AddFloat("Q");
+         },
          [](auto& t) { t.WhenBool("P", true).WhenFloatGreater("Q", 1); },
-         [](Animator& a) { a.SetBool("P", true); a.SetFloat("Q", 2); }, true},
+         [](Animator& a) {
+             a.SetBool("P", true);
+             a.SetFloat("Q", 2);
+         },
+         true},
     };
     for (const Case& k : cases) {
         auto c = TwoStates();
@@ -143,10 +157,7 @@ TEST_F(AnimatorTest, FirstMatchingTransitionWinsWithAnyStateOnesCheckedFirst) {
              c.AddAnyStateTransition("C").WhenBool("Go", true);
          },
          "C"},
-        {"a transition of another state is not taken",
-         [](auto& c) {
-             c.AddTransition("B", "C").WhenBool("Go", true);
-         },
+        {"a transition of another state is not taken", [](auto& c) { c.AddTransition("B", "C").WhenBool("Go", true); },
          "A"},
     };
     for (const Case& k : cases) {
@@ -299,10 +310,8 @@ TEST_F(AnimatorTest, ExitTimeWaitsForThatManyPlaysOfTheState) {
     };
     for (const Case& k : cases) {
         auto c = std::make_shared<AnimatorController>();
-        if (k.animated)
-            c->AddState("A", SpriteAnimation::FromFiles("run_", 6, ".svg", 12));
-        else
-            c->AddState("A");
+        if (k.animated) c->AddState("A", SpriteAnimation::FromFiles("run_", 6, ".svg", 12));
+        else c->AddState("A");
         c->AddState("B");
         c->AddTransition("A", "B").AfterExitTime(k.exitTime);
         auto& a = game.scene().CreateObject(k.name).AddComponent<Animator>(c);
@@ -634,8 +643,8 @@ TEST_F(AnimatorTest, FaultsInTheControllerAreReportedAndTheRestWorks) {
     const std::vector<Case> cases = {
         {"parameter declared twice", [](auto& c) { c.AddFloat("Go"); }, "declared twice"},
         {"parameter called state", [](auto& c) { c.AddBool("state"); }, "\"state\""},
-        {"state declared twice",
-         [](AnimatorController& c) { c.AddState("A").AddBehaviour<CountEnters>(); }, "declared twice"},
+        {"state declared twice", [](AnimatorController& c) { c.AddState("A").AddBehaviour<CountEnters>(); },
+         "declared twice"},
         {"transition to an unknown state", [](auto& c) { c.AddTransition("A", "Nowhere").WhenBool("Go", true); },
          "\"Nowhere\""},
         {"transition from an unknown state", [](auto& c) { c.AddTransition("Nowhere", "B"); }, "\"Nowhere\""},

@@ -49,17 +49,16 @@ TEST_P(MixerVolume, DecibelsToGain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MixerVolume,
-                         ::testing::Values(DbCase{0, 0, 1, 128},              // on
-                                           DbCase{-80, -80, 0, 0},            // off: silent, not just quiet
-                                           DbCase{-6.0206f, -6.0206f, 0.5f, 64},
-                                           DbCase{-20, -20, 0.1f, 13},
-                                           DbCase{-200, -80, 0, 0},           // below the floor
+                         ::testing::Values(DbCase{0, 0, 1, 128},    // on
+                                           DbCase{-80, -80, 0, 0},  // off: silent, not just quiet
+                                           DbCase{-6.0206f, -6.0206f, 0.5f, 64}, DbCase{-20, -20, 0.1f, 13},
+                                           DbCase{-200, -80, 0, 0},  // below the floor
                                            DbCase{12, 0, 1, 128}),
                          [](const ::testing::TestParamInfo<DbCase>& info) {
                              std::string db = testing_support::Number(info.param.set);
                              if (db[0] == '-') db = "minus " + db.substr(1);
                              return testing_support::TestName(db + " dB");
-                         });           // no boost
+                         });  // no boost
 
 TEST_F(AudioMixerTest, SourceVolumeAndGroupMultiply) {
     EXPECT_EQ(engine::audio_channels::DeviceVolume(0.5f, 1.0f), 64);

@@ -14,8 +14,8 @@
 
 #include <atomic>
 #include <cmath>
-#include <memory>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 using engine::AudioClips;
@@ -183,8 +183,7 @@ TEST_P(GlobalPause, HoldsOrIgnores) {
     EXPECT_FALSE(s.isPlaying()) << "did not finish its clip";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GlobalPause,
-                         ::testing::Values(PauseCase{false, true}, PauseCase{true, false}),
+INSTANTIATE_TEST_SUITE_P(Cases, GlobalPause, ::testing::Values(PauseCase{false, true}, PauseCase{true, false}),
                          [](const ::testing::TestParamInfo<PauseCase>& info) {
                              return std::string(info.param.ignoresPause ? "IgnoresThePause" : "HeldByThePause");
                          });

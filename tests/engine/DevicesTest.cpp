@@ -14,7 +14,10 @@ using engine::Vec2;
 namespace {
 
 TEST(KeyboardMapping, KeysToControls) {
-    struct Case { SDL_Scancode key; std::optional<Control> control; };
+    struct Case {
+        SDL_Scancode key;
+        std::optional<Control> control;
+    };
     const Case cases[] = {
         {SDL_SCANCODE_LEFT, Control::Left},    {SDL_SCANCODE_A, Control::Left},
         {SDL_SCANCODE_RIGHT, Control::Right},  {SDL_SCANCODE_D, Control::Right},
@@ -30,20 +33,31 @@ TEST(KeyboardMapping, KeysToControls) {
 }
 
 TEST(ControllerMapping, ButtonsToControls) {
-    struct Case { SDL_GameControllerButton button; std::optional<Control> control; };
+    struct Case {
+        SDL_GameControllerButton button;
+        std::optional<Control> control;
+    };
     const Case cases[] = {
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Control::Left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Control::Right},
-        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Control::Crouch}, {SDL_CONTROLLER_BUTTON_A, Control::Jump},
-        {SDL_CONTROLLER_BUTTON_X, Control::Fire1},        {SDL_CONTROLLER_BUTTON_B, Control::Fire1},
-        {SDL_CONTROLLER_BUTTON_START, Control::Pause},    {SDL_CONTROLLER_BUTTON_DPAD_UP, std::nullopt},
-        {SDL_CONTROLLER_BUTTON_Y, std::nullopt},          {SDL_CONTROLLER_BUTTON_BACK, std::nullopt},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Control::Left},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, Control::Right},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, Control::Crouch},
+        {SDL_CONTROLLER_BUTTON_A, Control::Jump},
+        {SDL_CONTROLLER_BUTTON_X, Control::Fire1},
+        {SDL_CONTROLLER_BUTTON_B, Control::Fire1},
+        {SDL_CONTROLLER_BUTTON_START, Control::Pause},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, std::nullopt},
+        {SDL_CONTROLLER_BUTTON_Y, std::nullopt},
+        {SDL_CONTROLLER_BUTTON_BACK, std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ControlForControllerButton(c.button), c.control) << SDL_GameControllerGetStringForButton(c.button);
 }
 
 TEST(ControllerStick, DeadZoneThenEvenRise) {
-    struct Case { int16_t raw; float value; };
+    struct Case {
+        int16_t raw;
+        float value;
+    };
     for (Case c : {Case{0, 0}, Case{6000, 0}, Case{-8000, 0}, Case{8191, 0}, Case{32767, 1}, Case{-32768, -1},
                    Case{20479, 0.5f}, Case{-20479, -0.5f}})
         EXPECT_NEAR(engine::StickWithDeadZone(c.raw), c.value, 2e-3) << c.raw;
@@ -216,7 +230,7 @@ TEST_F(DeviceEvents, ControllerButtonsStickAndUnplugging) {
     EXPECT_FLOAT_EQ(in.GetAxisRaw("Horizontal"), 1);
     Send(PadButton(SDL_CONTROLLERBUTTONUP, 3, SDL_CONTROLLER_BUTTON_X));
     Latched();
-    EXPECT_TRUE(in.Held(Control::Fire1));  // pad 4 still holds B
+    EXPECT_TRUE(in.Held(Control::Fire1));               // pad 4 still holds B
     Send(PadAxis(3, SDL_CONTROLLER_AXIS_LEFTX, 5000));  // back inside the dead zone
     Latched();
     EXPECT_EQ(in.GetAxisRaw("Horizontal"), 0);
@@ -298,11 +312,15 @@ TEST_F(DeviceEvents, MouseClicksButtonsButMouseEventsMadeFromTouchAreIgnored) {
 }
 
 TEST(WindowSize, Parsing) {
-    struct Case { const char* text; bool ok; int w = 0, h = 0; };
-    for (Case c : {Case{"1280x720", true, 1280, 720}, Case{"800X600", true, 800, 600}, Case{"1x1", true, 1, 1},
-                   Case{"", false}, Case{"1280", false}, Case{"1280x", false}, Case{"x720", false},
-                   Case{"0x720", false}, Case{"-5x720", false}, Case{"1280x720x3", false},
-                   Case{"99999x720", false}, Case{"12a0x720", false}, Case{" 1280x720", false}}) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int w = 0, h = 0;
+    };
+    for (Case c :
+         {Case{"1280x720", true, 1280, 720}, Case{"800X600", true, 800, 600}, Case{"1x1", true, 1, 1}, Case{"", false},
+          Case{"1280", false}, Case{"1280x", false}, Case{"x720", false}, Case{"0x720", false}, Case{"-5x720", false},
+          Case{"1280x720x3", false}, Case{"99999x720", false}, Case{"12a0x720", false}, Case{" 1280x720", false}}) {
         int w = -1, h = -1;
         std::string error;
         EXPECT_EQ(engine::ParseWindowSize(c.text, w, h, error), c.ok) << c.text;

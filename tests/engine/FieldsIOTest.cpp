@@ -42,7 +42,7 @@ TEST(FieldsIO, PropertiesSetEveryKindOfFieldAndTheWriterShowsThem) {
     g.scene().CreateObject("Target");
     Templates::Register("ThingForFieldsTest", [](Scene& s) -> Object& { return s.CreateObject("Thing"); });
     auto& t = o.AddComponent<Tunable>();
-    json props = {{"speed", 55.5},   {"count", 9},      {"on", true},          {"tip", "Jump!"},
+    json props = {{"speed", 55.5},   {"count", 9},        {"on", true},         {"tip", "Jump!"},
                   {"offset", "1,2"}, {"tint", "#FF6253"}, {"target", "Target"}, {"prefab", "ThingForFieldsTest"}};
     PropertyFieldSetter setter(props, &g.scene());
     t.Fields(setter);
@@ -74,7 +74,10 @@ TEST(FieldsIO, ReferencesFindObjectsThatAreSwitchedOff) {
 TEST(FieldsIO, WrongValuesAreReportedAndLeaveTheFieldAlone) {
     testing_support::TestGame g;
     auto& t = g.scene().CreateObject("A").AddComponent<Tunable>();
-    struct Case { json props; const char* mentions; };
+    struct Case {
+        json props;
+        const char* mentions;
+    };
     const Case cases[] = {
         {{{"speed", "fast"}}, "speed"},       {{{"count", 2.5}}, "whole number"},
         {{{"count", 5000000000LL}}, "count"}, {{{"on", 1}}, "true or false"},

@@ -109,12 +109,12 @@ Probe& AddInOrder(Object& part, Object& probeObject, bool partFirst, AddPart add
 }
 
 const PartCase kCases[] = {
-    {"Animator", 1,
+    {"Animator",
+     1,
      [](engine::Scene&, Object& part, Object& probe, std::vector<std::string>& trace, bool first) {
          engine::Animator* animator = nullptr;
-         Probe& p = AddInOrder(part, probe, first, [&](Object& o) {
-             animator = &o.AddComponent<engine::Animator>(GoMachine());
-         });
+         Probe& p = AddInOrder(part, probe, first,
+                               [&](Object& o) { animator = &o.AddComponent<engine::Animator>(GoMachine()); });
          p.onUpdate = [&trace, animator](int f) {
              trace.push_back(std::to_string(f) + " update: " + animator->CurrentStateName());
              animator->SetBool("Go", true);
@@ -124,7 +124,8 @@ const PartCase kCases[] = {
          };
      },
      {"1 update: Idle", "1 late: Run"}},
-    {"AudioSource", 2,
+    {"AudioSource",
+     2,
      [](engine::Scene&, Object& part, Object& probe, std::vector<std::string>& trace, bool first) {
          engine::AudioSource* source = nullptr;
          Probe& p = AddInOrder(part, probe, first, [&](Object& o) {
@@ -139,7 +140,8 @@ const PartCase kCases[] = {
          p.onLateUpdate = [seen](int f) { seen(f, "late"); };
      },
      {"1 update: playing", "1 late: playing", "2 update: playing", "2 late: stopped"}},
-    {"FollowCamera", 2,
+    {"FollowCamera",
+     2,
      [](engine::Scene& s, Object& part, Object& probe, std::vector<std::string>& trace, bool first) {
          Object& target = s.CreateObject("Target");
          engine::FollowCamera* rig = nullptr;
@@ -175,11 +177,12 @@ TEST_P(EngineParts, TakeTheirTurnAfterEveryBehaviour) {
     EXPECT_EQ(trace, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FrameOrder, EngineParts,
-    ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kCases))),
-                       ::testing::Values(Arrangement::PartObjectFirst, Arrangement::PartObjectLast,
-                                         Arrangement::PartComponentFirst, Arrangement::PartComponentLast)),
-    [](const ::testing::TestParamInfo<Param>& info) {
-        return std::string(kCases[std::get<0>(info.param)].name) + "_" + Name(std::get<1>(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(FrameOrder, EngineParts,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kCases))),
+                                            ::testing::Values(Arrangement::PartObjectFirst, Arrangement::PartObjectLast,
+                                                              Arrangement::PartComponentFirst,
+                                                              Arrangement::PartComponentLast)),
+                         [](const ::testing::TestParamInfo<Param>& info) {
+                             return std::string(kCases[std::get<0>(info.param)].name) + "_" +
+                                    Name(std::get<1>(info.param));
+                         });

@@ -13,7 +13,10 @@
 namespace fs = std::filesystem;
 
 TEST(FuzzRegressions, EveryInputThatOnceFailedIsHandled) {
-    struct Target { const char* folder; void (*entry)(const uint8_t*, size_t); };
+    struct Target {
+        const char* folder;
+        void (*entry)(const uint8_t*, size_t);
+    };
     const Target targets[] = {
         {"LevelFile", fuzz::LevelFile}, {"SceneList", fuzz::SceneList}, {"InputScript", fuzz::InputScript}};
     int replayed = 0;

@@ -50,7 +50,8 @@ TEST(HttpCurl, PostsFormsOverVerifiedTls) {
     testing_support::ServerProcess server(HOPVAULT_SERVER_BINARY, DataDir("tls"), {"--hash-cost", "min"});
     ASSERT_TRUE(server.Started()) << server.Output();
     const std::string url = server.BaseUrl() + "/!Rk2wQ~t8vNb/Backends/HopVault/register.php";
-    const std::vector<engine::HttpField> form = {{"playerUsername", "Curly & Co"}, {"playerPassword", "p@ss w=rd", true}};
+    const std::vector<engine::HttpField> form = {{"playerUsername", "Curly & Co"},
+                                                 {"playerPassword", "p@ss w=rd", true}};
 
     engine::http::Install(engine::http::CurlService(server.CertFile()));
     const auto& ok = Settled(engine::http::PostForm({url, form}));

@@ -20,8 +20,8 @@
 #include "engine/KeyValueStore.h"
 #include "engine/Platform.h"
 
-#include <sys/resource.h>
 #include <random>
+#include <sys/resource.h>
 
 namespace {
 
@@ -35,9 +35,7 @@ std::string ReadBytes(const fs::path& file) {
     return bytes.str();
 }
 
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
+void WriteBytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 fs::path WithSuffix(fs::path file, const std::string& suffix) { return file += suffix; }
 
@@ -46,8 +44,7 @@ fs::path WithSuffix(fs::path file, const std::string& suffix) { return file += s
 std::map<std::string, std::string> Snapshot(const fs::path& file) {
     std::map<std::string, std::string> files;
     for (const char* suffix : {"", "-wal"})
-        if (fs::exists(WithSuffix(file, suffix)))
-            files[suffix] = ReadBytes(WithSuffix(file, suffix));
+        if (fs::exists(WithSuffix(file, suffix))) files[suffix] = ReadBytes(WithSuffix(file, suffix));
     return files;
 }
 
@@ -61,13 +58,10 @@ std::string SnapshotDifference(const std::map<std::string, std::string>& expecte
         bool same = (want == expected.end()) == (got == actual.end()) &&
                     (want == expected.end() || want->second == got->second);
         if (!same)
-            difference +=
-                std::string("store") + suffix + ": " +
-                (want == expected.end() ? "absent"
-                                        : std::to_string(want->second.size()) + " bytes") +
-                " became " +
-                (got == actual.end() ? "absent" : std::to_string(got->second.size()) + " bytes") +
-                "; ";
+            difference += std::string("store") + suffix + ": " +
+                          (want == expected.end() ? "absent" : std::to_string(want->second.size()) + " bytes") +
+                          " became " +
+                          (got == actual.end() ? "absent" : std::to_string(got->second.size()) + " bytes") + "; ";
     }
     return difference;
 }
@@ -113,8 +107,8 @@ std::string Stamp(std::time_t when) {
 void MakeTreeWritable(const fs::path& dir) {
     std::error_code ec;
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (auto it = fs::recursive_directory_iterator(dir, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
         fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
 }
 
@@ -122,9 +116,8 @@ class KeyValueStoreFile : public ::testing::Test {
 protected:
     KeyValueStoreFile() {
         static int counter = 0;
-        dir = fs::temp_directory_path() /
-              ("hopvault-kv-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("hopvault-kv-" + std::to_string(getpid()) + "-" + std::to_string(++counter) +
+                                           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
         file = dir / "store.db";
     }
@@ -136,8 +129,7 @@ protected:
 
     std::vector<std::string> Listing() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir))
-            names.push_back(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -179,10 +171,8 @@ TEST_F(KeyValueStoreFile, ValuesSurviveReopening) {
     }
     KeyValueStore store(file);
     EXPECT_EQ(store.RecoveryNotice(), "");
-    for (const auto& [key, value] : numbers)
-        EXPECT_EQ(store.GetInt(key), key == "Coins" ? 750 : value) << key;
-    for (const auto& [key, value] : texts)
-        EXPECT_EQ(store.GetString(key, "fallback"), value) << key;
+    for (const auto& [key, value] : numbers) EXPECT_EQ(store.GetInt(key), key == "Coins" ? 750 : value) << key;
+    for (const auto& [key, value] : texts) EXPECT_EQ(store.GetString(key, "fallback"), value) << key;
     EXPECT_EQ(store.GetString("changes"), "five");
     EXPECT_EQ(store.GetInt("changes", -7), -7);
     EXPECT_EQ(store.GetString("highest", "not a text"), "not a text");
@@ -316,8 +306,7 @@ TEST_F(KeyValueStoreFile, EmptyFileIsANewStore) {
         store.SetString("CharacterName", "Kitty");
         EXPECT_EQ(store.LastError(), "");
     }
-    for (const std::string& name : Listing())
-        EXPECT_EQ(name.find("unreadable"), std::string::npos) << name;
+    for (const std::string& name : Listing()) EXPECT_EQ(name.find("unreadable"), std::string::npos) << name;
     EXPECT_EQ(KeyValueStore(file).GetString("CharacterName"), "Kitty");
 }
 
@@ -432,8 +421,8 @@ TEST_F(KeyValueStoreWithoutPrivileges, FileWithoutReadPermissionIsMovedAside) {
     });
     EXPECT_EQ(found, "");
     for (const std::string& name : Listing())
-        if (name.find(".unreadable-") != std::string::npos &&
-            name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos)
+        if (name.find(".unreadable-") != std::string::npos && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos)
             aside = dir / name;
     ASSERT_FALSE(aside.empty());
     fs::permissions(aside, fs::perms::owner_read, fs::perm_options::add);
@@ -481,15 +470,13 @@ TEST_F(KeyValueStoreFile, KilledWriterLosesNothingItReported) {
     }
     close(fds[1]);
     int32_t reported = -1;
-    for (int32_t i; reported + 1 < kKillAfter && read(fds[0], &i, sizeof i) == sizeof i;)
-        reported = i;
+    for (int32_t i; reported + 1 < kKillAfter && read(fds[0], &i, sizeof i) == sizeof i;) reported = i;
     kill(pid, SIGKILL);
     for (int32_t i; read(fds[0], &i, sizeof i) == sizeof i;) reported = i;
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "writer was not killed mid-loop";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer was not killed mid-loop";
     ASSERT_GE(reported + 1, kKillAfter);
 
     EXPECT_EQ(IntegrityCheck(file), "ok");
@@ -504,13 +491,10 @@ TEST_F(KeyValueStoreFile, KilledWriterLosesNothingItReported) {
     for (const auto& [key, value] : all.items()) {
         int index = std::stoi(key.substr(1));
         ASSERT_LE(index, reported + 1) << key;
-        if (key[0] == 'k')
-            EXPECT_EQ(value, index) << key;
-        else
-            EXPECT_EQ(value, TextFor(index)) << key;
+        if (key[0] == 'k') EXPECT_EQ(value, index) << key;
+        else EXPECT_EQ(value, TextFor(index)) << key;
     }
 }
-
 
 // Toasts and log lines the store gave the player since the last Clear().
 struct Told {
@@ -642,14 +626,15 @@ TEST_F(KeyValueStoreWithoutPrivileges, AHealthyStoreWhoseLogCannotBeOpenedIsRead
     };
     const Case cases[] = {
         // A read-only mount: nothing beside the file can be made or opened for writing.
-        {"read-only folder and files", [](const fs::path& d, const fs::path& f) {
+        {"read-only folder and files",
+         [](const fs::path& d, const fs::path& f) {
              for (const char* s : {"", "-wal", "-shm"}) chmod(WithSuffix(f, s).c_str(), 0444);
              chmod(d.c_str(), 0555);
          }},
-        {"a -shm the player may not open", [](const fs::path&, const fs::path& f) {
-             chmod(WithSuffix(f, "-shm").c_str(), 0);
-         }},
-        {"a -wal and -shm the player may not open", [](const fs::path&, const fs::path& f) {
+        {"a -shm the player may not open",
+         [](const fs::path&, const fs::path& f) { chmod(WithSuffix(f, "-shm").c_str(), 0); }},
+        {"a -wal and -shm the player may not open",
+         [](const fs::path&, const fs::path& f) {
              chmod(WithSuffix(f, "-wal").c_str(), 0);
              chmod(WithSuffix(f, "-shm").c_str(), 0);
          }},
@@ -689,7 +674,8 @@ TEST_F(KeyValueStoreFile, AKillDuringTheFirstLaunchLeavesNoStoreOrAWholeOne) {
     auto start = std::chrono::steady_clock::now();
     { KeyValueStore timing(dir / "timing.db"); }
     const auto creation = std::chrono::steady_clock::now() - start;
-    const int64_t spanUs = std::max<int64_t>(200, 2 * std::chrono::duration_cast<std::chrono::microseconds>(creation).count());
+    const int64_t spanUs =
+        std::max<int64_t>(200, 2 * std::chrono::duration_cast<std::chrono::microseconds>(creation).count());
     std::mt19937 random(12345);
     for (int kill = 0; kill < 60; ++kill) {
         fs::remove_all(dir);

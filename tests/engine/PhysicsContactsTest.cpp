@@ -22,7 +22,9 @@ Log Sorted(Log log) {
     return log;
 }
 
-int Count(const Log& log, const std::string& line) { return static_cast<int>(std::count(log.begin(), log.end(), line)); }
+int Count(const Log& log, const std::string& line) {
+    return static_cast<int>(std::count(log.begin(), log.end(), line));
+}
 
 }  // namespace
 
@@ -169,7 +171,7 @@ TEST_F(PhysicsScene, ColliderSwitchedOffIsIgnoredAndOnAgainCounts) {
 TEST_F(PhysicsScene, LayersThatDoNotMeetPassThrough) {
     struct Case {
         const char* name;
-        std::function<void(Object& ground)> before, during;
+        std::function<void(Object&ground)> before, during;
     };
     auto apart = [](Object&) { Layers::SetCollision(test_layers::Crate, Layers::FromName("Ground"), false); };
     const Case cases[] = {
@@ -337,9 +339,11 @@ TEST_F(PhysicsScene, HandlerThatRemovesItsOwnObjectLeavesTheContactToTheOtherSid
                 l.onTrigger = [removeSelf](Collider2D&) { removeSelf(); };
             }
             g.Frames(90);
-            std::string what = std::string(trigger ? "trigger" : "collision") + ", " + remover.name() + " removes itself";
+            std::string what =
+                std::string(trigger ? "trigger" : "collision") + ", " + remover.name() + " removes itself";
             const char* verb = trigger ? " entered " : " hit ";
-            EXPECT_EQ(Sorted(heard), Sorted({std::string("Crate") + verb + "Ground", std::string("Ground") + verb + "Crate"}))
+            EXPECT_EQ(Sorted(heard),
+                      Sorted({std::string("Crate") + verb + "Ground", std::string("Ground") + verb + "Crate"}))
                 << what;
             EXPECT_EQ(g.scene().Find(remover.name()), nullptr) << what;
         }

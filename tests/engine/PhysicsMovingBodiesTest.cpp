@@ -70,9 +70,18 @@ TEST_F(PhysicsScene, CharacterRidesAMovingPlatform) {
         std::function<Vec2(float)> path;
     };
     const Case cases[] = {
-        {"shuttling right", [](float t) { return Vec2{std::min(t, 3.0f) * 2.0f, 0}; }},
-        {"swinging sideways", [](float t) { return Vec2{std::sin(t * 1.5f) * 2.0f, 0}; }},
-        {"swinging up and down", [](float t) { return Vec2{0, std::sin(t * 1.5f) * 2.0f}; }},
+        {"shuttling right",
+         [](float t) {
+             return Vec2{std::min(t, 3.0f) * 2.0f, 0};
+         }},
+        {"swinging sideways",
+         [](float t) {
+             return Vec2{std::sin(t * 1.5f) * 2.0f, 0};
+         }},
+        {"swinging up and down",
+         [](float t) {
+             return Vec2{0, std::sin(t * 1.5f) * 2.0f};
+         }},
     };
     for (const Case& c : cases) {
         testing_support::TestGame g;

@@ -25,8 +25,8 @@ protected:
     void SetUp() override {
         Object& coin = Ground("Coin", {1, 0}, {0.5f, 0.5f}, Layers::FromName("Pickups"));  // faces x = 0.75
         coin.GetComponent<Collider2D>()->SetTrigger(true);
-        Ground("Box", {3, 0}, {1, 1}, test_layers::Crate);                                 // faces x = 2.5
-        Ground("Wall", {6, 0}, {1, 4}, Layers::FromName("Ground"));                   // faces x = 5.5
+        Ground("Box", {3, 0}, {1, 1}, test_layers::Crate);           // faces x = 2.5
+        Ground("Wall", {6, 0}, {1, 4}, Layers::FromName("Ground"));  // faces x = 5.5
     }
 };
 
@@ -120,10 +120,8 @@ TEST_F(PhysicsScene, OverlapCircleTestsTheShapesNotTheirBoxes) {
             << c.name;
         EXPECT_EQ(Names(reused), c.expected) << c.name;
         Collider2D* one = physics().OverlapCircle({0, 0}, c.radius, c.mask, c.triggers);
-        if (c.expected.empty())
-            EXPECT_EQ(one, nullptr) << c.name;
-        else
-            EXPECT_TRUE(one && c.expected.count(one->object().name())) << c.name;
+        if (c.expected.empty()) EXPECT_EQ(one, nullptr) << c.name;
+        else EXPECT_TRUE(one && c.expected.count(one->object().name())) << c.name;
     }
     EXPECT_TRUE(physics().OverlapCircleAll({0, 0}, -1).empty()) << "a negative radius finds nothing";
 }
@@ -140,8 +138,8 @@ TEST_F(PhysicsScene, QueriesSeeLayerChangesAtOnce) {
 TEST(Layers, TheEnginesLayersHaveFixedNumbersAndAGameNamesTheRest) {
     test_layers::Name();
     const std::pair<const char*, int> table[] = {
-        {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5},
-        {"Player", 8},  {"Crate", 9},         {"Enemies", 10},       {"Traps", 11}, {"Ground", 12}, {"Pickups", 14},
+        {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4},   {"UI", 5},       {"Player", 8},
+        {"Crate", 9},   {"Enemies", 10},      {"Traps", 11},         {"Ground", 12}, {"Pickups", 14},
     };
     for (auto [name, number] : table) {
         EXPECT_EQ(Layers::FromName(name), number) << name;
@@ -157,15 +155,16 @@ TEST(Layers, TheEnginesLayersHaveFixedNumbersAndAGameNamesTheRest) {
 
 TEST(Layers, AGameCannotRenameTheEnginesLayersOrGiveOneNameTwice) {
     test_layers::Name();
-    struct Case { int layer; const char* name; };
+    struct Case {
+        int layer;
+        const char* name;
+    };
     const Case refused[] = {
-        {0, "Floor"},       // the engine's own
-        {5, "HUD"},
-        {32, "Beyond"},     // out of range
-        {-1, "Below"},
-        {30, ""},           // no name
-        {30, "Ground"},     // another layer has it
-        {8, "Hero"},        // already named "Player"
+        {0, "Floor"},                    // the engine's own
+        {5, "HUD"},     {32, "Beyond"},  // out of range
+        {-1, "Below"},  {30, ""},        // no name
+        {30, "Ground"},                  // another layer has it
+        {8, "Hero"},                     // already named "Player"
     };
     for (const auto& c : refused) {
         EXPECT_FALSE(Layers::SetName(c.layer, c.name)) << c.layer << " " << c.name;

@@ -37,9 +37,9 @@ struct MotionCase {
     float gravityScale = 1, drag = 0;
     Constraints constraints{};
     Vec2 startVelocity{};
-    float startSpin = 0;      // degrees per second
-    Vec2 expectedMove;        // after one second
-    float expectedTurn = 0;   // degrees (of the z angle) after one second
+    float startSpin = 0;     // degrees per second
+    Vec2 expectedMove;       // after one second
+    float expectedTurn = 0;  // degrees (of the z angle) after one second
 };
 
 void PrintTo(const MotionCase& c, std::ostream* os) { *os << c.name; }
@@ -120,10 +120,17 @@ TEST_F(PhysicsScene, MassIsExactWhateverTheColliders) {
         std::function<void(Object&)> addColliders;
     };
     const Case cases[] = {
-        {"small box", [](Object& o) { o.AddComponent<BoxCollider2D>().SetSize({0.2f, 0.2f}); }},
-        {"big box", [](Object& o) { o.AddComponent<BoxCollider2D>().SetSize({8, 3}); }},
+        {"small box",
+         [](Object& o) {
+             o.AddComponent<BoxCollider2D>().SetSize({0.2f, 0.2f});
+         }},
+        {"big box",
+         [](Object& o) {
+             o.AddComponent<BoxCollider2D>().SetSize({8, 3});
+         }},
         {"circle", [](Object& o) { o.AddComponent<CircleCollider2D>().SetRadius(2.5f); }},
-        {"two shapes", [](Object& o) {
+        {"two shapes",
+         [](Object& o) {
              o.AddComponent<BoxCollider2D>().SetSize({1, 2});
              o.AddComponent<CircleCollider2D>().SetRadius(1);
          }},
@@ -179,10 +186,8 @@ TEST_F(PhysicsScene, BodyRestsOnStaticGroundWithoutSinking) {
         o.SetPosition({0, 3});
         RigidBody2D& rb = o.AddComponent<RigidBody2D>();
         rb.SetMass(c.mass);
-        if (c.circle)
-            o.AddComponent<CircleCollider2D>().SetRadius(0.5f);
-        else
-            o.AddComponent<BoxCollider2D>();
+        if (c.circle) o.AddComponent<CircleCollider2D>().SetRadius(0.5f);
+        else o.AddComponent<BoxCollider2D>();
         g.Frames(180);
         EXPECT_NEAR(Y(o), 1.0f, 0.02f) << c.name;
         EXPECT_NEAR(rb.velocity().y, 0, 0.05f) << c.name;
@@ -287,9 +292,10 @@ TEST_F(PhysicsScene, FieldsShowAndSetTheBody) {
         if (!bodyExists) o.SetActive(false);
         RigidBody2D& rb = o.AddComponent<RigidBody2D>();
         o.AddComponent<BoxCollider2D>();
-        json props = {{"bodyType", "Kinematic"},  {"mass", 3},         {"gravityScale", 0.5},
-                      {"drag", 2},                {"velocity", {1, 2}}, {"angularVelocity", 45},
-                      {"freezeRotation", true},   {"freezePositionX", false}};
+        json props = {{"bodyType", "Kinematic"}, {"mass", 3},
+                      {"gravityScale", 0.5},     {"drag", 2},
+                      {"velocity", {1, 2}},      {"angularVelocity", 45},
+                      {"freezeRotation", true},  {"freezePositionX", false}};
         PropertyFieldSetter setter(props, &scene());
         rb.Fields(setter);
         EXPECT_TRUE(setter.errors().empty());

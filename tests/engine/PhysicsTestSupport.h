@@ -2,8 +2,8 @@
 // recorders, for the physics tests.
 #pragma once
 
-#include "engine/Physics.h"
 #include "engine/Object.h"
+#include "engine/Physics.h"
 #include "engine/Scene.h"
 #include "tests/support/TestGame.h"
 

@@ -15,7 +15,11 @@ using engine::ToastLength;
 namespace platform = engine::platform;
 
 TEST(WallClock, ParsesLocalTimesAndTickCountsAndRefusesTheRest) {
-    struct Case { const char* text; bool ok; uint64_t ticks; };
+    struct Case {
+        const char* text;
+        bool ok;
+        uint64_t ticks;
+    };
     const Case cases[] = {
         {"0001-01-01T00:00:00", true, 0},
         {"1970-01-01T00:00:00", true, 621355968000000000ull},  // the ticks of the Unix epoch
@@ -42,7 +46,8 @@ TEST(WallClock, ParsesLocalTimesAndTickCountsAndRefusesTheRest) {
 }
 
 TEST(WallClock, FormatsWhatItParses) {
-    for (const char* text : {"0001-01-01T00:00:00", "1999-12-31T23:59:59", "2000-02-29T06:07:08", "2026-12-24T18:30:00"}) {
+    for (const char* text :
+         {"0001-01-01T00:00:00", "1999-12-31T23:59:59", "2000-02-29T06:07:08", "2026-12-24T18:30:00"}) {
         uint64_t ticks = 0;
         std::string error;
         ASSERT_TRUE(engine::ParseWallClock(text, ticks, error)) << error;
@@ -54,8 +59,8 @@ TEST(WallClock, TheSystemClockIsLocalTimeNow) {
     std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    uint64_t expected = engine::TicksFromLocalTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                                   local.tm_hour, local.tm_min, local.tm_sec);
+    uint64_t expected = engine::TicksFromLocalTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                                   local.tm_min, local.tm_sec);
     uint64_t now = engine::SystemWallClockTicks();
     EXPECT_GE(now, expected);
     EXPECT_LT(now, expected + 5 * engine::kTicksPerSecond);
@@ -67,11 +72,15 @@ TEST(PlatformServices, ASetClockMovesOnWithTheFramesRealTimeEvenWhenPaused) {
     engine::Time::SetTimeScale(0);  // a paused game still lives in real time
     g.Frames(90, 60);
     EXPECT_EQ(engine::FormatWallClock(platform::WallClockTicks()), "2026-12-24T18:30:01");
-    EXPECT_EQ(platform::WallClockTicks(), engine::TicksFromLocalTime(2026, 12, 24, 18, 30, 1) + engine::kTicksPerSecond / 2);
+    EXPECT_EQ(platform::WallClockTicks(),
+              engine::TicksFromLocalTime(2026, 12, 24, 18, 30, 1) + engine::kTicksPerSecond / 2);
 }
 
 TEST(PlatformServices, LinksOtherThanHttpsAndMailtoNeverLeaveTheGame) {
-    struct Case { const char* url; bool opened; };
+    struct Case {
+        const char* url;
+        bool opened;
+    };
     const Case cases[] = {
         {"https://example.org/hop-vault", true},
         {"HTTPS://EXAMPLE.ORG", true},
@@ -137,7 +146,10 @@ TEST(Toasts, ShowOneAtATimeInTurnForTheirOwnRealTime) {
     board.Show("first", engine::ToastSeconds(ToastLength::Short));
     board.Show("second", engine::ToastSeconds(ToastLength::Long));
     board.Show("", 2);  // nothing to say: nothing shown
-    struct Step { double advance; const char* showing; };
+    struct Step {
+        double advance;
+        const char* showing;
+    };
     const Step steps[] = {{0.0, "first"}, {1.9, "first"}, {0.2, "second"}, {3.3, "second"}, {0.2, nullptr}};
     for (const auto& s : steps) {
         board.Advance(s.advance);

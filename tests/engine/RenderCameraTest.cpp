@@ -1,8 +1,8 @@
 #include "engine/Camera.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
-#include "tests/support/TestGame.h"
 #include "support/TestNames.h"
+#include "tests/support/TestGame.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +46,8 @@ TEST_P(CameraViewTest, ScreenAndWorldRoundTrip) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, CameraViewTest,
                          ::testing::Values(WindowCase{1920, 1080, {0, 0}, 5.4f}, WindowCase{1280, 720, {12, -3}, 5.4f},
-                                           WindowCase{2400, 1080, {-40.5f, 7}, 5.4f},
-                                           WindowCase{720, 1280, {3, 3}, 8}, WindowCase{1, 1, {0, 0}, 0.5f}),
+                                           WindowCase{2400, 1080, {-40.5f, 7}, 5.4f}, WindowCase{720, 1280, {3, 3}, 8},
+                                           WindowCase{1, 1, {0, 0}, 0.5f}),
                          [](const ::testing::TestParamInfo<WindowCase>& info) {
                              const WindowCase& c = info.param;
                              return testing_support::TestName(std::to_string(c.width) + "x" + std::to_string(c.height) +

@@ -115,18 +115,17 @@ TEST_P(SpriteMirror, LeftSideShows) {
     EXPECT_EQ(d.At({0.5f, 0.2f}), right);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SpriteMirror,
-    ::testing::Values(MirrorCase{"Plain", {0, 0, 0}, {1, 1, 1}, false, false, kRed},
-                      MirrorCase{"TurnedAboutY", {0, 180, 0}, {1, 1, 1}, false, false, kBlue},
-                      MirrorCase{"NegativeScaleX", {0, 0, 0}, {-1, 1, 1}, false, false, kBlue},
-                      MirrorCase{"FlipX", {0, 0, 0}, {1, 1, 1}, true, false, kBlue},
-                      MirrorCase{"TurnedAndFlipped", {0, 180, 0}, {1, 1, 1}, true, false, kRed},
-                      MirrorCase{"TurnedTwice", {0, -180, 0}, {-1, 1, 1}, false, false, kRed},
-                      MirrorCase{"ParentTurned", {0, 0, 0}, {1, 1, 1}, false, true, kBlue},
-                      MirrorCase{"HalfTurnInPlane", {0, 0, 180}, {1, 1, 1}, false, false, kBlue},
-                      MirrorCase{"NegativeScaleY", {0, 0, 0}, {1, -1, 1}, false, false, kRed}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, SpriteMirror,
+                         ::testing::Values(MirrorCase{"Plain", {0, 0, 0}, {1, 1, 1}, false, false, kRed},
+                                           MirrorCase{"TurnedAboutY", {0, 180, 0}, {1, 1, 1}, false, false, kBlue},
+                                           MirrorCase{"NegativeScaleX", {0, 0, 0}, {-1, 1, 1}, false, false, kBlue},
+                                           MirrorCase{"FlipX", {0, 0, 0}, {1, 1, 1}, true, false, kBlue},
+                                           MirrorCase{"TurnedAndFlipped", {0, 180, 0}, {1, 1, 1}, true, false, kRed},
+                                           MirrorCase{"TurnedTwice", {0, -180, 0}, {-1, 1, 1}, false, false, kRed},
+                                           MirrorCase{"ParentTurned", {0, 0, 0}, {1, 1, 1}, false, true, kBlue},
+                                           MirrorCase{"HalfTurnInPlane", {0, 0, 180}, {1, 1, 1}, false, false, kBlue},
+                                           MirrorCase{"NegativeScaleY", {0, 0, 0}, {1, -1, 1}, false, false, kRed}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(SpriteDrawing, QuarterTurnInPlaneRotatesThePicture) {
     auto& r = AddSprite(d.scene(), "Halves", "halves.svg", {0, 0, 0});
@@ -210,7 +209,10 @@ TEST_F(SpriteDrawing, TiledSizeRepeatsThePictureOnlyOverItsArea) {
 // unit slides the pattern a quarter unit back on screen, and far along the
 // level the pattern still covers the whole view.
 TEST_F(SpriteDrawing, ScrollLagSlidesATiledLayerBackAsTheViewMoves) {
-    struct Case { float lag, viewX; float redAt; };  // redAt: a point of the red half, relative to the view
+    struct Case {
+        float lag, viewX;
+        float redAt;
+    };  // redAt: a point of the red half, relative to the view
     for (Case c : {Case{0, 1, 0.25f}, Case{0.25f, 1, 0.0f}, Case{0.25f, 2, -0.25f}, Case{1, 0.5f, -0.25f},
                    Case{0.5f, 1000.5f, 0.0f}}) {
         SCOPED_TRACE(testing::Message() << "lag " << c.lag << " view " << c.viewX);
@@ -404,7 +406,8 @@ TEST(SpriteInterpolation, TurningBodiesAreDrawnAtTheInterpolatedAngle) {
     EXPECT_EQ(d.At({0.2f, 0.5f}), kBlue);
     d.Draw(0);
     // A step earlier, a quarter turn back: the upper left quarter is red again.
-    Vec2 upperLeft{-0.5f * std::cos(before) - 0.5f * std::sin(before), -0.5f * std::sin(before) + 0.5f * std::cos(before)};
+    Vec2 upperLeft{-0.5f * std::cos(before) - 0.5f * std::sin(before),
+                   -0.5f * std::sin(before) + 0.5f * std::cos(before)};
     EXPECT_EQ(d.At(upperLeft), kRed);
 }
 
@@ -412,9 +415,11 @@ TEST(SpriteInterpolation, TurningBodiesAreDrawnAtTheInterpolatedAngle) {
 // texel: 1-pixel stripes stay pure stripes wherever the sprite stands
 // (a scaled copy would smear them into greys), mirrored too.
 TEST_F(SpriteDrawing, SoftwareDrawingOfAPictureAtItsOwnSizeIsSharp) {
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\">"
-                      "<rect width=\"32\" height=\"32\" fill=\"#000000\"/>";
-    for (int x = 0; x < 32; x += 2) svg += "<rect x=\"" + std::to_string(x) + "\" width=\"1\" height=\"32\" fill=\"#ffffff\"/>";
+    std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\">"
+        "<rect width=\"32\" height=\"32\" fill=\"#000000\"/>";
+    for (int x = 0; x < 32; x += 2)
+        svg += "<rect x=\"" + std::to_string(x) + "\" width=\"1\" height=\"32\" fill=\"#ffffff\"/>";
     assets.WriteText("stripes.svg", svg + "</svg>");
     for (bool mirrored : {false, true}) {
         for (float x : {0.0f, 0.3f, -0.55f}) {

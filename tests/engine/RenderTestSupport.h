@@ -34,8 +34,8 @@ constexpr Rgb kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0}, kBlack{0, 0,
 class Assets {
 public:
     Assets() {
-        dir_ = std::filesystem::temp_directory_path() / ("hop-render-" + std::to_string(::getpid()) + "-" +
-                                                          std::to_string(counter()++));
+        dir_ = std::filesystem::temp_directory_path() /
+               ("hop-render-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         std::filesystem::create_directories(dir_);
         previous_ = engine::AssetsDir();
         engine::SetAssetsDir(dir_.string());
@@ -47,23 +47,22 @@ public:
     }
     const std::filesystem::path& dir() const { return dir_; }
 
-    void WriteText(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ / name) << text;
-    }
+    void WriteText(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
     // A square SVG of `size` pixels: left half `left`, right half `right`.
     void WriteHalvesSvg(const std::string& name, const char* left, const char* right, int size = 64) {
         std::string s = std::to_string(size), half = std::to_string(size / 2);
         WriteText(name, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + s + "\" height=\"" + s +
                             "\"><rect x=\"0\" y=\"0\" width=\"" + half + "\" height=\"" + s + "\" fill=\"" + left +
-                            "\"/><rect x=\"" + half + "\" y=\"0\" width=\"" + half + "\" height=\"" + s +
-                            "\" fill=\"" + right + "\"/></svg>");
+                            "\"/><rect x=\"" + half + "\" y=\"0\" width=\"" + half + "\" height=\"" + s + "\" fill=\"" +
+                            right + "\"/></svg>");
     }
     void WriteSquareSvg(const std::string& name, const char* fill, int size = 64) {
         WriteHalvesSvg(name, fill, fill, size);
     }
     // A PNG strip of square tiles of one colour each, left to right.
     void WriteTilesPng(const std::string& name, const std::vector<Rgb>& colours, int tile) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, tile * int(colours.size()), tile, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, tile * int(colours.size()), tile, 32, SDL_PIXELFORMAT_RGBA32);
         for (size_t i = 0; i < colours.size(); ++i) {
             SDL_Rect r{int(i) * tile, 0, tile, tile};
             SDL_FillRect(s, &r, SDL_MapRGBA(s->format, colours[i].r, colours[i].g, colours[i].b, 255));
@@ -86,8 +85,7 @@ private:
 // and the origin is at pixel (40, 32).
 class DrawingScene {
 public:
-    explicit DrawingScene(int width = 80, int height = 64, float orthographicSize = 4)
-        : renderer(width, height) {
+    explicit DrawingScene(int width = 80, int height = 64, float orthographicSize = 4) : renderer(width, height) {
         engine::Object& cam = game.scene().CreateObject("Main Camera");
         cam.SetTag("MainCamera");
         camera = &cam.AddComponent<engine::Camera>();

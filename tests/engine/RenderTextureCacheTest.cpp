@@ -9,9 +9,12 @@ using engine::TextureCache;
 namespace {
 
 TEST(TextureSizeSteps, RoundUpToAFewSizes) {
-    struct Case { float wanted; int step; };
-    for (Case c : {Case{0, 16}, Case{1, 16}, Case{16, 16}, Case{17, 32}, Case{100, 128}, Case{129, 192},
-                   Case{257, 384}, Case{1081, 1536}, Case{4096, 4096}, Case{100000, 4096}})
+    struct Case {
+        float wanted;
+        int step;
+    };
+    for (Case c : {Case{0, 16}, Case{1, 16}, Case{16, 16}, Case{17, 32}, Case{100, 128}, Case{129, 192}, Case{257, 384},
+                   Case{1081, 1536}, Case{4096, 4096}, Case{100000, 4096}})
         EXPECT_EQ(TextureCache::SizeStep(c.wanted), c.step) << "wanted " << c.wanted;
 }
 

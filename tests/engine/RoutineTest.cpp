@@ -84,8 +84,7 @@ TEST_F(RoutineFixture, TimeScaleZeroFreezesGameWaitsButNotRealOrFrameWaits) {
     Time::SetTimeScale(0);
     g.Frames(60);
     EXPECT_EQ(std::count(r.log.begin(), r.log.end(), "end@59"), 0);
-    EXPECT_NE(std::find_if(r.log.begin(), r.log.end(), [](auto& s) { return s.rfind("real", 0) == 0; }),
-              r.log.end());
+    EXPECT_NE(std::find_if(r.log.begin(), r.log.end(), [](auto& s) { return s.rfind("real", 0) == 0; }), r.log.end());
     EXPECT_EQ(std::count_if(r.log.begin(), r.log.end(), [](auto& s) { return s.rfind("tick", 0) == 0; }), 3);
     EXPECT_EQ(Time::time(), 0.0);
     Time::SetTimeScale(1);

@@ -24,7 +24,10 @@ public:
     void Awake() override { Note("Awake"); }
     void Start() override { Note("Start"); }
     void FixedUpdate() override { Note("FixedUpdate"); }
-    void Update() override { Note("Update"); StartRoutine(Tick()); }
+    void Update() override {
+        Note("Update");
+        StartRoutine(Tick());
+    }
     void LateUpdate() override { Note("LateUpdate"); }
     void OnEnable() override { Note("OnEnable"); }
     void OnDisable() override { Note("OnDisable"); }
@@ -137,7 +140,10 @@ TEST(SceneObjects, TemplateCopiesAreBuiltAtAPointUnderAParentAndWake) {
         const char* TypeName() const override { return "Woken"; }
         bool awake = false;
         Vec3 positionAtAwake;
-        void Awake() override { awake = true; positionAtAwake = object().position(); }
+        void Awake() override {
+            awake = true;
+            positionAtAwake = object().position();
+        }
     };
     Template t("Thing", [](Scene& s) -> Object& {
         Object& root = s.CreateObject("Thing");
@@ -164,7 +170,10 @@ TEST(SceneObjects, RotationAnglesReadAsTheGameExpects) {
     TestGame g;
     Object& body = g.scene().CreateObject("Body");
     Object& label = g.scene().CreateObject("Label", &body);
-    struct Case { Vec3 set; Vec3 read; };
+    struct Case {
+        Vec3 set;
+        Vec3 read;
+    };
     for (auto c : {Case{{0, 180, 0}, {0, 180, 0}}, Case{{0, -180, 0}, {0, 180, 0}}, Case{{0, 360, 0}, {0, 0, 0}},
                    Case{{0, 0, 90}, {0, 0, 90}}, Case{{0, 0, -90}, {0, 0, 270}}}) {
         body.SetLocalRotation(c.set);
@@ -174,7 +183,7 @@ TEST(SceneObjects, RotationAnglesReadAsTheGameExpects) {
     }
     body.SetLocalRotation({0, 180, 0});
     EXPECT_NEAR(label.rotation().y, 180, 1e-3);  // a child inherits the turn
-    label.SetRotation({0, 0, 0});                 // and can be turned back in the world
+    label.SetRotation({0, 0, 0});                // and can be turned back in the world
     EXPECT_NEAR(label.rotation().y, 0, 1e-3);
     EXPECT_NEAR(label.localRotation().y, 180, 1e-3);
     EXPECT_NEAR(body.right().x, -1, 1e-5);

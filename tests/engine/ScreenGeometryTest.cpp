@@ -25,7 +25,11 @@ double Area(const ClipVertex& a, const ClipVertex& b, const ClipVertex& c) {
 
 TEST(ClipToRect, KeepsCutsOrDropsAQuad) {
     const ClipRect screen{0, 0, 100, 50};
-    struct Case { const char* what; std::vector<ClipVertex> quad; int vertices; };
+    struct Case {
+        const char* what;
+        std::vector<ClipVertex> quad;
+        int vertices;
+    };
     const Case cases[] = {
         {"inside", Quad(10, 10, 20, 20), 4},
         {"off to the left", Quad(-30, 10, -20, 20), 0},
@@ -63,7 +67,11 @@ TEST(ClipUprightBlock, CutsAnUprightPictureToARectangleAndRefusesTurnedOnes) {
     std::vector<ClipVertex> turned = {{{50, 0}, {0, 0}}, {{60, 10}, {1, 0}}, {{50, 20}, {1, 1}}, {{40, 10}, {0, 1}}};
     std::vector<ClipVertex> sheared = Quad(10, 10, 20, 20);
     sheared[1].uv.y = 0.2f;  // the picture is slanted across the quad
-    struct Case { const char* what; std::vector<ClipVertex> quad; int result; };
+    struct Case {
+        const char* what;
+        std::vector<ClipVertex> quad;
+        int result;
+    };
     const Case cases[] = {
         {"inside", Quad(10, 10, 20, 20), 4},
         {"over the whole screen", Quad(-1000, -1000, 1000, 1000), 4},
@@ -87,8 +95,10 @@ TEST(ClipUprightBlock, CutsAnUprightPictureToARectangleAndRefusesTurnedOnes) {
         EXPECT_LT(out[0].at.y, out[3].at.y);
         float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
         for (auto& v : c.quad) {
-            x0 = std::min(x0, v.at.x); x1 = std::max(x1, v.at.x);
-            y0 = std::min(y0, v.at.y); y1 = std::max(y1, v.at.y);
+            x0 = std::min(x0, v.at.x);
+            x1 = std::max(x1, v.at.x);
+            y0 = std::min(y0, v.at.y);
+            y1 = std::max(y1, v.at.y);
         }
         auto left = std::find_if(c.quad.begin(), c.quad.end(), [&](const ClipVertex& v) { return v.at.x == x0; });
         bool flipped = left->uv.x == 1;  // the picture's right edge on the left
@@ -103,7 +113,8 @@ TEST(ClipUprightBlock, CutsAnUprightPictureToARectangleAndRefusesTurnedOnes) {
 
 TEST(ClipToRect, ATurnedSquareOverACornerBecomesAPolygonOnTheScreen) {
     const ClipRect screen{0, 0, 100, 100};
-    std::vector<ClipVertex> diamond = {{{0, -20}, {0.5f, 0}}, {{20, 0}, {1, 0.5f}}, {{0, 20}, {0.5f, 1}}, {{-20, 0}, {0, 0.5f}}};
+    std::vector<ClipVertex> diamond = {
+        {{0, -20}, {0.5f, 0}}, {{20, 0}, {1, 0.5f}}, {{0, 20}, {0.5f, 1}}, {{-20, 0}, {0, 0.5f}}};
     ClipVertex out[engine::kMaxClippedQuad];
     int n = engine::ClipConvexToRect(diamond.data(), 4, screen, out);
     ASSERT_GE(n, 3);
@@ -114,12 +125,25 @@ TEST(ClipToRect, ATurnedSquareOverACornerBecomesAPolygonOnTheScreen) {
 }
 
 TEST(SoftwareFill, LargeTrianglesAreSplitUntilEveryPieceIsSafe) {
-    struct Case { const char* what; Vec2 texture; ClipVertex a, b, c; bool split; };
+    struct Case {
+        const char* what;
+        Vec2 texture;
+        ClipVertex a, b, c;
+        bool split;
+    };
     const Case cases[] = {
         {"a tile", {64, 64}, {{0, 0}, {0, 0}}, {{64, 0}, {1, 0}}, {{64, 64}, {1, 1}}, false},
-        {"half the screen from a big texture", {2048, 2048}, {{0, 0}, {0, 0}}, {{1280, 0}, {1, 0}},
-         {{1280, 720}, {1, 1}}, true},
-        {"a sliver of a big texture", {4096, 4096}, {{0, 0}, {0.9f, 0.9f}}, {{2, 0}, {1, 0.9f}}, {{2, 2}, {1, 1}},
+        {"half the screen from a big texture",
+         {2048, 2048},
+         {{0, 0}, {0, 0}},
+         {{1280, 0}, {1, 0}},
+         {{1280, 720}, {1, 1}},
+         true},
+        {"a sliver of a big texture",
+         {4096, 4096},
+         {{0, 0}, {0.9f, 0.9f}},
+         {{2, 0}, {1, 0.9f}},
+         {{2, 2}, {1, 1}},
          false},
     };
     for (const Case& c : cases) {

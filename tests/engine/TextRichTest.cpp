@@ -44,8 +44,7 @@ TEST_P(RichText, SplitsIntoRuns) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RichText,
     ::testing::Values(
-        RichCase{"Plain", "Coins: 12", {{"Coins: 12", kBase}}},
-        RichCase{"Empty", "", {}},
+        RichCase{"Plain", "Coins: 12", {{"Coins: 12", kBase}}}, RichCase{"Empty", "", {}},
         RichCase{"HexColour", "a<color=#FF0000>b</color>c", {{"a", kBase}, {"b", With(kRed)}, {"c", kBase}}},
         RichCase{"HexWithAlpha", "<color=#00FF0080>x</color>", {{"x", With(kHalfGreen)}}},
         RichCase{"NamedColour", "<color=red>hot</color>", {{"hot", With(kRed)}}},
@@ -61,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"e", With(Color::White(), 36, true)}}},
         RichCase{"LeftOpenRunsToTheEnd", "<b>bold to the end", {{"bold to the end", With(Color::White(), 36, true)}}},
         RichCase{"EmptyTagsLeaveNoRun", "<b></b>x", {{"x", kBase}}},
-        RichCase{"NewlinesStayInTheText", "one\n<b>two</b>", {{"one\n", kBase}, {"two", With(Color::White(), 36, true)}}},
+        RichCase{
+            "NewlinesStayInTheText", "one\n<b>two</b>", {{"one\n", kBase}, {"two", With(Color::White(), 36, true)}}},
         // Malformed: shown as they are.
         RichCase{"UnknownTag", "<i>x</i>", {{"<i>x</i>", kBase}}},
         RichCase{"BadHex", "<color=#GG0000>x</color>", {{"<color=#GG0000>x</color>", kBase}}},

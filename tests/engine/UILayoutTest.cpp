@@ -71,14 +71,16 @@ TEST_P(UILayout, ChildrenLayOutInTheirParentAndFollowItsScale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, UILayout,
-                         ::testing::Values(Window{1920, 1080}, Window{1280, 720}, Window{2400, 1080},
-                                           Window{800, 600}),
+                         ::testing::Values(Window{1920, 1080}, Window{1280, 720}, Window{2400, 1080}, Window{800, 600}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
 TEST(UILayoutRules, ACanvasWithAMinimumWidthShrinksOnNarrowScreensOnly) {
-    struct Case { int w, h; float scale; };
+    struct Case {
+        int w, h;
+        float scale;
+    };
     for (Case c : {Case{2400, 1080, 1.0f}, Case{1920, 1080, 1.0f}, Case{1440, 1080, 0.75f}}) {
         UIScene s(c.w, c.h);
         s.canvas->minimumWidth = 1920;
@@ -122,7 +124,8 @@ TEST(UILayoutRules, DrawOrderIsCanvasOrderThenDepthFirst) {
     Object& under = s.scene().CreateObject("Under canvas");
     under.AddComponent<engine::Canvas>().sortingOrder = -1;
     std::vector<std::string> order;
-    engine::ForEachElement(s.scene(), 1920, 1080, [&](Object& o, const engine::UIPlacement&) { order.push_back(o.name()); });
+    engine::ForEachElement(s.scene(), 1920, 1080,
+                           [&](Object& o, const engine::UIPlacement&) { order.push_back(o.name()); });
     EXPECT_EQ(order, (std::vector<std::string>{"Under canvas", "Canvas", "A", "A1", "B", "Top canvas", "OnTop"}));
     (void)a1;
     (void)onTop;
@@ -146,7 +149,7 @@ TEST(UIDrawing, ImagesAndLabelsAreDrawnInTheirBoxes) {
     Object& wide = s.Element("Fit", {1, 0}, {400, 100}, {-200, 50});
     auto& fit = wide.AddComponent<engine::Image>();
     fit.sprite.image = "red.svg";
-    fit.preserveAspect = true;  // a square in a 4:1 box: 100 × 100 in the middle
+    fit.preserveAspect = true;                           // a square in a 4:1 box: 100 × 100 in the middle
     Object& shade = s.Element("Shade", {0, 0}, {0, 0});  // the whole left half, in plain green
     shade.GetComponent<UIRect>()->anchorMax = {0.5f, 1};
     shade.GetComponent<UIRect>()->pivot = {0, 0};

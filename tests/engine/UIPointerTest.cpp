@@ -50,20 +50,20 @@ TEST(ButtonClick, OnlyAReleaseOverTheButtonClicks) {
     s.Down({960, 540});
     EXPECT_EQ(clicks, 0);  // not on the press
     EXPECT_TRUE(b.pressed());
-    s.Move({1500, 540});   // slid off: no longer looks pressed
+    s.Move({1500, 540});  // slid off: no longer looks pressed
     EXPECT_FALSE(b.pressed());
     s.Up({1500, 540});
     EXPECT_EQ(clicks, 0);
 
     s.Down({960, 540});
     s.Move({1500, 540});
-    s.Move({970, 545});    // and back on
+    s.Move({970, 545});  // and back on
     EXPECT_TRUE(b.pressed());
     s.Up({970, 545});
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(b.pressed());
 
-    s.Down({100, 100});    // a press that began elsewhere
+    s.Down({100, 100});  // a press that began elsewhere
     s.Move({960, 540});
     s.Up({960, 540});
     EXPECT_EQ(clicks, 1);
@@ -163,13 +163,13 @@ TEST(HitTesting, MarginsWinOverPicturesBelowButNotOverAnotherButton) {
     int left = 0, right = 0;
     Object& back = s.Element("Background", {0.5f, 0.5f}, {1920, 1080});
     back.AddComponent<engine::Image>();
-    s.AddButton("Left", {800, 540}, {200, 100}, &left);    // x 700..900
-    s.AddButton("Right", {1120, 540}, {200, 100}, &right); // x 1020..1220, drawn later
-    s.Tap({910, 540});   // past Left's picture, in its margin, over the background
+    s.AddButton("Left", {800, 540}, {200, 100}, &left);     // x 700..900
+    s.AddButton("Right", {1120, 540}, {200, 100}, &right);  // x 1020..1220, drawn later
+    s.Tap({910, 540});                                      // past Left's picture, in its margin, over the background
     EXPECT_EQ(left, 1);
     s.Tap({1010, 540});  // in Right's margin
     EXPECT_EQ(right, 1);
-    s.Tap({895, 540});   // on Left's picture, inside Right's (wider) margin as well
+    s.Tap({895, 540});  // on Left's picture, inside Right's (wider) margin as well
     engine::Button* rightButton = s.scene().Find("Right")->GetComponent<engine::Button>();
     rightButton->hitMargin = 150;
     s.Tap({895, 540});

@@ -12,7 +12,9 @@ using engine::Toggle;
 namespace {
 
 TEST(SliderValue, StaysWithinItsRange) {
-    struct Case { float min, max, set, expect; };
+    struct Case {
+        float min, max, set, expect;
+    };
     for (Case c : {Case{0, 1, 0.25f, 0.25f}, Case{0, 1, 5, 1}, Case{0, 1, -3, 0}, Case{-10, 10, 11, 10},
                    Case{2, 2, 7, 2}, Case{0, 1, NAN, 0}}) {
         Slider s;

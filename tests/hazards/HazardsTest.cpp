@@ -10,8 +10,8 @@
 #include "hazards/MissileTrapController.h"
 #include "hazards/MovingScenery.h"
 #include "player/BulletController.h"
-#include "tests/support/LevelRun.h"
 #include "support/LevelActions.h"
+#include "tests/support/LevelRun.h"
 
 #include <gtest/gtest.h>
 
@@ -157,8 +157,8 @@ TEST(ExplodingTraps, FireBurnsOnACycleAndBombsAndBarrelsAnswerTheirTouches) {
             double t;
             bool burning;
         };
-        const Sample samples[] = {{0.1, true}, {5.7, true}, {5.95, false}, {7.9, false}, {8.1, true},
-                                  {13.7, true}, {13.95, false}, {16.1, true}};
+        const Sample samples[] = {{0.1, true}, {5.7, true},  {5.95, false},  {7.9, false},
+                                  {8.1, true}, {13.7, true}, {13.95, false}, {16.1, true}};
         double now = 0;
         for (const Sample& s : samples) {
             run.Frames(Seconds(s.t - now));
@@ -184,8 +184,7 @@ TEST(ExplodingTraps, FireBurnsOnACycleAndBombsAndBarrelsAnswerTheirTouches) {
         Object& thing = Place(run, c.templ, {0, 0.6f});
         engine::Ref<Object> ref(&thing);
         run.Frames(2);
-        if (c.byBullet)
-            Shoot(run, {-3, 0.5f});
+        if (c.byBullet) Shoot(run, {-3, 0.5f});
         else {
             Put(run, {-1.2f, kStand});
             run.Hold(engine::Control::Right);
@@ -291,9 +290,9 @@ TEST(MovingPlatforms, ShuttleAndSwingStayOnTheirPathsAndCarryTheCharacter) {
         const char* templ;
         bool sideways;
     };
-    for (const Case& c : {Case{"shuttle", hazards::kShuttlePlatform, true},
-                          Case{"swing sideways", hazards::kSwingPlatformRight, true},
-                          Case{"swing up and down", hazards::kSwingPlatformUp, false}}) {
+    for (const Case& c :
+         {Case{"shuttle", hazards::kShuttlePlatform, true}, Case{"swing sideways", hazards::kSwingPlatformRight, true},
+          Case{"swing up and down", hazards::kSwingPlatformUp, false}}) {
         LevelRun run("TestFlat");
         Object& target = run.scene().CreateObject("End");
         target.SetPosition({16, 5, 0});

@@ -5,8 +5,8 @@
 #include "engine/Text.h"
 #include "level/CheckpointController.h"
 #include "level/GameManager.h"
-#include "support/LevelRun.h"
 #include "support/LevelActions.h"
+#include "support/LevelRun.h"
 
 #include <gtest/gtest.h>
 
@@ -55,8 +55,7 @@ TEST(Checkpoint, WithDiamondsAbsentActivationCostsOneAndRecordsTheClock) {
     run->Frames(Seconds(1));
     EXPECT_EQ(CheckpointLabel(*run).text, "Checkpoint Reached");
     run->Frames(Seconds(1));
-    EXPECT_EQ(run->Object("CheckA")->GetComponent<engine::SpriteRenderer>()->sprite.image,
-              "pickups/checkpoint_on.svg");
+    EXPECT_EQ(run->Object("CheckA")->GetComponent<engine::SpriteRenderer>()->sprite.image, "pickups/checkpoint_on.svg");
 }
 
 TEST(Checkpoint, TheLastDiamondActivatesThenTheNextFlagRefusesInTheWarningColour) {
@@ -77,7 +76,11 @@ TEST(Checkpoint, TheLastDiamondActivatesThenTheNextFlagRefusesInTheWarningColour
 }
 
 TEST(Checkpoint, OnlyTheFirstTouchCountsEvenIfDiamondsArriveLater) {
-    struct Case { const char* name; int diamonds; int afterFirst; };
+    struct Case {
+        const char* name;
+        int diamonds;
+        int afterFirst;
+    };
     for (Case c : {Case{"activated", 5, 4}, Case{"refused", 0, 0}}) {
         SCOPED_TRACE(c.name);
         auto run = StartLevel(c.diamonds);

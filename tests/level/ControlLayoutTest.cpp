@@ -24,7 +24,9 @@ using testing_support::LevelRun;
 
 namespace {
 
-struct Screen { int width, height; };
+struct Screen {
+    int width, height;
+};
 
 Vec2 CentreOf(engine::Game& game, const char* name, Screen s) {
     auto placed = engine::PlaceElement(*game.scene().Find(name), s.width, s.height);
@@ -126,7 +128,8 @@ TEST_F(ControlLayout, AButtonDraggedOnTheLayoutScreenIsThereAfterARestart) {
 
 TEST_F(ControlLayout, ButtonsKeepTheirCornersAndGapsAtEveryLandscapeShapeAndAfterAResize) {
     LevelRun run("TestFlat");
-    for (Screen s : {Screen{2400, 1080}, Screen{2340, 1080}, Screen{1920, 1080}, Screen{1280, 720}, Screen{1024, 768}}) {
+    for (Screen s :
+         {Screen{2400, 1080}, Screen{2340, 1080}, Screen{1920, 1080}, Screen{1280, 720}, Screen{1024, 768}}) {
         SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
         app::SetScreen(run.game(), s.width, s.height, true);
         run.Frames(1);  // a resize lays the buttons out again

@@ -9,14 +9,17 @@
 using testing_support::LevelRun;
 
 TEST(ControlWords, TipsNameTheKeysOnAKeyboardAndTheButtonsOnATouchScreen) {
-    struct Case { const char* tip; const char* keyboard; const char* touch; };
+    struct Case {
+        const char* tip;
+        const char* keyboard;
+        const char* touch;
+    };
     for (Case c : {Case{"Run with {Run}, jump with {Jump}!", "Run with the arrow keys, jump with Space!",
                         "Run with the arrow buttons, jump with the jump button!"},
                    Case{"{Fire1} shoots", "Ctrl shoots", "the shoot button shoots"},
                    Case{"{Left}{Right}", "LeftRight", "the left buttonthe right button"},
                    Case{"No controls here.", "No controls here.", "No controls here."},
-                   Case{"{Unknown} and {Jump", "{Unknown} and {Jump", "{Unknown} and {Jump"},
-                   Case{"", "", ""}}) {
+                   Case{"{Unknown} and {Jump", "{Unknown} and {Jump", "{Unknown} and {Jump"}, Case{"", "", ""}}) {
         EXPECT_EQ(level::NameControls(c.tip, false), c.keyboard) << c.tip;
         EXPECT_EQ(level::NameControls(c.tip, true), c.touch) << c.tip;
     }

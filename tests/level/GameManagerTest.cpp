@@ -2,17 +2,16 @@
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "engine/UI.h"
-#include "support/LevelRun.h"
 #include "support/LevelActions.h"
+#include "support/LevelRun.h"
 
 #include <gtest/gtest.h>
 
+using engine::Color;
 using testing_support::Label;
 using testing_support::LevelRun;
-using engine::Color;
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 TEST(GameManagerStart, TheCharacterAppearsSevenLeftAndTwoAboveTheController) {
     LevelRun run("TestFlat");
@@ -23,10 +22,18 @@ TEST(GameManagerStart, TheCharacterAppearsSevenLeftAndTwoAboveTheController) {
 }
 
 TEST(GameManagerStart, TheChosenCharacterOrCuteBoyForAnythingElse) {
-    struct Case { const char* stored; const char* expected; };
-    const Case cases[] = {{nullptr, "CuteBoy"},     {"", "CuteBoy"},        {"Cute Boy", "CuteBoy"},
-                          {"kitty", "CuteBoy"},     {"KITTY", "CuteBoy"},   {"Kitty", "Kitty"},
-                          {"UnbeatableRobot", "UnbeatableRobot"},           {"CuteGirl ", "CuteBoy"}};
+    struct Case {
+        const char* stored;
+        const char* expected;
+    };
+    const Case cases[] = {{nullptr, "CuteBoy"},
+                          {"", "CuteBoy"},
+                          {"Cute Boy", "CuteBoy"},
+                          {"kitty", "CuteBoy"},
+                          {"KITTY", "CuteBoy"},
+                          {"Kitty", "Kitty"},
+                          {"UnbeatableRobot", "UnbeatableRobot"},
+                          {"CuteGirl ", "CuteBoy"}};
     for (const auto& c : cases) {
         LevelRun run("TestFlat", [&](engine::KeyValueStore& s) {
             if (c.stored) s.SetString("CharacterName", c.stored);
@@ -78,11 +85,17 @@ TEST(GameManagerHud, CountdownShowsZeroAndEndsTheAttemptEveryFrameItStaysThere) 
 }
 
 TEST(GameManagerHud, TimeFormats) {
-    struct Case { float seconds; const char* elapsed; };
+    struct Case {
+        float seconds;
+        const char* elapsed;
+    };
     for (auto c : {Case{65.007f, "01:05:07"}, Case{65.123f, "01:05:123"}, Case{3725, "02:05:00"}, Case{0, "00:00:00"},
                    Case{59.9996f, "01:00:00"}})
         EXPECT_EQ(level::GameManager::FormatElapsed(c.seconds), c.elapsed) << c.seconds;
-    struct Count { float seconds; const char* shown; };
+    struct Count {
+        float seconds;
+        const char* shown;
+    };
     for (auto c : {Count{179.6f, "180"}, Count{20.5f, "21"}, Count{20.4f, "20"}, Count{0.4f, "0"}, Count{-0.4f, "0"}})
         EXPECT_EQ(level::GameManager::FormatCountdown(c.seconds), c.shown) << c.seconds;
 }
@@ -100,8 +113,12 @@ TEST(GameManagerHud, TheElapsedClockCountsGameTimeOnly) {
 
 TEST(GameManagerTyping, TheBannerIsTypedWithTheBuildIndexLessOneThenHidden) {
     // The first level sits after the intro and the menu; a fixture's number follows its place in the list.
-    std::string flat = "LEVEL " + std::to_string(app::CreateGame(HOPVAULT_SOURCE_DIR)->scenes().IndexOf("TestFlat") - 1);
-    struct Case { const char* scene; std::string banner; };
+    std::string flat =
+        "LEVEL " + std::to_string(app::CreateGame(HOPVAULT_SOURCE_DIR)->scenes().IndexOf("TestFlat") - 1);
+    struct Case {
+        const char* scene;
+        std::string banner;
+    };
     for (const auto& c : {Case{"SpringEasy1", "LEVEL 1"}, Case{"TestFlat", flat}}) {
         LevelRun run(c.scene);
         auto& banner = Label(run, "TextLevelNumber");

@@ -1,5 +1,7 @@
 // The end of an attempt: the reload with no checkpoint, the respawn that puts
 // the level back as it was at the checkpoint, and repeated reports of a death.
+#include "enemies/BossGiant.h"
+#include "enemies/BossZombie.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Physics.h"
@@ -7,14 +9,12 @@
 #include "engine/Template.h"
 #include "engine/Text.h"
 #include "engine/UI.h"
-#include "enemies/BossGiant.h"
-#include "enemies/BossZombie.h"
 #include "hazards/HomingMissile.h"
 #include "level/CheckpointController.h"
 #include "level/SoundManager.h"
 #include "player/Collectibles.h"
-#include "support/LevelRun.h"
 #include "support/LevelActions.h"
+#include "support/LevelRun.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,8 @@ using level::GameManager;
 using testing_support::Label;
 using testing_support::LevelRun;
 using testing_support::Place;
-using testing_support::Touch;
 using testing_support::Seconds;
+using testing_support::Touch;
 
 namespace {
 
@@ -84,7 +84,10 @@ TEST_F(GameOverTest, FirstCallFreezesTheCharacterSilencesTheLevelAndShowsTheText
 
 // Both paths fade out 3 s after the death and end 1 s later.
 TEST_F(GameOverTest, BothPathsFadeAtThreeSecondsAndEndAtFour) {
-    struct Case { const char* path; int checkpoints; };
+    struct Case {
+        const char* path;
+        int checkpoints;
+    };
     for (Case c : {Case{"reload", 0}, Case{"respawn", 1}}) {
         SCOPED_TRACE(c.path);
         LevelRun run("TestFlat");

@@ -8,8 +8,8 @@
 #include "level/SoundManager.h"
 #include "level/WinLevelController.h"
 #include "progress/ProgressKeys.h"
-#include "support/LevelRun.h"
 #include "support/LevelActions.h"
+#include "support/LevelRun.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,9 @@ protected:
     void TearDown() override { engine::AudioSource::SetGlobalPause(false); }
 };
 
-level::WinLevelController& Exit(LevelRun& run) { return *run.Object("Exit")->GetComponent<level::WinLevelController>(); }
+level::WinLevelController& Exit(LevelRun& run) {
+    return *run.Object("Exit")->GetComponent<level::WinLevelController>();
+}
 
 // Puts the character on the exit for two frames, then back where it was.
 void EnterExit(LevelRun& run) {
@@ -101,7 +103,13 @@ TEST_F(LevelCompletionTest, ExitWithFourKeysLaunchesTwelveFireworksAndWinsOnce) 
 }
 
 TEST_F(LevelCompletionTest, ProgressKeyComesFromTheSceneNameAndNeverGoesDown) {
-    struct Case { const char* scene; const char* key; int stored; int next; int expected; };
+    struct Case {
+        const char* scene;
+        const char* key;
+        int stored;
+        int next;
+        int expected;
+    };
     const Case cases[] = {
         {"WinterHard2", "WinterHardLevelReached", -1, 3, 3},
         {"SpringEasyWinterHard", "SpringEasyLevelReached", -1, 4, 4},
@@ -178,7 +186,10 @@ TEST_F(LevelCompletionTest, StarsComeHalfASecondApartFromFiveSeconds) {
 
 TEST_F(LevelCompletionTest, MusicIndexAdvancesAndWrapsAfterTheLastTrack) {
     static_assert(level::SoundManager::kTracksPerWorld == 3);
-    struct Case { int stored; int expected; };
+    struct Case {
+        int stored;
+        int expected;
+    };
     for (Case c : {Case{-1, 1}, Case{0, 1}, Case{1, 2}, Case{2, 0}}) {
         SCOPED_TRACE(c.stored);
         LevelRun run("TestExit", [&](engine::KeyValueStore& s) {

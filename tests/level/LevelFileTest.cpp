@@ -22,9 +22,10 @@ json GoodMap() {
     json ground = json::array();
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x) ground.push_back(y == 3 || (y == 1 && x == 4) ? 2 : 0);
-    json tileset = {{"firstgid", 1},  {"name", "t"},         {"image", HOPVAULT_SOURCE_DIR "/assets/worlds/spring/tiles.png"}, {"imagewidth", 512},
-                    {"imageheight", 256}, {"tilewidth", 64}, {"tileheight", 64},     {"columns", 8},
-                    {"tilecount", 32}};
+    json tileset = {
+        {"firstgid", 1},     {"name", "t"},        {"image", HOPVAULT_SOURCE_DIR "/assets/worlds/spring/tiles.png"},
+        {"imagewidth", 512}, {"imageheight", 256}, {"tilewidth", 64},
+        {"tileheight", 64},  {"columns", 8},       {"tilecount", 32}};
     return {{"type", "map"},
             {"orientation", "orthogonal"},
             {"width", 6},
@@ -38,8 +39,13 @@ json GoodMap() {
              {{{"type", "tilelayer"}, {"name", "Ground"}, {"width", 6}, {"height", 4}, {"data", ground}},
               {{"type", "objectgroup"},
                {"name", "Objects"},
-               {"objects", {{{"id", 1}, {"name", "GameManager"}, {"type", "GameManager"}, {"point", true},
-                             {"x", 128}, {"y", 192}}}}}}}};
+               {"objects",
+                {{{"id", 1},
+                  {"name", "GameManager"},
+                  {"type", "GameManager"},
+                  {"point", true},
+                  {"x", 128},
+                  {"y", 192}}}}}}}};
 }
 
 struct LevelFiles : ::testing::Test {
@@ -61,35 +67,61 @@ struct LevelFiles : ::testing::Test {
 TEST_F(LevelFiles, AGoodLevelPassesTheCheck) { EXPECT_EQ(Check(GoodMap()), ""); }
 
 TEST_F(LevelFiles, FaultsAreNamedWithFileObjectAndProblem) {
-    struct Case { const char* what; std::function<void(json&)> spoil; const char* mentions; };
+    struct Case {
+        const char* what;
+        std::function<void(json&)> spoil;
+        const char* mentions;
+    };
     const Case cases[] = {
         {"not a map", [](json& m) { m["type"] = "tileset"; }, "not a Tiled map"},
         {"no width", [](json& m) { m.erase("width"); }, "\"width\" is missing"},
         {"infinite", [](json& m) { m["infinite"] = true; }, "infinite"},
         {"short data", [](json& m) { m["layers"][0]["data"].erase(0); }, "expected 24 tiles, found 23"},
         {"stray tile", [](json& m) { m["layers"][0]["data"][0] = 999; }, "belongs to no tileset"},
-        {"compressed", [](json& m) { m["layers"][0]["data"] = "eJw="; m["layers"][0]["compression"] = "zlib"; },
+        {"compressed",
+         [](json& m) {
+             m["layers"][0]["data"] = "eJw=";
+             m["layers"][0]["compression"] = "zlib";
+         },
          "compressed"},
-        {"untyped object", [](json& m) { m["layers"][1]["objects"].push_back({{"id", 7}, {"x", 0}, {"y", 0}}); },
+        {"untyped object",
+         [](json& m) {
+             m["layers"][1]["objects"].push_back({{"id", 7}, {"x", 0}, {"y", 0}});
+         },
          "object 7: the object has no type"},
-        {"unknown type", [](json& m) {
+        {"unknown type",
+         [](json& m) {
              m["layers"][1]["objects"].push_back({{"id", 8}, {"type", "Frobnicator"}, {"x", 0}, {"y", 0}});
-         }, "unknown type \"Frobnicator\""},
-        {"no such field", [](json& m) {
+         },
+         "unknown type \"Frobnicator\""},
+        {"no such field",
+         [](json& m) {
              m["layers"][1]["objects"][0]["properties"] = {{{"name", "wobble"}, {"type", "int"}, {"value", 1}}};
-         }, "object 1 \"GameManager\" (type GameManager): no behaviour has a field \"wobble\""},
-        {"wrong value", [](json& m) {
+         },
+         "object 1 \"GameManager\" (type GameManager): no behaviour has a field \"wobble\""},
+        {"wrong value",
+         [](json& m) {
              m["properties"] = {{{"name", "timeLeft"}, {"type", "string"}, {"value", "long"}}};
-         }, "timeLeft: expected a number"},
-        {"unknown map property", [](json& m) {
+         },
+         "timeLeft: expected a number"},
+        {"unknown map property",
+         [](json& m) {
              m["properties"] = {{{"name", "gravityOfTheSituation"}, {"type", "int"}, {"value", 1}}};
-         }, "no level-wide field"},
-        {"bad world", [](json& m) { m["properties"] = {{{"name", "world"}, {"type", "string"}, {"value", "Moon"}}}; },
+         },
+         "no level-wide field"},
+        {"bad world",
+         [](json& m) {
+             m["properties"] = {{{"name", "world"}, {"type", "string"}, {"value", "Moon"}}};
+         },
          "\"world\" must be one of"},
-        {"no controller", [](json& m) { m["layers"][1]["objects"] = json::array(); }, "exactly one object of type GameManager (found 0)"},
+        {"no controller", [](json& m) { m["layers"][1]["objects"] = json::array(); },
+         "exactly one object of type GameManager (found 0)"},
         {"two controllers", [](json& m) { m["layers"][1]["objects"].push_back(m["layers"][1]["objects"][0]); },
          "(found 2)"},
-        {"missing tileset file", [](json& m) { m["tilesets"][0] = {{"firstgid", 1}, {"source", "nowhere.tsj"}}; },
+        {"missing tileset file",
+         [](json& m) {
+             m["tilesets"][0] = {{"firstgid", 1}, {"source", "nowhere.tsj"}};
+         },
          "nowhere.tsj: cannot open"},
     };
     for (const auto& c : cases) {
@@ -115,8 +147,8 @@ TEST_F(LevelFiles, GroundTilesMergeIntoFewCollidersInWorldUnits) {
     ASSERT_NE(ground, nullptr);
     EXPECT_EQ(ground->tag(), "Ground");
     auto boxes = ground->GetComponents<engine::BoxCollider2D>();
-    ASSERT_EQ(boxes.size(), 2u);  // the bottom row in one piece, and the lone block
-    EXPECT_EQ(boxes[0]->size(), (engine::Vec2{1, 1}));   // row 1 comes first (top down)
+    ASSERT_EQ(boxes.size(), 2u);                        // the bottom row in one piece, and the lone block
+    EXPECT_EQ(boxes[0]->size(), (engine::Vec2{1, 1}));  // row 1 comes first (top down)
     engine::Vec2 at = ground->position().xy();
     EXPECT_EQ(at + boxes[0]->offset(), (engine::Vec2{1.5f, 2.5f}));
     EXPECT_EQ(boxes[1]->size(), (engine::Vec2{6, 1}));
@@ -130,23 +162,39 @@ TEST_F(LevelFiles, GroundTilesMergeIntoFewCollidersInWorldUnits) {
 // and the fault, and none may throw anything but the load error (the check
 // used to end the program on several of these).
 TEST_F(LevelFiles, HostileValuesAreRefusedNotThrown) {
-    struct Case { const char* what; std::function<void(json&)> spoil; const char* mentions; };
+    struct Case {
+        const char* what;
+        std::function<void(json&)> spoil;
+        const char* mentions;
+    };
     const Case cases[] = {
         {"text for a bool", [](json& m) { m["layers"][0]["visible"] = "yes"; }, "\"visible\" must be true or false"},
         {"number for a text", [](json& m) { m["layers"][1]["objects"][0]["name"] = 5; }, "\"name\" must be a text"},
         {"text for a gid", [](json& m) { m["layers"][0]["data"][0] = "2"; }, "tile data must be whole numbers"},
         {"negative gid", [](json& m) { m["layers"][1]["objects"][0]["gid"] = -1; }, "tile data must be whole numbers"},
         {"bool for a property list", [](json& m) { m["properties"] = true; }, "\"properties\" must be an array"},
-        {"layers not an array", [](json& m) { m["layers"] = {{"a", 1}}; }, "\"layers\" must be an array"},
+        {"layers not an array",
+         [](json& m) {
+             m["layers"] = {{"a", 1}};
+         },
+         "\"layers\" must be an array"},
         {"a layer not an object", [](json& m) { m["layers"].push_back(7); }, "each layer must be a JSON object"},
         {"width beyond int", [](json& m) { m["width"] = 4294967296ull; }, "\"width\" is out of range"},
-        {"source not a text", [](json& m) { m["tilesets"][0] = {{"firstgid", 1}, {"source", 3}}; },
+        {"source not a text",
+         [](json& m) {
+             m["tilesets"][0] = {{"firstgid", 1}, {"source", 3}};
+         },
          "\"source\" must be a text"},
         {"tilecount at the top of int", [](json& m) { m["tilesets"][0]["tilecount"] = 2147483647; },
          "more tiles than gids can number"},
         {"firstgid at the top of int", [](json& m) { m["tilesets"][0]["firstgid"] = 2147483647; },
          "more tiles than gids can number"},
-        {"huge map", [](json& m) { m["width"] = 100000; m["height"] = 100000; }, "larger than"},
+        {"huge map",
+         [](json& m) {
+             m["width"] = 100000;
+             m["height"] = 100000;
+         },
+         "larger than"},
     };
     for (const auto& c : cases) {
         json map = GoodMap();
@@ -186,7 +234,11 @@ TEST_F(LevelFiles, PlacesBeyondPhysicsRangeAreRefusedAndTheEdgeOfTheRangeLoads) 
             {{"id", 9}, {"type", "Coin"}, {"x", x}, {"y", y}, {"width", 64}, {"height", 64}, {"rotation", rotation}});
         return map;
     };
-    struct Case { const char* what; json map; const char* mentions; };
+    struct Case {
+        const char* what;
+        json map;
+        const char* mentions;
+    };
     json farOrigin = GoodMap();
     farOrigin["properties"] = {{{"name", "originY"}, {"type", "float"}, {"value", 1e308}}};
     const Case cases[] = {
@@ -195,7 +247,8 @@ TEST_F(LevelFiles, PlacesBeyondPhysicsRangeAreRefusedAndTheEdgeOfTheRangeLoads) 
         {"rotation 1e38", withCoin(0, 0, 1e38), "object 9 (type Coin): a rotation of 1e+38 degrees"},
         {"origin 1e308", farOrigin, "\"originY\" puts the map beyond"},
     };
-    for (const auto& c : cases) EXPECT_NE(Check(c.map).find(c.mentions), std::string::npos) << c.what << ": " << Check(c.map);
+    for (const auto& c : cases)
+        EXPECT_NE(Check(c.map).find(c.mentions), std::string::npos) << c.what << ": " << Check(c.map);
 
     // Just inside the range: accepted, and it loads, wakes and steps.
     json edge = withCoin(64.0 * 99990, 0, 359);
@@ -262,7 +315,13 @@ TEST_F(LevelFiles, ClassPropertiesReachTheStandardObjectsAndUnreachedOnesAreRepo
         map["properties"] = {{{"name", name}, {"type", type}, {"value", value}}};
         return map;
     };
-    struct Reached { const char* property; json value; const char* object; const char* cls; const char* field; };
+    struct Reached {
+        const char* property;
+        json value;
+        const char* object;
+        const char* cls;
+        const char* field;
+    };
     const Reached reached[] = {
         {"StressReceiver.TraumaExponent", 3.5, "Main Camera", "StressReceiver", "TraumaExponent"},
         {"FollowCamera.orthographicSize", 9.0, "FollowCamera", "FollowCamera", "orthographicSize"},
@@ -282,7 +341,11 @@ TEST_F(LevelFiles, ClassPropertiesReachTheStandardObjectsAndUnreachedOnesAreRepo
     // Only a template has it (the character, made when the level starts).
     EXPECT_EQ(Check(withProperty("PlayerMovement.runSpeed", "float", 7.0)), "");
 
-    struct Refused { const char* property; json value; const char* mentions; };
+    struct Refused {
+        const char* property;
+        json value;
+        const char* mentions;
+    };
     const Refused refused[] = {
         {"StressReceiver.TraumaExponnet", 3.0,
          "map property \"StressReceiver.TraumaExponnet\": no object of class StressReceiver in the level or its "

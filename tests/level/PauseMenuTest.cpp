@@ -40,7 +40,9 @@ bool Click(LevelRun& run, const char* name) {
     Object* o = run.Object(name);
     return o && o->GetComponent<engine::Button>()->Click();
 }
-const std::string& Text(LevelRun& run, const char* name) { return run.Object(name)->GetComponent<engine::TextLabel>()->text; }
+const std::string& Text(LevelRun& run, const char* name) {
+    return run.Object(name)->GetComponent<engine::TextLabel>()->text;
+}
 
 }  // namespace
 
@@ -154,7 +156,11 @@ TEST_F(PauseMenuTest, MainMenuMutesTheLevelShowsTheLoadingScreenAndGrowsTheBarEa
 }
 
 TEST_F(PauseMenuTest, NextLevelKeepsThePauseSpeedAndAnUnknownNameLeadsToTheMenu) {
-    struct Case { const char* next; const char* expected; float scale; };
+    struct Case {
+        const char* next;
+        const char* expected;
+        float scale;
+    };
     for (Case c : {Case{"TestWall", "TestWall", 0}, Case{"NoSuchLevel", "MainMenu", 0}, Case{"", "MainMenu", 0}}) {
         SCOPED_TRACE(c.next);
         LevelRun run("TestFlat");

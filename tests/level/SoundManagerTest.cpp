@@ -45,7 +45,8 @@ protected:
         std::string found;
         for (const char* w : level::kMusicWorlds)
             for (size_t i = 0; i < sm.Tracks(w).size(); ++i)
-                if (sm.Tracks(w)[i]->isPlaying()) found += std::string(found.empty() ? "" : ",") + w + "[" + std::to_string(i) + "]";
+                if (sm.Tracks(w)[i]->isPlaying())
+                    found += std::string(found.empty() ? "" : ",") + w + "[" + std::to_string(i) + "]";
         return found;
     }
 
@@ -73,20 +74,17 @@ TEST_P(WorldTrack, TheWorldsStoredTrackPlays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WorldTrack,
-    ::testing::Values(
-        TrackCase{{"Spring"}, std::nullopt, "Spring[0]"},  // nothing stored yet: the first track
-        TrackCase{{"Winter"}, 0, "Winter[0]"},
-        TrackCase{{"Winter"}, 2, "Winter[2]"},             // the last
-        TrackCase{{"Winter"}, 3, "Winter[0]"},             // equal to the count: round to the first
-        TrackCase{{"Winter"}, 4, "Winter[1]"},             // above it: round again
-        TrackCase{{"Desert"}, 1, "Desert[1]"},
-        TrackCase{{"Factory"}, 2, "Factory[2]"},
-        TrackCase{{"Graveyard"}, 1, "Graveyard[1]"},
-        // Several markers: Spring, Winter, Desert, Factory, Graveyard.
-        TrackCase{{"Graveyard", "Winter"}, std::nullopt, "Winter[0]"},
-        TrackCase{{"Graveyard", "Factory"}, 1, "Factory[1]"},
-        TrackCase{{"Factory", "Desert"}, std::nullopt, "Desert[0]"},
-        TrackCase{{"Winter", "Spring"}, 2, "Spring[2]"}),
+    ::testing::Values(TrackCase{{"Spring"}, std::nullopt, "Spring[0]"},  // nothing stored yet: the first track
+                      TrackCase{{"Winter"}, 0, "Winter[0]"}, TrackCase{{"Winter"}, 2, "Winter[2]"},  // the last
+                      TrackCase{{"Winter"}, 3, "Winter[0]"},  // equal to the count: round to the first
+                      TrackCase{{"Winter"}, 4, "Winter[1]"},  // above it: round again
+                      TrackCase{{"Desert"}, 1, "Desert[1]"}, TrackCase{{"Factory"}, 2, "Factory[2]"},
+                      TrackCase{{"Graveyard"}, 1, "Graveyard[1]"},
+                      // Several markers: Spring, Winter, Desert, Factory, Graveyard.
+                      TrackCase{{"Graveyard", "Winter"}, std::nullopt, "Winter[0]"},
+                      TrackCase{{"Graveyard", "Factory"}, 1, "Factory[1]"},
+                      TrackCase{{"Factory", "Desert"}, std::nullopt, "Desert[0]"},
+                      TrackCase{{"Winter", "Spring"}, 2, "Spring[2]"}),
     [](const ::testing::TestParamInfo<TrackCase>& info) {
         std::string markers;
         for (const auto& m : info.param.markers) markers += m + " ";
@@ -141,11 +139,15 @@ TEST_F(SoundManagerTest, WinsCycleThroughTheWorldsTracks) {
 }
 
 TEST_F(SoundManagerTest, TheNextIndexGoesBackToZeroAfterTheLast) {
-    struct Case { int index, count, next; };
+    struct Case {
+        int index, count, next;
+    };
     for (Case c : {Case{0, 3, 1}, Case{1, 3, 2}, Case{2, 3, 0}, Case{0, 1, 0}, Case{5, 3, 6}}) {
         EXPECT_EQ(SoundManager::NextTrackIndex(c.index, c.count), c.next) << c.index << " of " << c.count;
     }
-    struct Wrap { int stored, count, index; };
+    struct Wrap {
+        int stored, count, index;
+    };
     for (Wrap w : {Wrap{0, 3, 0}, Wrap{2, 3, 2}, Wrap{3, 3, 0}, Wrap{7, 3, 1}, Wrap{-1, 3, 2}, Wrap{4, 0, -1}}) {
         EXPECT_EQ(SoundManager::WrapTrackIndex(w.stored, w.count), w.index) << w.stored << " of " << w.count;
     }
@@ -169,21 +171,35 @@ TEST_F(SoundManagerTest, StopAllTracksSilencesEveryWorld) {
 
 TEST_F(SoundManagerTest, ItBuildsOneNamedSourcePerField) {
     SoundManager& sm = Level({"Graveyard"});
-    struct Field { const char* name; AudioSource* source; };
-    const Field effects[] = {
-        {"coinSound", sm.coinSound.get()}, {"checkpointSound", sm.checkpointSound.get()},
-        {"winSound", sm.winSound.get()}, {"gameoverSound", sm.gameoverSound.get()},
-        {"keySound", sm.keySound.get()}, {"portalSound", sm.portalSound.get()},
-        {"shootSound", sm.shootSound.get()}, {"chestOpenSound", sm.chestOpenSound.get()},
-        {"jumpSound", sm.jumpSound.get()}, {"runSound", sm.runSound.get()},
-        {"redPotionSound", sm.redPotionSound.get()}, {"yellowPotionSound", sm.yellowPotionSound.get()},
-        {"greenPotionSound", sm.greenPotionSound.get()}, {"bluePotionSound", sm.bluePotionSound.get()},
-        {"redPotionLossSound", sm.redPotionLossSound.get()}, {"bluePotionLossSound", sm.bluePotionLossSound.get()},
-        {"missileExplosionSound", sm.missileExplosionSound.get()}, {"missileNearSound", sm.missileNearSound.get()},
-        {"missileFarSound", sm.missileFarSound.get()}, {"bouncySound", sm.bouncySound.get()},
-        {"enemyPatrolDeath", sm.enemyPatrolDeath.get()}, {"enemyPatrolHit", sm.enemyPatrolHit.get()},
-        {"giantDeath", sm.giantDeath.get()}, {"zombieDeath", sm.zombieDeath.get()},
-        {"startFighting", sm.startFighting.get()}};
+    struct Field {
+        const char* name;
+        AudioSource* source;
+    };
+    const Field effects[] = {{"coinSound", sm.coinSound.get()},
+                             {"checkpointSound", sm.checkpointSound.get()},
+                             {"winSound", sm.winSound.get()},
+                             {"gameoverSound", sm.gameoverSound.get()},
+                             {"keySound", sm.keySound.get()},
+                             {"portalSound", sm.portalSound.get()},
+                             {"shootSound", sm.shootSound.get()},
+                             {"chestOpenSound", sm.chestOpenSound.get()},
+                             {"jumpSound", sm.jumpSound.get()},
+                             {"runSound", sm.runSound.get()},
+                             {"redPotionSound", sm.redPotionSound.get()},
+                             {"yellowPotionSound", sm.yellowPotionSound.get()},
+                             {"greenPotionSound", sm.greenPotionSound.get()},
+                             {"bluePotionSound", sm.bluePotionSound.get()},
+                             {"redPotionLossSound", sm.redPotionLossSound.get()},
+                             {"bluePotionLossSound", sm.bluePotionLossSound.get()},
+                             {"missileExplosionSound", sm.missileExplosionSound.get()},
+                             {"missileNearSound", sm.missileNearSound.get()},
+                             {"missileFarSound", sm.missileFarSound.get()},
+                             {"bouncySound", sm.bouncySound.get()},
+                             {"enemyPatrolDeath", sm.enemyPatrolDeath.get()},
+                             {"enemyPatrolHit", sm.enemyPatrolHit.get()},
+                             {"giantDeath", sm.giantDeath.get()},
+                             {"zombieDeath", sm.zombieDeath.get()},
+                             {"startFighting", sm.startFighting.get()}};
     std::vector<std::string> clips;
     for (const Field& f : effects) {
         ASSERT_NE(f.source, nullptr) << f.name;
@@ -193,7 +209,7 @@ TEST_F(SoundManagerTest, ItBuildsOneNamedSourcePerField) {
         EXPECT_TRUE(engine::AudioClips::Has(f.source->clip)) << f.name << ": " << f.source->clip;
         EXPECT_GT(f.source->volume, 0) << f.name;
         EXPECT_EQ(f.source->ignoreListenerPause, f.source == sm.gameoverSound.get() || f.source == sm.winSound.get() ||
-                                                      f.source == sm.missileExplosionSound.get())
+                                                     f.source == sm.missileExplosionSound.get())
             << f.name;
         clips.push_back(f.source->clip);
     }

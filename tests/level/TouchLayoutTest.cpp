@@ -24,13 +24,17 @@ TEST(TouchLayout, AStoredArrangementReadsBackAndBadEntriesFallBackToTheDefaults)
     EXPECT_EQ(read.opacity, 40);
 
     const TouchLayout defaults = TouchLayout::Defaults();
-    struct Case { const char* text; bool readable; int padRead; };
-    for (Case c : {Case{"not a layout", false, -1}, Case{"", false, -1},
-                   Case{"JumpButton 0 0 600 300 260;LeftButton 7 0 1 1 1", true, 2},  // a corner of 7
-                   Case{"JumpButton 0 0 600 300 260;NoSuchButton 0 0 1 1 100", true, 2},
-                   Case{"JumpButton 0 0 600 300 0", false, -1},                       // no size
-                   Case{"JumpButton 0 0 600 300 260 extra", false, -1},
-                   Case{"JumpButton 0 0 99999999 300 260", false, -1}}) {
+    struct Case {
+        const char* text;
+        bool readable;
+        int padRead;
+    };
+    for (Case c :
+         {Case{"not a layout", false, -1}, Case{"", false, -1},
+          Case{"JumpButton 0 0 600 300 260;LeftButton 7 0 1 1 1", true, 2},  // a corner of 7
+          Case{"JumpButton 0 0 600 300 260;NoSuchButton 0 0 1 1 100", true, 2},
+          Case{"JumpButton 0 0 600 300 0", false, -1},  // no size
+          Case{"JumpButton 0 0 600 300 260 extra", false, -1}, Case{"JumpButton 0 0 99999999 300 260", false, -1}}) {
         SCOPED_TRACE(c.text);
         auto parsed = TouchLayout::FromText(c.text);
         ASSERT_EQ(parsed.has_value(), c.readable);
@@ -60,8 +64,12 @@ TEST(TouchLayout, TidyKeepsEveryButtonOnScreenApartAndWithinItsSizes) {
         l.places[3] = {{1, 1}, {400, 400}, 10};  // past the top-right corner, too small
         return l;
     };
-    struct Case { const char* name; TouchLayout layout; };
-    for (Case c : {Case{"defaults", TouchLayout::Defaults()}, Case{"crowded", crowded()}, Case{"off screen", offScreen()}}) {
+    struct Case {
+        const char* name;
+        TouchLayout layout;
+    };
+    for (Case c :
+         {Case{"defaults", TouchLayout::Defaults()}, Case{"crowded", crowded()}, Case{"off screen", offScreen()}}) {
         for (float width : {1440.0f, 1920.0f, 2400.0f, 2520.0f}) {  // 4:3 to 21:9
             SCOPED_TRACE(std::string(c.name) + " at width " + std::to_string(width));
             TouchLayout l = c.layout;

@@ -39,7 +39,12 @@ struct MenuAt {
 }  // namespace
 
 TEST(DiamondRegeneration, TheMenuStartPaysAllPendingWhenEnoughPeriodsHavePassed) {
-    struct Case { const char* what; uint64_t ago; int32_t pending; int32_t paidAtStart; };
+    struct Case {
+        const char* what;
+        uint64_t ago;
+        int32_t pending;
+        int32_t paidAtStart;
+    };
     const Case cases[] = {
         {"three pending after 95 minutes", Minutes(95), 3, 3},
         {"five pending after 95 minutes", Minutes(95), 5, 0},
@@ -65,8 +70,7 @@ TEST(DiamondRegeneration, WhileShownOneComesBackPerPeriodAndTheLabelCountsDown) 
     m.run.Frames(1);
     EXPECT_EQ(m.Diamonds(), 4) << "none at start, one in the first frame";
     EXPECT_EQ(m.Pending(), 4);
-    EXPECT_EQ(m.run.store().GetString(progress::kLastChestOpen, ""),
-              std::to_string(engine::platform::WallClockTicks()))
+    EXPECT_EQ(m.run.store().GetString(progress::kLastChestOpen, ""), std::to_string(engine::platform::WallClockTicks()))
         << "a new period starts now";
     // The paying frame counts from the old period; from the next frame on the new one shows.
     EXPECT_EQ(m.Label(), "00:00");

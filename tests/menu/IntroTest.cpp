@@ -113,7 +113,11 @@ TEST_F(IntroVideo, AMissingOrBrokenClipGoesStraightToTheMenuWithOneLogLine) {
     std::vector<char> headerOnly(clip.begin(), clip.begin() + 3000);
     std::vector<char> scrambled = clip;  // headers intact, the pictures' pages overwritten
     for (size_t i = 20000; i < scrambled.size(); i += 3) scrambled[i] = static_cast<char>(i * 31);
-    struct Case { const char* what; std::string path; bool atOnce; };
+    struct Case {
+        const char* what;
+        std::string path;
+        bool atOnce;
+    };
     const Case cases[] = {
         {"missing", (std::filesystem::temp_directory_path() / "hopvault-no-such-clip.ogv").string(), true},
         {"not a video", WriteTemp("garbage.ogv", garbage), true},

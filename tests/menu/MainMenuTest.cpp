@@ -80,7 +80,10 @@ TEST_F(MainMenuTest, TheCuteBoyAndCuteGirlKeysAreWrittenBackAtEveryStart) {
 }
 
 TEST_F(MainMenuTest, WorldSelectionOpensHowToPlayWhileTheKeyIsZero) {
-    struct Case { int32_t key; bool opens; };
+    struct Case {
+        int32_t key;
+        bool opens;
+    };
     for (Case c : {Case{0, true}, Case{1, false}}) {
         SCOPED_TRACE(c.key);
         LevelRun run("MainMenu", [&](engine::KeyValueStore& s) { s.SetInt(progress::kHowToPlay, c.key); });
@@ -158,7 +161,11 @@ TEST_F(MainMenuTest, PanelStylesOpenAndCloseTheirOwnWay) {
     menu.ActivateContactUsPanel(false);
     EXPECT_FALSE(menu.ContactUsPanel->activeSelf());
     // Slides: to 0 when open, to -1500 or +1500 when closed, still on.
-    struct Slide { void (MainMenuController::*op)(bool); engine::Ref<Object>* panel; float closedX; };
+    struct Slide {
+        void (MainMenuController::*op)(bool);
+        engine::Ref<Object>* panel;
+        float closedX;
+    };
     for (Slide sl : {Slide{&MainMenuController::ActivateShopMenuPanel, &menu.ShopMenuPanel, -1500},
                      Slide{&MainMenuController::ActivateOptionsMenuPanel, &menu.OptionsMenuPanel, -1500},
                      Slide{&MainMenuController::ActivateSelectCharacterMenuPanel, &menu.SelectCharacterMenuPanel, 1500},
@@ -215,7 +222,12 @@ struct RowFixture {
 };
 
 TEST_F(MainMenuTest, ExpertLevelsNeedTheirWorldAndTheProgressKey) {
-    struct Case { int32_t owned; int32_t reached; int openUpTo; bool touched; };
+    struct Case {
+        int32_t owned;
+        int32_t reached;
+        int openUpTo;
+        bool touched;
+    };
     for (Case c : {Case{0, 3, 0, true}, Case{1, 3, 3, true}, Case{1, 1, 1, true}, Case{2, 3, 0, false}}) {
         SCOPED_TRACE(testing::Message() << "owned " << c.owned << " reached " << c.reached);
         LevelRun run("MainMenu", [&](engine::KeyValueStore& s) {
@@ -256,7 +268,14 @@ TEST_F(MainMenuTest, AProgressKeyBeyondTheRowLocksNothingAndOpenButtonsAreLeftAl
 }
 
 TEST_F(MainMenuTest, BuyingChargesThePriceOnlyWhenTheCoinsReach) {
-    struct Case { const char* item; int32_t coins; int32_t ownedBefore; int32_t coinsAfter; int32_t ownedAfter; const char* sentence; };
+    struct Case {
+        const char* item;
+        int32_t coins;
+        int32_t ownedBefore;
+        int32_t coinsAfter;
+        int32_t ownedAfter;
+        const char* sentence;
+    };
     const Case cases[] = {
         {"Kitty", 4000, 0, 0, 1, "The purchase completed successfully."},
         {"Kitty", 3999, 0, 3999, 0, "You do not have enough coins to purchase this item."},
@@ -285,8 +304,8 @@ TEST_F(MainMenuTest, BuyingChargesThePriceOnlyWhenTheCoinsReach) {
         EXPECT_EQ(tips.text, c.sentence);
         if (*c.sentence) {
             const bool success = c.ownedAfter == 1 && c.ownedBefore == 0;
-            EXPECT_EQ(tips.color, success ? engine::Color::FromRgb255(69, 255, 71)
-                                          : engine::Color::FromRgb255(255, 98, 83));
+            EXPECT_EQ(tips.color,
+                      success ? engine::Color::FromRgb255(69, 255, 71) : engine::Color::FromRgb255(255, 98, 83));
         }
     }
 }

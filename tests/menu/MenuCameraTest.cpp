@@ -19,9 +19,7 @@ protected:
     }
 };
 
-MenuCameraController& Camera(LevelRun& run) {
-    return *run.Object("Main Camera")->GetComponent<MenuCameraController>();
-}
+MenuCameraController& Camera(LevelRun& run) { return *run.Object("Main Camera")->GetComponent<MenuCameraController>(); }
 
 int IndexOf(const MenuCameraController& c) {
     for (size_t i = 0; i < c.ObjectsList.size(); ++i)

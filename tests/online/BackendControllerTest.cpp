@@ -47,10 +47,8 @@ struct ScriptedBackend {
 std::string LoadReply(std::function<void(nlohmann::json&)> change = {}) {
     nlohmann::json progress = nlohmann::json::object();
     for (const auto& f : online::CloudFields()) {
-        if (f.isText)
-            progress[f.name] = std::string(f.name) == "CharacterName" ? "Kitty" : "638000000000000000";
-        else
-            progress[f.name] = f.minimum == 1 ? 3 : 0;
+        if (f.isText) progress[f.name] = std::string(f.name) == "CharacterName" ? "Kitty" : "638000000000000000";
+        else progress[f.name] = f.minimum == 1 ? 3 : 0;
     }
     progress["Coins"] = 4321;
     progress["Diamonds"] = "7";  // a string holding a number counts
@@ -62,9 +60,7 @@ struct Menu {
     explicit Menu(std::function<void(engine::KeyValueStore&)> prepare = {}) : run("MainMenu", prepare) {
         run.Frames(1);
     }
-    BackendController& backend() {
-        return *run.scene().FindComponents<BackendController>().front();
-    }
+    BackendController& backend() { return *run.scene().FindComponents<BackendController>().front(); }
     void Type(engine::Ref<engine::InputField>& field, const std::string& text) { field->SetText(text); }
     const std::string& Message() { return backend().ResultOfAllMessage->text; }
     void LogIn(ScriptedBackend& server, const std::string& name = "Walker", const std::string& password = "secret123") {
@@ -92,7 +88,9 @@ TEST(BackendController, RegistrationChecksComeInTheirOrder) {
         {"abcdefghijklm", "secret123", BackendController::kLongName},
         {"abcd", "1234567890123", BackendController::kLongPassword},
         {"abcd", "12345678", BackendController::kWorking},
-        {"\xC3\x9C" "b\xC3\xA9r", "12345678", BackendController::kWorking},  // 4 characters in 6 bytes
+        {"\xC3\x9C"
+         "b\xC3\xA9r",
+         "12345678", BackendController::kWorking},  // 4 characters in 6 bytes
         {"abcdefghijkl", "123456789012", BackendController::kWorking},
     };
     for (const auto& c : cases) {

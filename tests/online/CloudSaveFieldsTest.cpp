@@ -2,29 +2,38 @@
 
 #include <gtest/gtest.h>
 
+using nlohmann::json;
 using online::CloudFields;
 using online::CloudProgressProblem;
-using nlohmann::json;
 
 namespace {
 
 json Complete() {
     json progress = json::object();
     for (const auto& field : CloudFields()) {
-        if (field.isText)
-            progress[field.name] = field.textDefault;
-        else
-            progress[field.name] = field.intDefault;
+        if (field.isText) progress[field.name] = field.textDefault;
+        else progress[field.name] = field.intDefault;
     }
     return progress;
 }
 
 TEST(CloudSaveFields, DecimalIntegersAsBothEndsWriteThem) {
     const std::pair<const char*, std::optional<int32_t>> cases[] = {
-        {"0", 0},           {"-7", -7},          {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
-        {"2147483648", {}}, {"-2147483649", {}}, {"", {}},                   {"-", {}},
-        {"+5", {}},         {" 5", {}},          {"5 ", {}},                 {"1.0", {}},
-        {"0x10", {}},       {"12345678901", {}}, {"00000000001", {}},
+        {"0", 0},
+        {"-7", -7},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"2147483648", {}},
+        {"-2147483649", {}},
+        {"", {}},
+        {"-", {}},
+        {"+5", {}},
+        {" 5", {}},
+        {"5 ", {}},
+        {"1.0", {}},
+        {"0x10", {}},
+        {"12345678901", {}},
+        {"00000000001", {}},
     };
     for (const auto& [text, value] : cases) EXPECT_EQ(online::ParseDecimalInt32(text), value) << text;
 }

@@ -163,7 +163,10 @@ TEST(CameraController2, TheLevelsWorldMarkerTravelsWithTheMainCamera) {
 }
 
 TEST(CameraController2, TakesTheFirstMarkerInWorldOrderOrNone) {
-    struct Case { std::vector<std::string> worlds; const char* taken; };
+    struct Case {
+        std::vector<std::string> worlds;
+        const char* taken;
+    };
     const std::vector<Case> cases = {{{"Graveyard", "Factory", "Desert"}, "LevelTypeDesert"},
                                      {{"Graveyard", "Factory"}, "LevelTypeFactory"},
                                      {{"Winter", "Spring"}, "LevelTypeSpring"},

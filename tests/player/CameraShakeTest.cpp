@@ -121,9 +121,11 @@ TEST_F(CameraShake, TraumaDrainsAtOnePerSecondOnlyWhileTheFlagIsSet) {
 }
 
 TEST_F(CameraShake, TheExponentShapesTheShakeAndNoTraumaNeverShakes) {
-    struct Case { float exponent, trauma, widest; };
-    const Case cases[] = {{2, 0.6f, 0.75f * 0.36f}, {0.5f, 0.25f, 0.75f * 0.5f}, {1, 0, 0},
-                          {0, 0, 0}, {-1, 0, 0}, {-1, 0.5f, 0.75f}};
+    struct Case {
+        float exponent, trauma, widest;
+    };
+    const Case cases[] = {{2, 0.6f, 0.75f * 0.36f}, {0.5f, 0.25f, 0.75f * 0.5f}, {1, 0, 0}, {0, 0, 0}, {-1, 0, 0},
+                          {-1, 0.5f, 0.75f}};
     for (const Case& k : cases) {
         BareCamera c;
         c.receiver.TraumaExponent = k.exponent;
@@ -153,9 +155,12 @@ TEST_F(CameraShake, StressAddsUpWithinZeroToOne) {
 }
 
 TEST_F(CameraShake, AnInducerStressesByDistanceAfterItsDelayThenClearsTheFlag) {
-    struct Case { float distance; float stress; };
+    struct Case {
+        float distance;
+        float stress;
+    };
     const Case cases[] = {{0, 0.6f}, {22.5f, 0.45f}, {44.9f, 0.6f * (1 - (44.9f / 45) * (44.9f / 45))},
-                          {45, 0}, {45.01f, 0}, {300, 0}};
+                          {45, 0},   {45.01f, 0},    {300, 0}};
     TestGame game;
     std::vector<StressReceiver*> receivers;
     for (const Case& c : cases) {
@@ -233,7 +238,10 @@ TEST_F(CameraShake, InALevelTheMainCameraShakesAroundTheRigsPoint) {
 }
 
 TEST_F(CameraShake, TheFollowCamerasShakeBoolsWobbleTheViewByTheirAmplitude) {
-    struct Case { bool small, big; float amplitude; };
+    struct Case {
+        bool small, big;
+        float amplitude;
+    };
     const Case cases[] = {{true, false, player::kSmallShakeAmplitude},
                           {false, true, player::kBigShakeAmplitude},
                           {true, true, player::kBigShakeAmplitude}};

@@ -7,8 +7,8 @@
 #include "engine/UI.h"
 #include "level/GameManager.h"
 #include "player/Collectibles.h"
-#include "support/LevelRun.h"
 #include "support/LevelActions.h"
+#include "support/LevelRun.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,8 @@ using player::ChestController;
 using player::KeyController;
 using testing_support::LevelRun;
 using testing_support::Place;
-using testing_support::Touch;
 using testing_support::Seconds;
+using testing_support::Touch;
 
 namespace {
 
@@ -29,7 +29,9 @@ engine::Object& Icon(LevelRun& run, int n) { return *run.Object("Key" + std::to_
 
 // Replaces the chest's draw for one test.
 struct FixedDraw {
-    explicit FixedDraw(float r) { ChestController::drawSide = [r] { return r; }; }
+    explicit FixedDraw(float r) {
+        ChestController::drawSide = [r] { return r; };
+    }
     ~FixedDraw() { ChestController::drawSide = saved; }
     std::function<float()> saved = ChestController::drawSide;
 };
@@ -113,7 +115,11 @@ TEST(CollectibleKeys, SpinsTwoDegreesPerFrameAndCountsOnce) {
 }
 
 TEST(CollectibleChest, ASingleShotChestGivesOnePotionToTheDrawnSide) {
-    struct Case { float r; float dx; int side; };
+    struct Case {
+        float r;
+        float dx;
+        int side;
+    };
     for (Case c : {Case{0.2f, 2, 1}, Case{0.7f, -2, 2}}) {
         SCOPED_TRACE(c.r);
         FixedDraw draw(c.r);

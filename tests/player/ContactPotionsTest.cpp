@@ -1,14 +1,14 @@
 // The character's side of its contacts: potions absorbing hits, the
 // invulnerability period, deadly traps, the yellow and green potions, the
 // warning sign, the boss alarm and portals. Played on the TestPickups fixture.
+#include "enemies/BossGiant.h"
 #include "engine/Animator.h"
 #include "engine/Physics.h"
 #include "engine/Template.h"
 #include "engine/Text.h"
-#include "enemies/BossGiant.h"
 #include "level/GameManager.h"
-#include "support/LevelRun.h"
 #include "support/LevelActions.h"
+#include "support/LevelRun.h"
 
 #include <gtest/gtest.h>
 

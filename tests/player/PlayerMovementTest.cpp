@@ -125,8 +125,14 @@ TEST(PlayerLabel, TheCountdownAboveTheHeadStaysReadableWhicheverWayTheCharacterF
     label.SetLocalPosition({0, 1, 0});
     run.Movement().textObject.Reset(&label);
     run.FramesUntil([&] { return Landed(run); }, 120);
-    struct Case { Control hold; float turn; float scaleX; float labelTurn; };
-    for (auto c : {Case{Control::Left, 180, -1, 180}, Case{Control::Right, 0, 1, 0}, Case{Control::Left, 180, -1, 180}}) {
+    struct Case {
+        Control hold;
+        float turn;
+        float scaleX;
+        float labelTurn;
+    };
+    for (auto c :
+         {Case{Control::Left, 180, -1, 180}, Case{Control::Right, 0, 1, 0}, Case{Control::Left, 180, -1, 180}}) {
         run.Hold(Control::Left, false);
         run.Hold(Control::Right, false);
         run.Hold(c.hold);
@@ -138,7 +144,8 @@ TEST(PlayerLabel, TheCountdownAboveTheHeadStaysReadableWhicheverWayTheCharacterF
 }
 
 TEST(PlayerShoot, FireDoesNothingWithoutTheBluePotion) {
-    engine::Templates::Register("TestBullet", [](engine::Scene& s) -> engine::Object& { return s.CreateObject("TestBullet"); });
+    engine::Templates::Register("TestBullet",
+                                [](engine::Scene& s) -> engine::Object& { return s.CreateObject("TestBullet"); });
     LevelRun run("TestFlat");
     run.Movement().bulletPrefab = engine::Templates::Get("TestBullet");
     run.Frames(1);

@@ -19,7 +19,11 @@ engine::Vec2 CentreOf(LevelRun& run, const char* name) {
 
 TEST(TouchControls, ButtonsSitWhereThumbsAreOnALandscapePhone) {
     LevelRun run("TestFlat");
-    struct Case { const char* name; bool left; bool bottom; };
+    struct Case {
+        const char* name;
+        bool left;
+        bool bottom;
+    };
     for (auto c : {Case{"LeftButton", true, true}, Case{"RightButton", true, true}, Case{"JumpButton", false, true},
                    Case{"ShootButton", false, true}, Case{"PauseButton", false, false}}) {
         engine::Vec2 at = CentreOf(run, c.name);

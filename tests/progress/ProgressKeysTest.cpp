@@ -56,10 +56,9 @@ TEST(ProgressKeys, CharacterIdsMatchExactly) {
 
 // Two entries sharing a name would silently share one saved value.
 TEST(ProgressKeys, NoTwoKeysShareAName) {
-    std::vector<std::string> keys = {
-        progress::kCoins,         progress::kDiamonds,      progress::kDiamondsToGenerate,
-        progress::kLastChestOpen, progress::kCharacterName, progress::kPlayerUsername,
-        progress::kMusic,         progress::kSoundFx,       progress::kHowToPlay};
+    std::vector<std::string> keys = {progress::kCoins,         progress::kDiamonds,      progress::kDiamondsToGenerate,
+                                     progress::kLastChestOpen, progress::kCharacterName, progress::kPlayerUsername,
+                                     progress::kMusic,         progress::kSoundFx,       progress::kHowToPlay};
     keys.insert(keys.end(), progress::kCharacterIds.begin(), progress::kCharacterIds.end());
     for (const char* world : progress::kWorlds) {
         keys.push_back(world);

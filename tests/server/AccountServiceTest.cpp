@@ -47,8 +47,14 @@ TEST_P(AccountServiceTest, ProtocolTable) {
     std::string url = NewDatabaseUrl(GetParam(), "protocol");
     SKIP_WITHOUT_DATABASE(url);
     Backend b(url);
-    const std::string unicode = "\xC3\x9C" "ber\xC3\xA9" "l\xC3\xA9";       // "Überélé", 7 characters, 10 bytes
-    const std::string unicodeUpper = "\xC3\x9C" "BER\xC3\x89" "L\xC3\x89";  // "ÜBERÉLÉ"
+    const std::string unicode =
+        "\xC3\x9C"
+        "ber\xC3\xA9"
+        "l\xC3\xA9";  // "Überélé", 7 characters, 10 bytes
+    const std::string unicodeUpper =
+        "\xC3\x9C"
+        "BER\xC3\x89"
+        "L\xC3\x89";  // "ÜBERÉLÉ"
     struct Step {
         const char* script;
         Form form;
@@ -78,7 +84,8 @@ TEST_P(AccountServiceTest, ProtocolTable) {
         {"save", With(SaveForm("Alice", "secret123", 7), "SpringEasyLevelReached", "0"), "Error", "successfully"},
         {"save", With(SaveForm("Alice", "secret123", 7), "Coins", "12x"), "Error", "successfully"},
         {"save", With(SaveForm("Alice", "secret123", 7), "Coins", "2147483648"), "Error", "successfully"},
-        {"save", With(SaveForm("Alice", "secret123", 7), "CharacterName", std::string(65, 'x')), "Error", "successfully"},
+        {"save", With(SaveForm("Alice", "secret123", 7), "CharacterName", std::string(65, 'x')), "Error",
+         "successfully"},
         {"save", With(SaveForm("Alice", "secret123", 7), "Gems", "5"), "Error", "successfully"},
         {"save", SaveForm("Alice", "secret123", 7), "Progress successfully saved", "Error"},
         {"load", Account("Alice", "wrongpass1"), "Error", "successfully"},
@@ -157,8 +164,11 @@ TEST(NameKey, FoldsLetterCaseBeyondAscii) {
     const std::pair<const char*, const char*> cases[] = {
         {"Alice", "alice"},
         {"ALICE99", "alice99"},
-        {"\xC3\x9C" "BER", "\xC3\xBC" "ber"},      // Ü
-        {"\xD0\x96\xD0\x9A", "\xD0\xB6\xD0\xBA"},  // Cyrillic ЖК
+        {"\xC3\x9C"
+         "BER",
+         "\xC3\xBC"
+         "ber"},                                     // Ü
+        {"\xD0\x96\xD0\x9A", "\xD0\xB6\xD0\xBA"},    // Cyrillic ЖК
         {"\xF0\x9F\x98\x80x", "\xF0\x9F\x98\x80x"},  // no case: unchanged
     };
     for (const auto& [name, key] : cases) EXPECT_EQ(NameKey(name), key) << name;

@@ -36,13 +36,13 @@ TEST(FormParser, RefusesWhatItWouldHaveToGuess) {
     std::string tooMany;
     for (int i = 0; i <= static_cast<int>(kFormMaxFields); ++i) tooMany += (i ? "&f" : "f") + std::to_string(i) + "=1";
     const std::string cases[] = {
-        "&", "a=1&", "&a=1", "a=1&&b=2",  // empty pairs
-        "a", "a=1&b",                      // no '='
-        "=1",                              // no name
-        "a=%", "a=%4", "a=%G1", "a=%%41",  // bad escapes
-        "a=1&a=2", "a=1&b=2&a=1",          // a name twice
-        "a=%00", "a%00=1",                 // NUL
-        "a=%C3", "a=%C0%AF", "a=%ED%A0%80", "a=%F4%90%80%80", "a=%FF", "a=\xC3",  // not UTF-8
+        "&",       "a=1&",        "&a=1",        "a=1&&b=2",                           // empty pairs
+        "a",       "a=1&b",                                                            // no '='
+        "=1",                                                                          // no name
+        "a=%",     "a=%4",        "a=%G1",       "a=%%41",                             // bad escapes
+        "a=1&a=2", "a=1&b=2&a=1",                                                      // a name twice
+        "a=%00",   "a%00=1",                                                           // NUL
+        "a=%C3",   "a=%C0%AF",    "a=%ED%A0%80", "a=%F4%90%80%80", "a=%FF", "a=\xC3",  // not UTF-8
         tooMany,
     };
     for (const auto& body : cases) EXPECT_TRUE(std::holds_alternative<FormError>(ParseForm(body))) << body;
@@ -57,7 +57,9 @@ TEST(FormParser, Utf8CheckAndCharacterCount) {
     const Case cases[] = {
         {"", true, 0},
         {"abcd", true, 4},
-        {"\xC3\x9C" "ber", true, 4},
+        {"\xC3\x9C"
+         "ber",
+         true, 4},
         {"\xE2\x82\xAC\xF0\x9F\x98\x80", true, 2},
         {"\xC1\xBF", false, 0},          // overlong
         {"\xE0\x80\xAF", false, 0},      // overlong, three bytes
@@ -87,7 +89,8 @@ TEST(FormParser, FuzzedBodiesNeverCrashAndReencodeToTheSameForm) {
         if (auto* form = std::get_if<Form>(&parsed)) {
             ++accepted;
             std::string again;
-            for (const auto& [name, value] : *form) again += (again.empty() ? "" : "&") + FormEncode(name) + "=" + FormEncode(value);
+            for (const auto& [name, value] : *form)
+                again += (again.empty() ? "" : "&") + FormEncode(name) + "=" + FormEncode(value);
             auto reparsed = ParseForm(again);
             ASSERT_TRUE(std::holds_alternative<Form>(reparsed)) << again;
             EXPECT_EQ(std::get<Form>(reparsed), *form) << body;
@@ -98,8 +101,8 @@ TEST(FormParser, FuzzedBodiesNeverCrashAndReencodeToTheSameForm) {
 
 TEST(FormParser, AnyUtf8FieldsSurviveEncoding) {
     std::mt19937 random(99);
-    const std::vector<std::string> pieces = {"a", "Z", " ", "+", "&", "=", "%", "~", "\xC3\xA9", "\xE2\x82\xAC",
-                                             "\xF0\x9F\x98\x80", "\n", "!"};
+    const std::vector<std::string> pieces = {
+        "a", "Z", " ", "+", "&", "=", "%", "~", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\n", "!"};
     for (int round = 0; round < 2000; ++round) {
         Form form;
         int fields = std::uniform_int_distribution<int>(1, 6)(random);
@@ -110,7 +113,8 @@ TEST(FormParser, AnyUtf8FieldsSurviveEncoding) {
             form[name] = value;
         }
         std::string body;
-        for (const auto& [name, value] : form) body += (body.empty() ? "" : "&") + FormEncode(name) + "=" + FormEncode(value);
+        for (const auto& [name, value] : form)
+            body += (body.empty() ? "" : "&") + FormEncode(name) + "=" + FormEncode(value);
         auto parsed = ParseForm(body);
         ASSERT_TRUE(std::holds_alternative<Form>(parsed)) << body;
         EXPECT_EQ(std::get<Form>(parsed), form);

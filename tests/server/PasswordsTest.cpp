@@ -35,8 +35,7 @@ TEST(RecentChecks, RemembersOnlyWhatWasVerifiedAndOnlyForAWhile) {
         bool remembered;
     };
     const Case cases[] = {
-        {"alice", "$hash1", "secret123", 0s, true},
-        {"alice", "$hash1", "secret123", 59s, true},
+        {"alice", "$hash1", "secret123", 0s, true},   {"alice", "$hash1", "secret123", 59s, true},
         {"alice", "$hash1", "secret124", 1s, false},   // another password
         {"alice", "$hash2", "secret123", 1s, false},   // the password was changed
         {"bob", "$hash1", "secret123", 1s, false},     // another account

@@ -73,11 +73,14 @@ TEST(ServerProcess, RefusesWhatIsNotAFormPostToAScript) {
     const Case cases[] = {
         {"register", kScripts + "register.php", good, "application/x-www-form-urlencoded", 200},
         {"charset in type", kScripts + "login.php", good, "application/x-www-form-urlencoded; charset=UTF-8", 200},
-        {"wrong access directory", "/XXXXXXXXXXXX/Backends/HopVault/login.php", good, "application/x-www-form-urlencoded", 404},
+        {"wrong access directory", "/XXXXXXXXXXXX/Backends/HopVault/login.php", good,
+         "application/x-www-form-urlencoded", 404},
         {"unknown script", kScripts + "delete.php", good, "application/x-www-form-urlencoded", 404},
         {"not a form", kScripts + "login.php", good, "text/plain", 415},
-        {"a field twice", kScripts + "login.php", good + "&playerUsername=Eve1", "application/x-www-form-urlencoded", 400},
-        {"not UTF-8", kScripts + "login.php", "playerUsername=%FF%FE&playerPassword=x", "application/x-www-form-urlencoded", 400},
+        {"a field twice", kScripts + "login.php", good + "&playerUsername=Eve1", "application/x-www-form-urlencoded",
+         400},
+        {"not UTF-8", kScripts + "login.php", "playerUsername=%FF%FE&playerPassword=x",
+         "application/x-www-form-urlencoded", 400},
         {"too large", kScripts + "save.php", std::string(20000, 'a') + "=1", "application/x-www-form-urlencoded", 413},
     };
     for (const auto& c : cases) {
@@ -151,9 +154,9 @@ TEST(ServerProcess, CommandLine) {
     char buffer[4096];
     for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) help.append(buffer, n);
     EXPECT_EQ(pclose(p), 0);
-    for (const char* option : {"--listen", "--db", "--data-dir", "--tls-cert", "--tls-key", "--access-dir",
-                               "--rate-limit", "--rate-burst", "--recheck-seconds", "--keep-saves", "--threads",
-                               "--hash-parallel", "--hash-cost", "--max-body", "--help"})
+    for (const char* option :
+         {"--listen", "--db", "--data-dir", "--tls-cert", "--tls-key", "--access-dir", "--rate-limit", "--rate-burst",
+          "--recheck-seconds", "--keep-saves", "--threads", "--hash-parallel", "--hash-cost", "--max-body", "--help"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     struct Bad {
         const char* args;
@@ -168,8 +171,8 @@ TEST(ServerProcess, CommandLine) {
         {"--keep-saves", "--keep-saves needs a value"},
     };
     for (const auto& b : bad) {
-        std::string command = std::string(HOPVAULT_SERVER_BINARY) + " --data-dir " + TempDir("cli").string() + " " +
-                              b.args + " 2>&1";
+        std::string command =
+            std::string(HOPVAULT_SERVER_BINARY) + " --data-dir " + TempDir("cli").string() + " " + b.args + " 2>&1";
         FILE* q = popen(command.c_str(), "r");
         std::string out;
         for (size_t n; (n = fread(buffer, 1, sizeof buffer, q)) > 0;) out.append(buffer, n);

@@ -25,8 +25,8 @@ inline std::string KindName(const testing::TestParamInfo<Kind>& info) {
 
 // A fresh temporary folder per test.
 inline std::filesystem::path TempDir(const std::string& tag) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("hopvault-server-test-" + tag + "-" + std::to_string(getpid()));
+    auto dir =
+        std::filesystem::temp_directory_path() / ("hopvault-server-test-" + tag + "-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -40,9 +40,9 @@ inline std::string NewDatabaseUrl(Kind kind, const std::string& tag) {
     return pg.Available() ? pg.NewDatabase() : "";
 }
 
-#define SKIP_WITHOUT_DATABASE(url)                                                                     \
-    if ((url).empty())                                                                                  \
-    GTEST_SKIP() << "PostgreSQL could not be started for this test: "                                   \
+#define SKIP_WITHOUT_DATABASE(url)                                    \
+    if ((url).empty())                                                \
+    GTEST_SKIP() << "PostgreSQL could not be started for this test: " \
                  << testing_support::PostgresScratch::Shared().Why()
 
 // A complete save form; every integer is `generation` (at least 1, so level
@@ -50,9 +50,9 @@ inline std::string NewDatabaseUrl(Kind kind, const std::string& tag) {
 inline server::Form SaveForm(const std::string& name, const std::string& password, int generation) {
     server::Form form = {{"playerUsername", name}, {"playerPassword", password}};
     for (const auto& field : online::CloudFields())
-        form[field.name] = field.isText ? (std::string(field.name) == "CharacterName" ? "Gen" : "") +
-                                              std::to_string(generation)
-                                        : std::to_string(generation);
+        form[field.name] = field.isText
+                               ? (std::string(field.name) == "CharacterName" ? "Gen" : "") + std::to_string(generation)
+                               : std::to_string(generation);
     return form;
 }
 

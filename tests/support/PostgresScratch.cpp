@@ -73,14 +73,15 @@ bool PostgresScratch::Start() {
         }
         asUser_ = "runuser -u postgres -- ";
     }
-    if (std::string failed = Run(bin_ + "/initdb -D " + dir_ + "/data -U postgres -A trust --no-sync -E UTF8 --locale=C.UTF-8");
+    if (std::string failed =
+            Run(bin_ + "/initdb -D " + dir_ + "/data -U postgres -A trust --no-sync -E UTF8 --locale=C.UTF-8");
         !failed.empty()) {
         why_ = failed;
         return false;
     }
     std::string options = "-k " + dir_ + " -c listen_addresses= -c fsync=off -c max_connections=200";
-    if (std::string failed = Run(bin_ + "/pg_ctl -D " + dir_ + "/data -l " + dir_ + "/server.log -w -o \"" +
-                                 options + "\" start");
+    if (std::string failed =
+            Run(bin_ + "/pg_ctl -D " + dir_ + "/data -l " + dir_ + "/server.log -w -o \"" + options + "\" start");
         !failed.empty()) {
         why_ = failed;
         return false;
@@ -98,7 +99,8 @@ bool PostgresScratch::Start() {
 void PostgresScratch::WatchForTheEnd() {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
-    std::string stop = asUser_ + bin_ + "/pg_ctl -D " + dir_ + "/data -m immediate -w stop >/dev/null 2>&1; rm -rf " + dir_;
+    std::string stop =
+        asUser_ + bin_ + "/pg_ctl -D " + dir_ + "/data -m immediate -w stop >/dev/null 2>&1; rm -rf " + dir_;
     pid_t child = fork();
     if (child == 0) {
         dup2(fds[0], 0);
@@ -114,7 +116,8 @@ void PostgresScratch::WatchForTheEnd() {
 std::string PostgresScratch::NewDatabase() {
     if (!Available()) return "";
     std::string name = "hopvault_test_" + std::to_string(getpid()) + "_" + std::to_string(++databases_);
-    std::string failed = Run(bin_ + "/psql -q -h " + dir_ + " -U postgres -d postgres -c 'CREATE DATABASE " + name + "'");
+    std::string failed =
+        Run(bin_ + "/psql -q -h " + dir_ + " -U postgres -d postgres -c 'CREATE DATABASE " + name + "'");
     if (!failed.empty()) {
         why_ = failed;
         return "";

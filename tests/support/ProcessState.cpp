@@ -26,7 +26,7 @@ class ResetProcessState : public ::testing::EmptyTestEventListener {
         ads = std::make_unique<engine::RecordingAdService>();
         engine::SetAds(ads.get());
         ads::AdManager::ResetStatics();
-        engine::http::InstallRecording();      // no network, no requests recorded
+        engine::http::InstallRecording();  // no network, no requests recorded
     }
     std::unique_ptr<engine::RecordingAdService> ads;
 };

@@ -12,10 +12,8 @@ namespace testing_support {
 inline std::string TestName(const std::string& words) {
     std::string out;
     for (unsigned char c : words) {
-        if (std::isalnum(c))
-            out += static_cast<char>(c);
-        else if (!out.empty() && out.back() != '_')
-            out += '_';
+        if (std::isalnum(c)) out += static_cast<char>(c);
+        else if (!out.empty() && out.back() != '_') out += '_';
     }
     while (!out.empty() && out.back() == '_') out.pop_back();
     return out.empty() ? "Case" : out;

@@ -22,8 +22,8 @@ namespace {
 
 std::string Write(const std::string& name, const uint8_t* data, size_t size) {
     fs::path file = fs::path(WorkFolder()) / "levels" / name;
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                   static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return file.string();
 }
 
@@ -34,7 +34,8 @@ const std::string& WorkFolder() {
         fs::path dir = fs::temp_directory_path() / ("hopvault-fuzz-" + std::to_string(getpid()));
         fs::create_directories(dir / "levels");
         std::error_code ec;
-        fs::create_directory_symlink(fs::path(HOPVAULT_SOURCE_DIR) / "levels" / "tilesets", dir / "levels" / "tilesets", ec);
+        fs::create_directory_symlink(fs::path(HOPVAULT_SOURCE_DIR) / "levels" / "tilesets", dir / "levels" / "tilesets",
+                                     ec);
         fs::create_directory_symlink(fs::path(HOPVAULT_SOURCE_DIR) / "assets", dir / "assets", ec);
         engine::AudioDevice::SetAutoOpen(false);
         return dir.string();
@@ -72,8 +73,7 @@ void InputScript(const uint8_t* data, size_t size) {
         app::InputScript script = app::InputScript::Parse(in, "fuzz.txt");
         std::istringstream again(script.Write());
         app::InputScript::Parse(again, "written");  // what it writes it reads back
-    } catch (const app::InputScriptError&) {
-    }
+    } catch (const app::InputScriptError&) {}
 }
 
 }  // namespace fuzz

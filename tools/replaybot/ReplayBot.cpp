@@ -113,13 +113,11 @@ int main(int argc, char** argv) {
     std::string content = HOPVAULT_SOURCE_DIR;
     for (int i = 3; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--content" && i + 1 < argc)
-            content = argv[++i];
-        else if (a != "--fire")
-            fires.push_back(std::stoi(a));
+        if (a == "--content" && i + 1 < argc) content = argv[++i];
+        else if (a != "--fire") fires.push_back(std::stoi(a));
     }
-    engine::platform::Install(engine::platform::RecordingServices(engine::platform::DefaultRecordedClockTicks(),
-                                                                  true, app::kMessagePrefix));
+    engine::platform::Install(
+        engine::platform::RecordingServices(engine::platform::DefaultRecordedClockTicks(), true, app::kMessagePrefix));
     std::vector<int> jumps;
     Outcome now = Play(scene, content, Script(jumps, fires));
     for (int round = 0; round < 40 && !now.won; ++round) {
@@ -154,7 +152,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::ofstream out(outFile);
-    out << "# " << scene << " from start to exit: Right held, jumps where the bot found them.\n" << Script(jumps, fires);
+    out << "# " << scene << " from start to exit: Right held, jumps where the bot found them.\n"
+        << Script(jumps, fires);
     std::printf("won in frame %d with %zu jumps\n", now.frame, jumps.size());
     return 0;
 }
