@@ -247,19 +247,21 @@ void Scene::RunFixedUpdates() {
 
 template <class F>
 void Scene::ForEachLiveComponentInGroupOrder(F&& f) {
-    // Behaviours now; the engine's parts collected and run after them.
-    std::vector<Component*>& parts = engineParts_;
-    parts.clear();
+    static_assert(static_cast<size_t>(UpdateGroup::Camera) == 3, "one bucket per engine group");
+    // Behaviours now; the engine's parts collected by group, each group in
+    // the order its parts were met, and run after them. Buckets rather than a
+    // sort: this runs twice a frame over every component.
+    for (auto& group : engineParts_) group.clear();
     ForEachLiveComponent([&](Component& c) {
-        if (c.updateGroup() == UpdateGroup::Behaviour) f(c);
-        else parts.push_back(&c);
+        const UpdateGroup g = c.updateGroup();
+        if (g == UpdateGroup::Behaviour) f(c);
+        else engineParts_[static_cast<size_t>(g) - 1].push_back(&c);
     });
-    std::stable_sort(parts.begin(), parts.end(),
-                     [](Component* a, Component* b) { return a->updateGroup() < b->updateGroup(); });
     // A behaviour may have switched off or destroyed a part's object (which
     // is freed only after the frame), or the part itself.
-    for (Component* c : parts)
-        if (!c->object().destroyed() && c->object().activeInHierarchy() && c->enabled) f(*c);
+    for (auto& group : engineParts_)
+        for (Component* c : group)
+            if (!c->object().destroyed() && c->object().activeInHierarchy() && c->enabled) f(*c);
 }
 
 void Scene::RunUpdates() {

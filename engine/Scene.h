@@ -11,6 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -119,8 +120,9 @@ private:
     uint64_t nextSerial_ = 1;  // > 0 while a template builds: its parts wake together
     std::vector<Ref<Component>> pendingStart_;
     std::vector<std::unique_ptr<Object>> owned_;
-    std::vector<Object*> objects_;         // live objects in creation order
-    std::vector<Component*> engineParts_;  // scratch of the frame passes
+    std::vector<Object*> objects_;  // live objects in creation order
+    // Scratch of the frame passes: the engine's parts by group, in update order.
+    std::array<std::vector<Component*>, 3> engineParts_;
     std::unordered_map<std::string, std::vector<Object*>> byTag_;
     std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed, freed after the step
     struct Delayed {
