@@ -111,10 +111,10 @@ TEST_F(LevelCompletionTest, ProgressKeyComesFromTheSceneNameAndNeverGoesDown) {
         int expected;
     };
     const Case cases[] = {
-        {"WinterHard2", "WinterHardLevelReached", -1, 3, 3},
+        {"WinterHardTest", "WinterHardLevelReached", -1, 3, 3},
         {"SpringEasyWinterHard", "SpringEasyLevelReached", -1, 4, 4},
-        {"WinterHard2", "WinterHardLevelReached", 2, 3, 3},
-        {"WinterHard2", "WinterHardLevelReached", 5, 3, 5},  // an earlier level finished again
+        {"WinterHardTest", "WinterHardLevelReached", 2, 3, 3},
+        {"WinterHardTest", "WinterHardLevelReached", 5, 3, 5},  // an earlier level finished again
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " stored " + std::to_string(c.stored));
