@@ -36,6 +36,36 @@ std::optional<ToastBoard::Visible> ToastBoard::Current() const {
     return Visible{e.text, std::max(alpha, 0.2f)};
 }
 
+std::string WrapToWidth(const std::string& text, float maxWidth,
+                        const std::function<float(const std::string&)>& widthOf) {
+    std::string out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t nl = text.find('\n', start);
+        std::string paragraph = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        std::string line;
+        size_t at = 0;
+        while (at < paragraph.size()) {
+            size_t space = paragraph.find(' ', at);
+            std::string word = paragraph.substr(at, space == std::string::npos ? std::string::npos : space - at);
+            at = space == std::string::npos ? paragraph.size() : space + 1;
+            if (word.empty()) continue;
+            std::string longer = line.empty() ? word : line + " " + word;
+            if (line.empty() || widthOf(longer) <= maxWidth) {
+                line = std::move(longer);
+            } else {
+                out += line + "\n";
+                line = word;
+            }
+        }
+        out += line;
+        if (nl == std::string::npos) break;
+        out += "\n";
+        start = nl + 1;
+    }
+    return out;
+}
+
 ToastBoard& Toasts() {
     static ToastBoard board;
     return board;
@@ -48,9 +78,14 @@ void DrawToasts(Renderer& renderer, const ToastBoard& board) {
     const float w = static_cast<float>(renderer.width());
     const float pixels = std::max(14.0f, h * 0.032f);
     const float pad = pixels * 0.7f;
-    // Plain text, as a phone shows it: no tags.
+    // Plain text, as a phone shows it: no tags; a long notice wraps rather
+    // than running off a narrow screen.
+    TextRenderer& text = renderer.text();
+    std::string wrapped = WrapToWidth(toast->text, w * 0.9f - 2 * pad, [&](const std::string& line) {
+        return text.Lay({TextRun{line, {Color::White(), pixels, false}}}, 1.0f, TextAlign::Center).size.x;
+    });
     TextRenderer::Layout layout =
-        renderer.text().Lay({TextRun{toast->text, {Color::White(), pixels, false}}}, 1.0f, TextAlign::Center);
+        text.Lay({TextRun{wrapped, {Color::White(), pixels, false}}}, 1.0f, TextAlign::Center);
     float boxW = std::min(w * 0.9f, layout.size.x + 2 * pad);
     float boxH = layout.size.y + 2 * pad * 0.7f;
     float x = (w - boxW) / 2, y = h * 0.86f - boxH;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,12 @@ private:
     };
     std::deque<Entry> queue_;  // front: on screen
 };
+
+// Breaks `text` into lines at spaces so each line measures at most
+// `maxWidth` by `widthOf`; a word wider than that stands on a line of its
+// own rather than being cut. Line breaks already in the text are kept.
+std::string WrapToWidth(const std::string& text, float maxWidth,
+                        const std::function<float(const std::string&)>& widthOf);
 
 // The one board of the process, drawn by the renderer over the scene.
 ToastBoard& Toasts();

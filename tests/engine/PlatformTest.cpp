@@ -177,3 +177,20 @@ TEST(Toasts, FadeInAndOutAndAFloodKeepsTheOneOnScreenAndTheNewest) {
     board.Advance(2.0 * ToastBoard::kMaxWaiting);
     EXPECT_FALSE(board.Current());
 }
+
+TEST(Toasts, LongNoticesWrapAtSpacesWithinTheWidth) {
+    // Ten pixels a character: a line of at most 12 characters fits in 120.
+    auto width = [](const std::string& s) { return 10.0f * static_cast<float>(s.size()); };
+    struct Case {
+        const char* text;
+        const char* wrapped;
+    } const cases[] = {
+        {"short one", "short one"},
+        {"Copied to the clipboard", "Copied to\nthe\nclipboard"},
+        {"unbreakablewordthatistoolong end", "unbreakablewordthatistoolong\nend"},
+        {"two  spaces kept apart", "two spaces\nkept apart"},
+        {"first line\nsecond line here", "first line\nsecond line\nhere"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::WrapToWidth(c.text, 120, width), c.wrapped) << c.text;
+}
