@@ -212,6 +212,10 @@ public:
     RigidBody2D* attachedRigidbody() const;
     // Whether the collider overlaps a world point.
     bool OverlapPoint(Vec2 p) const;
+    // The gap between this shape and another as the simulation has them
+    // now, in world units (0 when they touch or overlap); infinity when
+    // either is not in the simulation (disabled, or its object inactive).
+    float DistanceTo(const Collider2D& other) const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -6,7 +6,10 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 
+#include <box2d/b2_distance.h>
+
 #include <algorithm>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -67,6 +70,21 @@ RigidBody2D* Collider2D::FindBody() const {
 }
 
 bool Collider2D::OverlapPoint(Vec2 p) const { return fixture_ && fixture_->TestPoint(ToB2(p)); }
+
+float Collider2D::DistanceTo(const Collider2D& other) const {
+    if (!fixture_ || !other.fixture_) return std::numeric_limits<float>::infinity();
+    b2DistanceInput input;
+    input.proxyA.Set(fixture_->GetShape(), 0);
+    input.proxyB.Set(other.fixture_->GetShape(), 0);
+    input.transformA = fixture_->GetBody()->GetTransform();
+    input.transformB = other.fixture_->GetBody()->GetTransform();
+    input.useRadii = true;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput output;
+    b2Distance(&output, &cache, &input);
+    return output.distance;
+}
 
 void Collider2D::OnEnable() {
     live_ = true;

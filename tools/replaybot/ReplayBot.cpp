@@ -1,136 +1,122 @@
-// Finds a winning replay for a simple left-to-right level: the character
-// holds Right from the first frame, and the bot searches for the frames to
-// press Jump (and, after a blue potion, Fire1) in, one obstacle at a time:
-// whenever a try dies or stalls, it tries a press at each frame of the
-// second before and keeps the one that gets furthest. Writes the replay.
+// The replay bot: finds a winning replay for a level, and reports how tight
+// the shipped replays are.
 //
-//   build/hopvault_replaybot SCENE OUT.replay [--content DIR] [--fire FRAME...]
+//   build/hopvault_replaybot SCENE OUT.replay [--route "LEGS"] [--hints FILE]
+//                            [--fire FRAME...] [--max-frames N] [--rounds N] [--content DIR]
+//   build/hopvault_replaybot --report [SCENE[=REPLAY]...] [--content DIR]
 //
-// Plays as the headless runner does (fixed 60 fps frames, the fixed seed, a
-// fresh store); check the result with `hopvault --headless --require-win`.
-#include "app/InputScript.h"
+// The search holds the controls of each leg of the route (Right to the end
+// when no route is given; tools/replaybot/RouteHints.h has the format) and
+// looks for the frames to press Jump in, one obstacle at a time: whenever a
+// try dies, falls or stalls, it tries a press at each frame of the second
+// before it in which a jump could start (on the ground or at a wall) and
+// keeps the one that gets furthest. It writes the replay and its tightness.
+//
+// The report plays replays (every offered level of levels/scenes.json with a
+// levels/<scene>.replay when none is named) and prints one line per level:
+// the countdown, the win frame, the spare countdown seconds at the win, the
+// near misses, the closest of them, the close falls and the deaths on the
+// way (BotRun.h says what counts). Both play as the headless runner does.
 #include "app/Runtime.h"
-#include "engine/Audio.h"
-#include "engine/Game.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Object.h"
 #include "engine/Platform.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
-#include "level/GameManager.h"
-#include "level/LevelScene.h"
-#include "player/PlayerMovement.h"
+#include "progress/ProgressKeys.h"
+#include "tools/replaybot/BotRun.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kMaxFrames = 6000;
-constexpr int kJumpGap = 16;  // frames between two presses: the character's jump cooldown and more
+constexpr int kWindow = 70;  // frames before a failure in which a jump is tried
 
-struct Outcome {
-    bool won = false;
-    int frame = 0;       // of the win, or of the failure
-    float progress = 0;  // the furthest x reached
+struct Args {
+    bool report = false;
+    std::vector<std::string> positional;
+    std::string content = HOPVAULT_SOURCE_DIR;
+    std::string route, hintsFile;
+    std::vector<int> fires;
+    int maxFrames = 6000;
+    int rounds = 80;
 };
 
-std::string Script(const std::vector<int>& jumps, const std::vector<int>& fires) {
-    std::ostringstream s;
-    s << "1 down Right\n";
-    std::vector<std::pair<int, std::string>> presses;
-    for (int j : jumps) presses.emplace_back(j, "Jump");
-    for (int f : fires) presses.emplace_back(f, "Fire1");
-    std::sort(presses.begin(), presses.end());
-    for (auto& [frame, what] : presses) s << frame << " press " << what << "\n";
-    return s.str();
+void Usage() {
+    std::cerr << "usage: hopvault_replaybot SCENE OUT.replay [--route \"LEGS\"] [--hints FILE] [--fire FRAME...]\n"
+                 "                          [--max-frames N] [--rounds N] [--content DIR]\n"
+                 "       hopvault_replaybot --report [SCENE[=REPLAY]...] [--content DIR]\n";
 }
 
-Outcome Play(const std::string& scene, const std::string& content, const std::string& script) {
-    engine::AudioDevice::SetAutoOpen(false);
-    engine::Random::Seed(engine::Random::kHeadlessSeed);
-    engine::AudioSource::SetGlobalPause(false);
-    engine::KeyValueStore store;
-    engine::SetStore(&store);
-    level::GameManager::ResetStatics();
-    std::istringstream in(script);
-    app::InputScriptPlayer player(app::InputScript::Parse(in, "bot"));
-    auto game = app::CreateGame(content);
-    app::SetScreen(*game, 1280, 720, false);
-    game->LoadSceneNow(scene);
-    app::SetScreen(*game, 1280, 720, false);
-    uint64_t frame = 0;
-    game->pollInput = [&](engine::Game& g) {
-        player.Feed(frame, g.input(), [&](const std::string& n) { return level::ClickButton(g, n); });
-    };
-    Outcome out;
-    float lastProgress = -1e9f;
-    int lastGain = 0;
-    for (frame = 1; frame <= kMaxFrames; ++frame) {
-        game->Frame(1.0 / 60);
-        if (app::LevelWon(*game)) {
-            out.won = true;
-            out.frame = static_cast<int>(frame);
-            break;
-        }
-        engine::Object* hero = game->scene().FindWithTag("Player");
-        auto* move = hero ? hero->GetComponent<player::PlayerMovement>() : nullptr;
-        // Dead, or fallen below the ground line into a pit (the fall timer
-        // would only say so seconds later).
-        if (!move || !move->canControl || hero->position().y < 3) {
-            out.frame = static_cast<int>(frame);
-            break;
-        }
-        float x = hero->position().x;
-        out.progress = std::max(out.progress, x);
-        if (x > lastProgress + 0.05f) {
-            lastProgress = x;
-            lastGain = static_cast<int>(frame);
-        } else if (static_cast<int>(frame) - lastGain > 90) {  // stalled against something
-            out.frame = lastGain;
-            break;
-        }
+int Int(const std::string& flag, const std::string& v) {
+    size_t used = 0;
+    int n = 0;
+    try {
+        n = std::stoi(v, &used);
+    } catch (const std::exception&) {
+        used = 0;
     }
-    game.reset();
-    engine::SetStore(nullptr);
-    return out;
+    if (used != v.size() || v.empty() || n <= 0) throw std::invalid_argument(flag + " takes a positive whole number");
+    return n;
 }
 
-}  // namespace
+Args ParseArgs(int argc, char** argv) {
+    Args a;
+    bool inFires = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string s = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) throw std::invalid_argument(s + " needs a value");
+            return argv[++i];
+        };
+        if (s == "--report") a.report = true;
+        else if (s == "--content") a.content = value();
+        else if (s == "--route") a.route = value();
+        else if (s == "--hints") a.hintsFile = value();
+        else if (s == "--max-frames") a.maxFrames = Int(s, value());
+        else if (s == "--rounds") a.rounds = Int(s, value());
+        else if (s == "--fire") inFires = true;
+        else if (s.rfind("--", 0) == 0) throw std::invalid_argument("unknown option " + s);
+        else if (inFires) a.fires.push_back(Int("--fire", s));
+        else a.positional.push_back(s);
+        if (s != "--fire" && s.rfind("--", 0) == 0) inFires = false;
+    }
+    return a;
+}
 
-int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::cerr << "usage: hopvault_replaybot SCENE OUT.replay [--content DIR] [--fire FRAME...]\n";
-        return 2;
-    }
-    std::string scene = argv[1], outFile = argv[2];
-    std::vector<int> fires;
-    std::string content = HOPVAULT_SOURCE_DIR;
-    for (int i = 3; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--content" && i + 1 < argc) content = argv[++i];
-        else if (a != "--fire") fires.push_back(std::stoi(a));
-    }
-    engine::platform::Install(
-        engine::platform::RecordingServices(engine::platform::DefaultRecordedClockTicks(), true, app::kMessagePrefix));
-    std::vector<int> jumps;
-    Outcome now = Play(scene, content, Script(jumps, fires));
-    for (int round = 0; round < 40 && !now.won; ++round) {
-        std::printf("try %d: failed at frame %d, x %.1f\n", round, now.frame, now.progress);
-        int lo = std::max(2, now.frame - 70);
-        if (!jumps.empty()) lo = std::max(lo, jumps.back() + kJumpGap);
-        Outcome best = now;
+// The bot's search (above): returns 0 with the replay written, 1 when no win was found.
+int Search(const Args& a) {
+    if (a.positional.size() != 2) throw std::invalid_argument("a search takes SCENE and OUT.replay");
+    const std::string& scene = a.positional[0];
+    replaybot::RouteHints hints = replaybot::RouteHints::RunRight();
+    if (!a.hintsFile.empty()) hints = replaybot::LoadRouteHints(a.hintsFile);
+    if (!a.route.empty()) hints = replaybot::ParseRouteHints(a.route, "--route");
+    replaybot::PlaySettings settings{scene, a.content, a.maxFrames};
+    replaybot::Attempt attempt{{}, a.fires};
+    auto now = replaybot::PlayRoute(settings, hints, attempt);
+    for (int round = 0; round < a.rounds && !now.won; ++round) {
+        std::printf("try %d: failed at frame %d in leg %zu (%s)\n", round, now.frame, now.leg + 1,
+                    hints.legs[now.leg].Describe().c_str());
+        int lo = std::max(2, now.frame - kWindow);
+        if (!attempt.jumps.empty()) lo = std::max(lo, attempt.jumps.back() + 1);
+        auto best = now;
         int bestJump = -1;
         for (int j = now.frame - 1; j >= lo; --j) {
-            std::vector<int> tryJumps = jumps;
-            tryJumps.push_back(j);
-            Outcome o = Play(scene, content, Script(tryJumps, fires));
-            bool better = o.won ? !best.won || o.frame < best.frame : !best.won && o.frame > best.frame + 5;
+            if (!now.canJump[j]) continue;
+            auto tryAttempt = attempt;
+            tryAttempt.jumps.push_back(j);
+            auto o = replaybot::PlayRoute(settings, hints, tryAttempt);
+            bool better = o.won ? !best.won || o.frame < best.frame
+                                : !best.won && (o.leg > best.leg || (o.leg == best.leg && o.frame > best.frame + 5));
             if (better) {
                 best = o;
                 bestJump = j;
@@ -138,22 +124,122 @@ int main(int argc, char** argv) {
         }
         if (bestJump < 0) {
             // Nothing in reach helps: take back the last press and look again earlier.
-            if (jumps.empty()) break;
-            jumps.pop_back();
-            now = Play(scene, content, Script(jumps, fires));
-            now.frame = std::max(2, now.frame - 20);
+            if (attempt.jumps.empty()) break;
+            attempt.jumps.pop_back();
+            int failed = now.frame;
+            now = replaybot::PlayRoute(settings, hints, attempt);
+            now.frame = std::max(2, std::min(now.frame, failed) - 20);
             continue;
         }
-        jumps.push_back(bestJump);
+        attempt.jumps.push_back(bestJump);
         now = best;
     }
     if (!now.won) {
-        std::printf("no win found (furthest x %.1f)\n", now.progress);
+        std::printf("no win found (last try failed at frame %d in leg %zu)\n", now.frame, now.leg + 1);
         return 1;
     }
-    std::ofstream out(outFile);
-    out << "# " << scene << " from start to exit: Right held, jumps where the bot found them.\n"
-        << Script(jumps, fires);
-    std::printf("won in frame %d with %zu jumps\n", now.frame, jumps.size());
-    return 0;
+    std::string text = replaybot::WriteReplay(scene, hints, attempt, now);
+    std::ofstream(a.positional[1]) << text;
+    std::istringstream in(text);
+    auto check = replaybot::PlayReplay(settings, app::InputScript::Parse(in, a.positional[1]));
+    const auto& t = check.tightness;
+    std::printf(
+        "won in frame %d with %zu jumps; %.1f of %.0f countdown seconds spare, %d near misses, %d close falls\n",
+        now.frame, attempt.jumps.size(), t.spareSeconds, t.timeLimit, t.nearMisses, t.closeFalls);
+    if (!check.won) std::printf("warning: the written replay did not win when played back\n");
+    return check.won ? 0 : 1;
+}
+
+// Orders levels as the closing note lists them: world, difficulty, number.
+std::tuple<int, int, int, std::string> RowOrder(const std::string& scene) {
+    auto index = [](const auto& list, const std::string& v) {
+        return static_cast<int>(std::find(list.begin(), list.end(), v) - list.begin());
+    };
+    auto wd = progress::WorldAndDifficultyOf(scene);
+    size_t digits = scene.find_last_not_of("0123456789") + 1;
+    int number = digits < scene.size() ? std::stoi(scene.substr(digits, 6)) : 0;
+    if (!wd) return {99, 99, number, scene};
+    return {index(progress::kWorlds, wd->first), index(progress::kDifficulties, wd->second), number, scene};
+}
+
+std::vector<std::string> OfferedLevels(const std::string& content) {
+    std::ifstream in(fs::path(content) / "levels" / "scenes.json");
+    if (!in) throw std::invalid_argument(content + "/levels/scenes.json cannot be read");
+    auto list = nlohmann::json::parse(in);
+    std::vector<std::string> out;
+    for (const auto& s : list)
+        if (s.value("kind", "") == "level" && s.value("offered", true)) out.push_back(s.value("name", ""));
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return RowOrder(a) < RowOrder(b); });
+    return out;
+}
+
+std::string Gap(float g) {
+    if (!std::isfinite(g)) return "-";
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.2f", g);
+    return buf;
+}
+
+// The report (above): returns 0 when every replay wins.
+int Report(const Args& a) {
+    std::vector<std::pair<std::string, std::string>> runs;
+    auto scenes = a.positional;
+    if (scenes.empty()) scenes = OfferedLevels(a.content);
+    for (const auto& s : scenes) {
+        size_t eq = s.find('=');
+        std::string scene = s.substr(0, eq);
+        runs.emplace_back(scene, eq == std::string::npos
+                                     ? (fs::path(a.content) / "levels" / (scene + ".replay")).string()
+                                     : s.substr(eq + 1));
+    }
+    std::printf("%-22s %6s %7s %7s %5s %7s %5s %6s\n", "level", "time", "won at", "spare", "near", "closest", "falls",
+                "deaths");
+    int bad = 0;
+    for (const auto& [scene, replay] : runs) {
+        if (!fs::exists(replay)) {
+            std::printf("%-22s no replay (%s)\n", scene.c_str(), replay.c_str());
+            ++bad;
+            continue;
+        }
+        replaybot::PlaySettings settings{scene, a.content, 20000};
+        replaybot::Outcome o;
+        try {
+            o = replaybot::PlayReplay(settings, app::InputScript::Load(replay));
+        } catch (const std::exception& e) {
+            std::printf("%-22s cannot be played: %s\n", scene.c_str(), e.what());
+            ++bad;
+            continue;
+        }
+        const auto& t = o.tightness;
+        if (!o.won) {
+            std::printf("%-22s %6.0f %7s not won in %d frames (%d deaths)\n", scene.c_str(), t.timeLimit, "-",
+                        settings.maxFrames, t.deaths);
+            ++bad;
+            continue;
+        }
+        std::printf("%-22s %6.0f %7d %7.1f %5d %7s %5d %6d\n", scene.c_str(), t.timeLimit, o.frame, t.spareSeconds,
+                    t.nearMisses, Gap(t.closestGap).c_str(), t.closeFalls, t.deaths);
+    }
+    return bad ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::platform::Install(
+        engine::platform::RecordingServices(engine::platform::DefaultRecordedClockTicks(), true, app::kMessagePrefix));
+    try {
+        Args a = ParseArgs(argc, argv);
+        return a.report ? Report(a) : Search(a);
+    } catch (const replaybot::RouteHintError& e) {
+        std::cerr << "hopvault_replaybot: " << e.what() << "\n";
+        return 2;
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "hopvault_replaybot: " << e.what() << "\n";
+        Usage();
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "hopvault_replaybot: " << e.what() << "\n";
+        return 3;
+    }
 }

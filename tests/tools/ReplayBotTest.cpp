@@ -1,0 +1,120 @@
+// The replay bot's route hints, its plays and the tightness it reports.
+#include "tools/replaybot/BotRun.h"
+#include "tools/replaybot/RouteHints.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using replaybot::Leg;
+using replaybot::ParseRouteHints;
+using replaybot::RouteHintError;
+
+TEST(RouteHints, ReadsLegsAndLevelWideLines) {
+    auto h = ParseRouteHints(
+        "# a comment line\n"
+        "right until x>=40   # words may touch the sign\n"
+        "wait 1.5\n"
+        "left crouch until y >= 12\n"
+        "right nojump for 2\n"
+        "pit -3\n"
+        "stall 3\n"
+        "right\n",
+        "hints");
+    ASSERT_EQ(h.legs.size(), 5u);
+    const char* described[] = {"right until x >= 40", "wait 1.5", "left crouch until y >= 12", "right nojump for 2",
+                               "right"};
+    for (size_t i = 0; i < h.legs.size(); ++i) EXPECT_EQ(h.legs[i].Describe(), described[i]) << i;
+    EXPECT_EQ(h.legs[1].end, Leg::End::Seconds);
+    EXPECT_TRUE(h.legs[1].held.empty());
+    EXPECT_FALSE(h.legs[3].jumps);
+    EXPECT_EQ(h.legs[2].line, 4);
+    EXPECT_EQ(h.pitY, -3.0f);
+    EXPECT_EQ(h.stallSeconds, 3.0f);
+    // The command line's form: ";" between lines.
+    auto c = ParseRouteHints("right until x <= 5; left", "--route");
+    ASSERT_EQ(c.legs.size(), 2u);
+    EXPECT_EQ(c.legs[0].end, Leg::End::XAtMost);
+}
+
+TEST(RouteHints, AMalformedLineIsNamedWithWhatIsWrong) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"right\nleft", "hints:2: the leg on line 1 has no end"},
+        {"jump until x >= 3", "hints:1: unknown word \"jump\""},
+        {"right right", "hints:1: \"right\" twice"},
+        {"right until z >= 3", "hints:1: \"until\" takes x or y"},
+        {"right until x > 3", "hints:1: \"until\" takes x or y"},
+        {"right until x >= far", "hints:1: the position must be a number, not \"far\""},
+        {"right until x >= 3 now", "hints:1: \"until\" takes x or y"},
+        {"right for -1", "hints:1: the seconds must be more than 0"},
+        {"wait", "hints:1: \"wait\" takes the seconds"},
+        {"wait 2s", "hints:1: the seconds must be a number, not \"2s\""},
+        {"pit", "hints:1: \"pit\" takes one number"},
+        {"stall 0\nright", "hints:1: the stall's seconds must be more than 0"},
+        {"# nothing but a comment\n", "hints: no legs"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ParseRouteHints(std::string(c.text), "hints");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const RouteHintError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.text << " gave: " << e.what();
+        }
+    }
+}
+
+// TestExitKeys: flat ground, the four keys and the exit a few units right of the character.
+const replaybot::PlaySettings kExitLevel{"TestExitKeys", HOPVAULT_SOURCE_DIR, 1200};
+
+// The replay the bot writes must play as the bot played it: the legs begin
+// in the frames it saw them begin, so the win comes in the same frame.
+TEST(ReplayBot, WrittenReplayWinsInTheFrameTheRouteWon) {
+    struct Case {
+        const char* route;
+        const char* line;  // that the replay must hold
+    };
+    const Case cases[] = {
+        {"right", "1 down Right"},
+        {"wait 1; right", "61 down Right"},
+        {"left for 0.5; right", "31 up Left"},
+        {"right crouch until x >= -5; right", "up Crouch"},
+    };
+    for (const auto& c : cases) {
+        auto hints = ParseRouteHints(std::string(c.route), "--route");
+        auto route = replaybot::PlayRoute(kExitLevel, hints, {});
+        ASSERT_TRUE(route.won) << c.route;
+        std::string text = replaybot::WriteReplay("TestExitKeys", hints, {}, route);
+        EXPECT_NE(text.find(c.line), std::string::npos) << c.route << "\n" << text;
+        std::istringstream in(text);
+        auto replay = replaybot::PlayReplay(kExitLevel, app::InputScript::Parse(in, "written"));
+        EXPECT_TRUE(replay.won) << c.route;
+        EXPECT_EQ(replay.frame, route.frame) << c.route << "\n" << text;
+    }
+}
+
+TEST(ReplayBot, ReportsTheCountdownLeftAtTheWin) {
+    std::istringstream in("1 down Right\n");
+    auto o = replaybot::PlayReplay(kExitLevel, app::InputScript::Parse(in, "run"));
+    ASSERT_TRUE(o.won);
+    const auto& t = o.tightness;
+    EXPECT_FLOAT_EQ(t.timeLimit, 180);  // the class default: TestExitKeys sets none
+    // The countdown runs from the first frame to the win.
+    EXPECT_NEAR(t.spareSeconds, 180 - o.frame / 60.0, 1.5 / 60);
+    EXPECT_EQ(t.nearMisses, 0);
+    EXPECT_EQ(t.deaths, 0);
+}
+
+TEST(ReplayBot, AReplayThatNeverGetsThereIsNotWon) {
+    std::istringstream in("1 down Left\n");
+    auto o = replaybot::PlayReplay({"TestExitKeys", HOPVAULT_SOURCE_DIR, 300}, app::InputScript::Parse(in, "run"));
+    EXPECT_FALSE(o.won);
+    EXPECT_EQ(o.frame, 300);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// One play of a level for the replay bot, as the headless runner plays it
+// (fixed 60 fps frames, the fixed seed, a fresh store in memory): either
+// driven by route hints and a list of jump frames (the search), or by an
+// input script (the report), watched frame by frame for how tight it is.
+#pragma once
+
+#include "app/InputScript.h"
+#include "tools/replaybot/RouteHints.h"
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace replaybot {
+
+// How close a run came to losing. A near miss is an approach of the
+// character to something deadly (an object tagged "Traps" or "Enemies", or a
+// homing missile) to within kNearGap units of its shapes, counted once per
+// approach when the character moves back beyond kClearGap with the thing
+// still deadly and the character alive: a stomped or shot enemy and a hit
+// that killed are not near misses. A close fall is a fall (no ground, no
+// wall slide) that lasted at least kCloseFall of the level's deadly fall
+// time and ended on the ground: the character nearly fell to its death.
+struct Tightness {
+    static constexpr float kNearGap = 0.5f;   // units: half a tile
+    static constexpr float kClearGap = 1.0f;  // units: the approach is over
+    static constexpr float kCloseFall = 0.6f;
+
+    float timeLimit = 0;     // the countdown at the start (seconds)
+    float spareSeconds = 0;  // the countdown left at the win
+    int nearMisses = 0;
+    int closeFalls = 0;
+    int deaths = 0;                                             // deaths on the way (respawns at a checkpoint)
+    float closestGap = std::numeric_limits<float>::infinity();  // nearest approach that did not kill
+};
+
+// The presses the search chose.
+struct Attempt {
+    std::vector<int> jumps;
+    std::vector<int> fires;
+};
+
+struct Outcome {
+    bool won = false;
+    int frame = 0;               // of the win, or of the failure
+    size_t leg = 0;              // the leg the run was in at the end
+    float progress = 0;          // the furthest gain along that leg's way
+    std::vector<int> legStarts;  // the first frame of each leg reached
+    // Per frame (index = frame): whether a Jump press in that frame could
+    // start a jump (the character in control, the cooldown run out, on the
+    // ground or at a wall then or a frame earlier), and the leg allows jumps.
+    std::vector<bool> canJump;
+    Tightness tightness;
+};
+
+struct PlaySettings {
+    std::string scene;
+    std::string content;
+    int maxFrames = 6000;
+    int width = 1280, height = 720;
+};
+
+// Plays the route with the attempt's presses; stops at the win, a death, a
+// fall below the pit line or a stall (then `frame` is where the search
+// should look before: the last frame on the ground for a fall).
+Outcome PlayRoute(const PlaySettings& settings, const RouteHints& hints, const Attempt& attempt);
+
+// Plays a replay to its win (or maxFrames), deaths and respawns included,
+// and measures how tight it was.
+Outcome PlayReplay(const PlaySettings& settings, const app::InputScript& replay);
+
+// The replay the route and attempt make, with the frames the legs started
+// in as the outcome found them.
+std::string WriteReplay(const std::string& scene, const RouteHints& hints, const Attempt& attempt,
+                        const Outcome& outcome);
+
+}  // namespace replaybot

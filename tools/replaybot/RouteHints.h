@@ -1,0 +1,64 @@
+// Route hints tell the replay bot which way to go when a level is more than
+// a run to the right: a list of legs, each the controls held and where the
+// leg ends. The bot still finds the jumps (and wall jumps) by itself.
+//
+//   # WinterHard3: over the pit, up the shaft, back left along the top
+//   right until x >= 40        hold Right until the character reaches x 40
+//   wait 1.5                   hold nothing for 1.5 s (the platform comes)
+//   left until y >= 12         hold Left, jumping off the walls, up to y 12
+//   right crouch for 2         hold Right and Crouch for 2 s
+//   right                      the last leg: Right to the exit
+//   pit 2                      below y 2 the character is lost in a pit
+//   stall 3                    a leg that gains nothing for 3 s has failed
+//
+// Controls: right, left, crouch (any together; none is standing still), and
+// `nojump`, which keeps the bot from pressing Jump in that leg. A leg ends
+// `until x >= N`, `until x <= N`, `until y >= N`, `until y <= N` (after the
+// frame in which the character gets there) or `for S` seconds; `wait S` is
+// `for S` with nothing held. Only the last leg may have no end. On the
+// command line, `;` separates the lines.
+#pragma once
+
+#include "engine/Input.h"
+
+#include <istream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace replaybot {
+
+class RouteHintError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Leg {
+    enum class End { Never, XAtLeast, XAtMost, YAtLeast, YAtMost, Seconds };
+    std::vector<engine::Control> held;  // in the order written
+    bool jumps = true;                  // the bot may press Jump in this leg
+    End end = End::Never;
+    float value = 0;  // the x or y of the end, or its seconds
+    int line = 0;     // where it was written, for messages
+
+    bool Holds(engine::Control c) const;
+    std::string Describe() const;  // as it would be written
+};
+
+struct RouteHints {
+    std::vector<Leg> legs;
+    std::optional<float> pitY;  // below it the character is lost (default: the camera boundary's bottom)
+    float stallSeconds = 1.5f;  // a leg that gains nothing this long has failed
+
+    // Right held to the end: the bot's plain left-to-right run.
+    static RouteHints RunRight();
+};
+
+// Throws RouteHintError "SOURCE:LINE: what is wrong" for a malformed line.
+RouteHints ParseRouteHints(std::istream& in, const std::string& sourceName);
+// The command-line form: lines separated by ";".
+RouteHints ParseRouteHints(const std::string& text, const std::string& sourceName);
+RouteHints LoadRouteHints(const std::string& file);
+
+}  // namespace replaybot
