@@ -2,6 +2,7 @@
 
 #include "enemies/BossGiant.h"
 #include "enemies/BossSounds.h"
+#include "enemies/BossZombie.h"
 #include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Object.h"
@@ -11,6 +12,7 @@
 #include "engine/Template.h"
 #include "level/GameLayers.h"
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +26,12 @@ using engine::Vec2;
 namespace {
 
 constexpr Vec2 kGiantFrame{3.2f, 3.2f};
+// The zombie stands half as tall again as the characters, with its pivot 0.6
+// above its feet as theirs is: the graves raise it at their own pivot, and
+// its sight lines then run through the character's body.
+constexpr Vec2 kZombieFrame{2.4f, 2.4f};
+constexpr Vec2 kZombiePivot{0.5f, (0.6f + 0.125f * 2.4f) / 2.4f};  // the art's feet are 1/8 above its bottom
+constexpr const char* kZombieDir = "enemies/BossZombie/";
 constexpr int kBossOrder = 17;  // under the patrol enemies and the character
 
 using Controller = std::shared_ptr<const engine::AnimatorController>;
@@ -53,12 +61,30 @@ Controller GiantAnimations(const std::string& look) {
     return entry;
 }
 
-Controller FallAnimation(const std::string& dir, Vec2 frame) {
+Controller ZombieAnimations() {
+    static Controller c = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        std::string dir = kZombieDir;
+        for (const char* b : {"Run", "Attack"}) c->AddBool(b);
+        c->AddState("Idle",
+                    engine::SpriteAnimation::FromFiles(dir + "idle_", 4, ".svg", 4, kZombieFrame, kZombiePivot));
+        c->AddState("Run", engine::SpriteAnimation::FromFiles(dir + "move_", 6, ".svg", 9, kZombieFrame, kZombiePivot));
+        c->AddState("Attack",
+                    engine::SpriteAnimation::FromFiles(dir + "attack_", 2, ".svg", 4, kZombieFrame, kZombiePivot));
+        c->SetDefaultState("Idle");
+        c->AddAnyStateTransition("Attack").WhenBool("Attack", true);
+        c->AddAnyStateTransition("Run").WhenBool("Run", true).WhenBool("Attack", false);
+        c->AddAnyStateTransition("Idle").WhenBool("Run", false).WhenBool("Attack", false);
+        return c;
+    }();
+    return c;
+}
+
+Controller FallAnimation(const std::string& dir, Vec2 frame, Vec2 pivot) {
     auto c = std::make_shared<engine::AnimatorController>();
-    engine::SpriteAnimation hit =
-        engine::SpriteAnimation::FromFiles(dir + "hit_", 1, ".svg", 4, frame, {0.5f, 0.5f}, false);
+    engine::SpriteAnimation hit = engine::SpriteAnimation::FromFiles(dir + "hit_", 1, ".svg", 4, frame, pivot, false);
     c->AddState("Hit", hit);
-    c->AddState("Fall", engine::SpriteAnimation::FromFiles(dir + "death_", 2, ".svg", 3, frame, {0.5f, 0.5f}, false));
+    c->AddState("Fall", engine::SpriteAnimation::FromFiles(dir + "death_", 2, ".svg", 3, frame, pivot, false));
     c->AddTransition("Hit", "Fall").AfterExitTime(1);
     return c;
 }
@@ -107,14 +133,61 @@ Object& Giant(Scene& s, const std::string& look) {
     return o;
 }
 
-Object& DeathEffect(Scene& s, const std::string& name, const std::string& dir, Vec2 frame) {
+Object& DeathEffect(Scene& s, const std::string& name, const std::string& dir, Vec2 frame, Vec2 pivot = {0.5f, 0.5f}) {
     Object& o = s.CreateObject(name);
     auto& sprite = o.AddComponent<engine::SpriteRenderer>();
     sprite.sprite = engine::Sprite::Of(dir + "hit_0.svg", frame);
+    sprite.sprite.pivot = pivot;
     sprite.sortingOrder = kBossOrder;
-    o.AddComponent<engine::Animator>(FallAnimation(dir, frame)).Play("Hit");
+    o.AddComponent<engine::Animator>(FallAnimation(dir, frame, pivot)).Play("Hit");
     if (engine::Template smoke = engine::Templates::Get("Explosion"); smoke.valid())
         s.Instantiate(smoke, {0, 0, 0}, {}, &o);
+    return o;
+}
+
+// Earth thrown up around the zombie's feet as it climbs out of its grave.
+Object& RiseEffect(Scene& s) {
+    Object& o = s.CreateObject(kZombieRiseEffect);
+    if (engine::Template dust = engine::Templates::Get("EnemyDeathEffect"); dust.valid())
+        for (float x : {-0.5f, 0.0f, 0.5f})
+            if (Object* clod = s.Instantiate(dust, {x, -0.4f, 0}, {}, &o))
+                if (auto* r = clod->GetComponent<engine::SpriteRenderer>())
+                    r->color = engine::Color::FromRgb255(120, 96, 72);
+    return o;
+}
+
+Object& Zombie(Scene& s, bool giveKey) {
+    Object& o = s.CreateObject(giveKey ? kZombieWithKey : kZombie);
+    o.SetTag("Enemies");
+    o.SetLayer(level::layers::Enemies);
+    auto& sprite = o.AddComponent<engine::SpriteRenderer>();
+    sprite.sprite = engine::Sprite::Of(std::string(kZombieDir) + "idle_0.svg", kZombieFrame);
+    sprite.sprite.pivot = kZombiePivot;
+    sprite.sortingOrder = kBossOrder;
+    o.AddComponent<engine::Animator>(ZombieAnimations()).Play("Idle");
+    auto& rb = o.AddComponent<engine::RigidBody2D>();
+    rb.SetMass(1.2f);
+    rb.SetGravityScale(3);
+    rb.SetConstraints({.freezeRotation = true});
+    // From its feet to its shoulders, and forward to its outstretched hands:
+    // what it reaches, it kills.
+    auto& body = o.AddComponent<engine::BoxCollider2D>();
+    body.SetSize({1.0f, 1.5f});
+    body.SetOffset({0.2f, 0.15f});
+    auto& z = o.AddComponent<BossZombie>();
+    Object& probe = s.CreateObject("GroundDetection", &o);
+    probe.SetLocalPosition({0, -0.5f, 0});
+    z.groundDetection.Reset(&probe);
+    z.zombieInstantiate.Reset(&Sound(s, o, "ZombieInstantiate", kZombieRiseClip, false, 0.9f));
+    z.zombieAttackPlayer.Reset(&Sound(s, o, "ZombieAttackPlayer", kZombieAttackClip, false, 0.9f));
+    z.zombieIdle.Reset(&Sound(s, o, "ZombieIdle", kZombieGroanClips[0], false, 0.6f));
+    z.zombieFollowPlayer.Reset(&Sound(s, o, "ZombieFollowPlayer", kZombieFollowClips[0], false, 0.7f));
+    z.idleSounds.assign(std::begin(kZombieGroanClips), std::end(kZombieGroanClips));
+    z.followSounds.assign(std::begin(kZombieFollowClips), std::end(kZombieFollowClips));
+    z.zombieInstantiateEffect = engine::Templates::Get(kZombieRiseEffect);
+    z.zombieDeathEffect = engine::Templates::Get(kZombieDeathEffect);
+    z.keyPrefab = engine::Templates::Get("KeyPurple");
+    z.giveKey = giveKey;
     return o;
 }
 
@@ -129,6 +202,12 @@ void RegisterBossTemplates() {
         });
         engine::Templates::Register("BossGiant" + l, [l](Scene& s) -> Object& { return Giant(s, l); });
     }
+    engine::Templates::Register(kZombieRiseEffect, RiseEffect);
+    engine::Templates::Register(kZombieDeathEffect, [](Scene& s) -> Object& {
+        return DeathEffect(s, kZombieDeathEffect, kZombieDir, kZombieFrame, kZombiePivot);
+    });
+    engine::Templates::Register(kZombie, [](Scene& s) -> Object& { return Zombie(s, false); });
+    engine::Templates::Register(kZombieWithKey, [](Scene& s) -> Object& { return Zombie(s, true); });
 }
 
 }  // namespace enemies

@@ -6,11 +6,23 @@
 // circle in front, off until it strikes), its ground probe under its feet
 // and its three sound sources. Its key is "KeyPurple" unless the level says
 // another. "GiantDeathEffect<Look>" shows it falling where it died.
+//
+// "BossZombie" and "BossZombieKey" (the same with `giveKey`, leaving a
+// "KeyPurple"): the zombie the graves raise, a 2.4-unit frame with its feet
+// 0.6 below the pivot (where the graves stand), a dynamic body of mass 1.2 and
+// gravity scale 3 that cannot turn, reaching forward to its hands, its ground
+// probe at its feet and its four sound sources. A level picks the one with
+// the key by the graves' `zombiePrefab`. "ZombieRiseEffect" throws up earth
+// where it climbs out; "ZombieDeathEffect" shows it falling where it died.
 #pragma once
 
 namespace enemies {
 
 inline constexpr const char* kGiantLooks[2] = {"Spring", "Desert"};
+inline constexpr const char* kZombie = "BossZombie";
+inline constexpr const char* kZombieWithKey = "BossZombieKey";
+inline constexpr const char* kZombieRiseEffect = "ZombieRiseEffect";
+inline constexpr const char* kZombieDeathEffect = "ZombieDeathEffect";
 
 void RegisterBossTemplates();
 

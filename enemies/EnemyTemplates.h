@@ -1,6 +1,6 @@
 // The patrol enemies' templates, one look per world: "Walker<Look>",
 // "Jumper<Look>" and "Idler<Look>" for the looks Spring, Winter, Desert,
-// Graveyard and Factory (the graves raise "WalkerGraveyard"), and each look's
+// Graveyard and Factory, and each look's
 // death pose "EnemyDeath<Look>" (falls over and fades). Each enemy is tagged
 // "Enemies" on the "Enemies" layer, so touching one kills the character and
 // the enemies' own probes (on "Default") never see each other.

@@ -191,7 +191,7 @@ void RegisterScenery() {
         Object& art = s.CreateObject("Stone", &o);
         art.SetLocalPosition({0, 0.15f, 0});
         Draw(art, "hazards/grave.svg", {1.25f, 1.5f}, 3);
-        o.AddComponent<GravesController>().zombiePrefab = engine::Templates::Get("WalkerGraveyard");
+        o.AddComponent<GravesController>().zombiePrefab = engine::Templates::Get("BossZombie");
         return o;
     });
     auto platform = [](Scene& s, const char* name) -> Object& {

@@ -1,6 +1,7 @@
 #include "player/BulletController.h"
 
 #include "enemies/BossGiant.h"
+#include "enemies/BossZombie.h"
 #include "enemies/PatrolEnemies.h"
 #include "engine/Fields.h"
 #include "engine/Object.h"
@@ -32,6 +33,7 @@ void BulletController::OnCollisionEnter2D(const engine::Collision2D& collision) 
     Object& other = collision.collider->object();
     Object* hit = collision.gameObject ? collision.gameObject : &other;
     if (auto* g = hit->GetComponent<enemies::BossGiant>()) g->StartRoutine(g->TakeDamageCor(damageAmount));
+    if (auto* z = hit->GetComponent<enemies::BossZombie>()) z->StartRoutine(z->TakeDamageCor(damageAmount));
     if (auto* e = hit->GetComponent<enemies::EnemyPatrolWalk>()) e->TakeDamage(damageAmount);
     if (auto* e = hit->GetComponent<enemies::EnemyPatrolJump>()) e->TakeDamage(damageAmount);
     if (auto* e = hit->GetComponent<enemies::EnemyPatrolIdle>()) e->TakeDamage(damageAmount);

@@ -249,21 +249,21 @@ TEST(Graves, RaiseOneZombiePerLife) {
     Checkpoint(run);
     Place(run, hazards::kGraves, {-20, 0.6f});
     run.Frames(5);
-    EXPECT_EQ(Count(run, "WalkerGraveyard"), 0) << "out of reach (8 units)";
+    EXPECT_EQ(Count(run, "BossZombie"), 0) << "out of reach (8 units)";
     Put(run, {-13, kStand});
     run.Frames(5);
-    EXPECT_EQ(Count(run, "WalkerGraveyard"), 1);
+    EXPECT_EQ(Count(run, "BossZombie"), 1);
     run.Frames(30);
-    EXPECT_EQ(Count(run, "WalkerGraveyard"), 1) << "one per life";
+    EXPECT_EQ(Count(run, "BossZombie"), 1) << "one per life";
     for (Object* o : run.scene().objects())
-        if (o->name() == "WalkerGraveyard") run.scene().Destroy(o);
+        if (o->name() == "BossZombie") run.scene().Destroy(o);
     run.Manager().GameOver();
     run.Frames(Seconds(1));
-    EXPECT_EQ(Count(run, "WalkerGraveyard"), 0) << "none while the character lies dead in reach";
+    EXPECT_EQ(Count(run, "BossZombie"), 0) << "none while the character lies dead in reach";
     run.FramesUntil([&] { return run.Movement().canControl; }, Seconds(6));
     Put(run, {-13, kStand});
     run.Frames(5);
-    EXPECT_EQ(Count(run, "WalkerGraveyard"), 1) << "one more after the respawn";
+    EXPECT_EQ(Count(run, "BossZombie"), 1) << "one more after the respawn";
 }
 
 TEST(MovingPlatforms, ShuttleAndSwingStayOnTheirPathsAndCarryTheCharacter) {
