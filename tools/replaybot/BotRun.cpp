@@ -46,6 +46,7 @@ public:
         enemies::BossGiant::Calm();
         enemies::BossGiant::keyGeneratedBoss.Reset(nullptr);
         enemies::BossZombie::keyGeneratedZombie.Reset(nullptr);
+        app::UseContent(s.content);
         game_ = app::CreateGame(s.content);
         app::SetScreen(*game_, s.width, s.height, false);
         game_->LoadSceneNow(s.scene);
