@@ -302,7 +302,11 @@ engine::Routine GameManager::TypeSentenceCor(Ref<engine::TextLabel> label, Ref<e
 engine::Routine GameManager::TypeSentence() { return TypeSentenceCor(tipText, textAnimator, tipSentence, 2.0); }
 
 engine::Routine GameManager::TypeSentence2() {
-    LevelNumber = "LEVEL " + std::to_string(scene().buildIndex() - 1);
+    // The number within the level's row, as the menu shows it; a scene
+    // whose name has none (a test level) its place in the list after the
+    // intro and the menu.
+    auto number = progress::LevelNumberOf(scene().name());
+    LevelNumber = "LEVEL " + std::to_string(number ? *number : scene().buildIndex() - 1);
     return TypeSentenceCor(levelNumberText, textAnimator2, LevelNumber, 2.0);
 }
 

@@ -64,14 +64,12 @@ LevelRows LevelRowsOf(const engine::SceneList& list) {
     for (const auto& e : list.entries()) {
         if (e.kind != "level" || !e.offered) continue;
         auto wd = progress::WorldAndDifficultyOf(e.name);
-        if (!wd) continue;
-        const std::string prefix = wd->first + wd->second;
-        const std::string number = e.name.substr(e.name.find(prefix) + prefix.size());
-        if (number.empty() || !std::all_of(number.begin(), number.end(), ::isdigit) || number.size() > 4) continue;
+        auto number = progress::LevelNumberOf(e.name);
+        if (!wd || !number) continue;
         int w = 0, d = 0;
         while (progress::kWorlds[w] != wd->first) ++w;
         while (progress::kDifficulties[d] != wd->second) ++d;
-        numbered[w][d].push_back({std::stoi(number), e.name});
+        numbered[w][d].push_back({*number, e.name});
     }
     for (int w = 0; w < kWorldCount; ++w)
         for (int d = 0; d < kDifficultyCount; ++d) {

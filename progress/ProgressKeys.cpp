@@ -20,6 +20,17 @@ std::optional<std::pair<std::string, std::string>> WorldAndDifficultyOf(const st
     return std::nullopt;
 }
 
+std::optional<int> LevelNumberOf(const std::string& sceneName) {
+    auto wd = WorldAndDifficultyOf(sceneName);
+    if (!wd) return std::nullopt;
+    const std::string prefix = wd->first + wd->second;
+    const std::string number = sceneName.substr(sceneName.find(prefix) + prefix.size());
+    if (number.empty() || number.size() > 4 ||
+        !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return std::stoi(number);
+}
+
 bool IsCharacterId(const std::string& id) {
     return std::find(kCharacterIds.begin(), kCharacterIds.end(), id) != kCharacterIds.end();
 }

@@ -63,6 +63,10 @@ inline constexpr int32_t kMusicIndexDefault = 0;
 // gives Winter and Hard). Worlds are tried in catalogue order, each with every
 // difficulty, so the first match in that order wins, not the first in the name.
 std::optional<std::pair<std::string, std::string>> WorldAndDifficultyOf(const std::string& sceneName);
+// The level's number within its world and difficulty: the one to four digits
+// that end the name right after them ("WinterHard3" gives 3). None for a
+// name without ("TestFlat", "WinterHardTest"). The menu orders a row by it.
+std::optional<int> LevelNumberOf(const std::string& sceneName);
 
 bool IsCharacterId(const std::string& id);
 

@@ -111,15 +111,20 @@ TEST(GameManagerHud, TheElapsedClockCountsGameTimeOnly) {
     EXPECT_NEAR(run.Manager().timeLeft, 179, 1e-3);
 }
 
-TEST(GameManagerTyping, TheBannerIsTypedWithTheBuildIndexLessOneThenHidden) {
-    // The first level sits after the intro and the menu; a fixture's number follows its place in the list.
-    std::string flat =
-        "LEVEL " + std::to_string(app::CreateGame(HOPVAULT_SOURCE_DIR)->scenes().IndexOf("TestFlat") - 1);
+TEST(GameManagerTyping, TheBannerIsTypedWithTheLevelsNumberInItsRowThenHidden) {
+    // A level's number comes from its name, whatever its place in the list;
+    // a scene whose name has none shows its place after the intro and the menu.
+    auto place = [](const char* scene) {
+        return "LEVEL " + std::to_string(app::CreateGame(HOPVAULT_SOURCE_DIR)->scenes().IndexOf(scene) - 1);
+    };
     struct Case {
         const char* scene;
         std::string banner;
     };
-    for (const auto& c : {Case{"SpringEasy1", "LEVEL 1"}, Case{"TestFlat", flat}}) {
+    for (const auto& c : {Case{"SpringEasy1", "LEVEL 1"}, Case{"SpringEasy3", "LEVEL 3"},
+                          Case{"SpringNormal1", "LEVEL 1"}, Case{"DesertEasy2", "LEVEL 2"},
+                          Case{"TestFlat", place("TestFlat")}, Case{"WinterHardTest", place("WinterHardTest")}}) {
+        SCOPED_TRACE(c.scene);
         LevelRun run(c.scene);
         auto& banner = Label(run, "TextLevelNumber");
         auto* animator = run.Object("TextLevelNumber")->GetComponent<engine::Animator>();

@@ -42,6 +42,27 @@ TEST(ProgressKeys, WorldAndDifficultyComeFromTheSceneName) {
     }
 }
 
+TEST(ProgressKeys, TheLevelNumberEndsTheNameRightAfterWorldAndDifficulty) {
+    struct Case {
+        const char* scene;
+        int number;  // 0: none
+    };
+    const Case cases[] = {
+        {"SpringNormal1", 1},    {"WinterHard3", 3},
+        {"FactoryExpert15", 15}, {"DesertEasy0007", 7},
+        {"GraveyardEasy2", 2},   {"WinterHardTest", 0},
+        {"TestFlat", 0},         {"SpringEasy", 0},
+        {"SpringEasy12345", 0},  {"SpringEasy3b", 0},
+        {"SpringEasy-3", 0},     {"SpringEasyWinterHard", 0},
+        {"MainMenu", 0},         {"GraveyardEasyDesertNormal4", 4},
+    };
+    for (const Case& c : cases) {
+        auto found = progress::LevelNumberOf(c.scene);
+        EXPECT_EQ(found.value_or(0), c.number) << c.scene;
+        EXPECT_EQ(found.has_value(), c.number != 0) << c.scene;
+    }
+}
+
 TEST(ProgressKeys, DerivedKeysKeepTheirSavedSpelling) {
     EXPECT_EQ(progress::LevelReachedKey("Spring", "Easy"), "SpringEasyLevelReached");
     EXPECT_EQ(progress::LevelReachedKey("Graveyard", "Expert"), "GraveyardExpertLevelReached");
