@@ -135,6 +135,12 @@ void Game::BuildScene(int index) {
     }
     scene_ = std::move(fresh);
     asyncLoad_.reset();  // a load the old scene started is not this scene's to finish
+    // The physics clock starts afresh with the scene: time left over from
+    // the old scene's last frame would shift every step of the new one, so
+    // a level entered from the menu would play differently from one started
+    // on its own.
+    accumulator_ = 0;
+    interpolation_ = 0;
     scene_->WakeAll();
     if (onSceneLoaded) onSceneLoaded(*scene_);
 }
