@@ -35,6 +35,34 @@ std::string AKind(ParameterKind kind) {
     return (kind == ParameterKind::Int ? "an " : "a ") + std::string(ParameterKindName(kind));
 }
 
+// Hands a state behaviour's fields on under "<State>.<Class>.<field>".
+class PrefixedFields : public FieldVisitor {
+public:
+    PrefixedFields(FieldVisitor& to, std::string prefix) : to_(to), prefix_(std::move(prefix)) {}
+    void Field(std::string_view n, float& v) override { to_.Field(Name(n), v); }
+    void Field(std::string_view n, int32_t& v) override { to_.Field(Name(n), v); }
+    void Field(std::string_view n, bool& v) override { to_.Field(Name(n), v); }
+    void Field(std::string_view n, std::string& v) override { to_.Field(Name(n), v); }
+    void Field(std::string_view n, Vec2& v) override { to_.Field(Name(n), v); }
+    void Field(std::string_view n, Vec3& v) override { to_.Field(Name(n), v); }
+    void Field(std::string_view n, Color& v) override { to_.Field(Name(n), v); }
+    void Field(std::string_view n, Ref<Object>& v) override { to_.Field(Name(n), v); }
+    void Field(std::string_view n, std::vector<Ref<Object>>& v) override { to_.Field(Name(n), v); }
+    void Field(std::string_view n, Template& v) override { to_.Field(Name(n), v); }
+    void Field(std::string_view n, std::vector<Vec2>& v) override { to_.Field(Name(n), v); }
+    void Field(std::string_view n, std::vector<std::string>& v) override { to_.Field(Name(n), v); }
+    void Shown(std::string_view n, const Component* v) override { to_.Shown(Name(n), v); }
+
+private:
+    const std::string& Name(std::string_view field) {
+        name_ = prefix_;
+        name_ += field;
+        return name_;
+    }
+    FieldVisitor& to_;
+    std::string prefix_, name_;
+};
+
 }  // namespace
 
 void SetAnimationWarningSink(AnimationWarningSink sink) { Sink() = std::move(sink); }
@@ -262,6 +290,7 @@ void Animator::Bind(std::shared_ptr<const AnimatorController> controller) {
     if (controller_) {
         instances_.resize(controller_->states().size());
         for (auto& p : controller_->parameters()) values_.push_back(p.defaultValue);
+        for (size_t s = 0; s < instances_.size(); ++s) MakeInstances(static_cast<int>(s));
     }
     current_ = -1;
     startState_ = -1;
@@ -360,6 +389,12 @@ void Animator::Fields(FieldVisitor& v) {
             case ParameterKind::Float: v.Field(params[i].name, value.f); break;
         }
     }
+    const auto& states = controller_->states();
+    for (size_t s = 0; s < states.size() && s < instances_.size(); ++s)
+        for (auto& b : instances_[s].behaviours) {
+            PrefixedFields prefixed(v, states[s].name + "." + b->TypeName() + ".");
+            b->Fields(prefixed);
+        }
 }
 
 // ---- Animator: states ----
@@ -448,15 +483,28 @@ void Animator::Settle() {
     switching_ = false;
 }
 
-void Animator::Notify(int state, Hook hook) {
-    if (!controller_ || state < 0 || state >= static_cast<int>(controller_->states().size())) return;
+void Animator::MakeInstances(int state) {
     if (state >= static_cast<int>(instances_.size())) instances_.resize(state + 1);  // declared late
     StateInstances& made = instances_[state];
-    if (!made.made) {
-        made.made = true;
-        for (auto& factory : controller_->states()[state].behaviours)
-            if (auto b = factory()) made.behaviours.push_back(std::move(b));
-    }
+    if (made.made) return;
+    made.made = true;
+    for (auto& factory : controller_->states()[state].behaviours)
+        if (auto b = factory()) made.behaviours.push_back(std::move(b));
+}
+
+std::vector<StateBehaviour*> Animator::BehavioursOf(std::string_view stateName) {
+    std::vector<StateBehaviour*> out;
+    int s = controller_ ? controller_->FindState(stateName) : -1;
+    if (s < 0) return out;
+    MakeInstances(s);
+    for (auto& b : instances_[s].behaviours) out.push_back(b.get());
+    return out;
+}
+
+void Animator::Notify(int state, Hook hook) {
+    if (!controller_ || state < 0 || state >= static_cast<int>(controller_->states().size())) return;
+    MakeInstances(state);
+    StateInstances& made = instances_[state];
     if (made.behaviours.empty()) return;
     // A callback may switch states or replace the controller: call the ones
     // listed now, and stop once the Animator has moved on.

@@ -84,11 +84,26 @@ struct SpriteAnimation {
 };
 
 // Game code attached to a state. Each Animator makes its own instances
-// (from the state's factories) the first time it enters the state and keeps
-// them while it lives, so a behaviour may keep per-object state in members.
+// (from the state's factories) when it is given its controller and keeps
+// them while it has it, so a behaviour may keep per-object state in members.
+//
+// The hooks come in this order: OnStateEnter when the state is entered (the
+// default state when the Animator starts, any other when a transition or
+// Play switches to it); OnStateUpdate in every frame update in which it is
+// the current state, the frame it was entered included; OnStateExit when it
+// is left, always before the next state's OnStateEnter. A transition taken
+// in a frame update comes before that frame's OnStateUpdate, so the state
+// left hears no update in that frame; a state re-entered (Play of the
+// current state, a transition to itself) hears exit, then enter.
+//
+// A behaviour's fields show in the Animator's fields as
+// "<State>.<Class>.<field>", so snapshots show them and a level sets them
+// per object ("Animator.Idle.IdleBehavior.minTime").
 class StateBehaviour {
 public:
     virtual ~StateBehaviour() = default;
+    virtual const char* TypeName() const { return "StateBehaviour"; }
+    virtual void Fields(FieldVisitor&) {}
     virtual void OnStateEnter(Animator&) {}
     virtual void OnStateUpdate(Animator&) {}  // every frame update while in the state
     virtual void OnStateExit(Animator&) {}
@@ -242,12 +257,25 @@ public:
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
     ~Animator() override;
     const char* TypeName() const override { return "Animator"; }
-    // "state" (the current state's name; setting it jumps there) and one
-    // field per parameter under its own name (a trigger as a bool: set).
+    // "state" (the current state's name; setting it jumps there), one
+    // field per parameter under its own name (a trigger as a bool: set),
+    // then the fields of the state behaviours ("<State>.<Class>.<field>").
     void Fields(FieldVisitor& v) override;
     void Start() override;
     void Update() override;
     UpdateGroup updateGroup() const override { return UpdateGroup::Animation; }
+
+    // The behaviour instances of a state (made when the controller was
+    // given), in the order attached; empty for an unknown state.
+    std::vector<StateBehaviour*> BehavioursOf(std::string_view stateName);
+    // The first behaviour of class T on any state, or null.
+    template <class T>
+    T* FindBehaviour() {
+        for (auto& s : instances_)
+            for (auto& b : s.behaviours)
+                if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
 
     // Replaces the machine: the current state is left (OnStateExit), the
     // parameters take the new controller's defaults, and its default state
@@ -302,6 +330,7 @@ private:
     void EnterFirstState();
     void SwitchTo(int state);
     void Settle();
+    void MakeInstances(int state);
     void Notify(int state, Hook hook);
     bool ConditionsHold(const AnimatorTransition& t) const;
     const AnimatorTransition* ChooseTransition() const;

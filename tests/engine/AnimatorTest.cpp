@@ -513,6 +513,129 @@ TEST_F(AnimatorLog, BehavioursHearEnterOnStartThenUpdateEachFrameAndExitBeforeTh
     EXPECT_EQ(Take(), (Lines{"attack1.exit", "attack2.exit", "idle.enter"})) << "Play switches at once";
 }
 
+namespace {
+
+// Fires a trigger from every frame update while its state is current, as a
+// timer running out does.
+struct FiresOnUpdate : StateBehaviour {
+    explicit FiresOnUpdate(std::string trigger) : trigger(std::move(trigger)) {}
+    std::string trigger;
+    void OnStateUpdate(Animator& a) override { a.SetTrigger(trigger); }
+};
+
+// One frame of a call-order case: what is done before it, and the hooks
+// heard during it (or during the action, for "Play" cases).
+struct OrderStep {
+    std::function<void(Animator&)> before;
+    Lines heard;
+};
+
+struct OrderCase {
+    const char* name;
+    std::function<void(AnimatorController&)> build;  // states A (default), B ... with Logs "a", "b" ...
+    std::vector<OrderStep> steps;
+};
+
+void Nothing(Animator&) {}
+
+}  // namespace
+
+// The order of the hooks over a table of transitions: each state's Logs
+// behaviour notes enter, update and exit as they come, frame by frame.
+TEST_F(AnimatorLog, HooksComeInOrderOverATableOfTransitions) {
+    const std::vector<OrderCase> cases = {
+        {"a transition that holds on the first frame leaves the default state before its first update",
+         [](AnimatorController& c) {
+             c.AddBool("Go", true);
+             c.AddState("A").AddBehaviour<Logs>("a");
+             c.AddState("B").AddBehaviour<Logs>("b");
+             c.AddTransition("A", "B").WhenBool("Go", true);
+         },
+         {{Nothing, {"a.enter", "a.exit", "b.enter", "b.update"}}, {Nothing, {"b.update"}}}},
+        {"a trigger fired from an update is taken at the start of the next frame",
+         [](AnimatorController& c) {
+             c.AddTrigger("Next");
+             c.AddState("A").AddBehaviour<Logs>("a").AddBehaviour<FiresOnUpdate>("Next");
+             c.AddState("B").AddBehaviour<Logs>("b");
+             c.AddTransition("A", "B").WhenTrigger("Next");
+         },
+         {{Nothing, {"a.enter", "a.update"}}, {Nothing, {"a.exit", "b.enter", "b.update"}}, {Nothing, {"b.update"}}}},
+        {"a state re-entered by an any-state transition to itself hears exit then enter",
+         [](AnimatorController& c) {
+             c.AddTrigger("Again");
+             c.AddState("A").AddBehaviour<Logs>("a");
+             c.AddAnyStateTransition("A").WhenTrigger("Again").AllowTransitionToSelf();
+         },
+         {{Nothing, {"a.enter", "a.update"}},
+          {[](Animator& a) { a.SetTrigger("Again"); }, {"a.exit", "a.enter", "a.update"}},
+          {Nothing, {"a.update"}}}},
+        {"an any-state transition to the current state is skipped unless allowed",
+         [](AnimatorController& c) {
+             c.AddTrigger("Again");
+             c.AddState("A").AddBehaviour<Logs>("a");
+             c.AddAnyStateTransition("A").WhenTrigger("Again");
+         },
+         {{Nothing, {"a.enter", "a.update"}}, {[](Animator& a) { a.SetTrigger("Again"); }, {"a.update"}}}},
+        {"there and back again: each state hears its own enter and exit once per visit",
+         [](AnimatorController& c) {
+             c.AddTrigger("Go");
+             c.AddTrigger("Back");
+             c.AddState("A").AddBehaviour<Logs>("a");
+             c.AddState("B").AddBehaviour<Logs>("b");
+             c.AddTransition("A", "B").WhenTrigger("Go");
+             c.AddTransition("B", "A").WhenTrigger("Back");
+         },
+         {{Nothing, {"a.enter", "a.update"}},
+          {[](Animator& a) { a.SetTrigger("Go"); }, {"a.exit", "b.enter", "b.update"}},
+          {[](Animator& a) { a.SetTrigger("Back"); }, {"b.exit", "a.enter", "a.update"}},
+          {Nothing, {"a.update"}}}},
+        {"an enter that asks for another state is left before that state is entered",
+         [](AnimatorController& c) {
+             c.AddState("A").AddBehaviour<Logs>("a").AddBehaviour<JumpsOnEnter>("B");
+             c.AddState("B").AddBehaviour<Logs>("b");
+         },
+         {{Nothing, {"a.enter", "a.exit", "b.enter", "b.update"}}}},
+        {"several behaviours on one state are called in the order attached, for every hook",
+         [](AnimatorController& c) {
+             c.AddTrigger("Go");
+             c.AddState("A").AddBehaviour<Logs>("a1").AddBehaviour<Logs>("a2");
+             c.AddState("B").AddBehaviour<Logs>("b");
+             c.AddTransition("A", "B").WhenTrigger("Go");
+         },
+         {{Nothing, {"a1.enter", "a2.enter", "a1.update", "a2.update"}},
+          {[](Animator& a) { a.SetTrigger("Go"); }, {"a1.exit", "a2.exit", "b.enter", "b.update"}}}},
+    };
+    int n = 0;
+    for (const OrderCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto c = std::make_shared<AnimatorController>();
+        test.build(*c);
+        auto& a = game.scene().CreateObject("Case" + std::to_string(n++)).AddComponent<Animator>(c);
+        Take();
+        for (size_t frame = 0; frame < test.steps.size(); ++frame) {
+            test.steps[frame].before(a);
+            Frames(1);
+            EXPECT_EQ(Take(), test.steps[frame].heard) << "frame " << frame + 1;
+        }
+        game.scene().Destroy(&a.object());
+        Frames(1);
+        Take();
+    }
+}
+
+TEST_F(AnimatorLog, PlayOfTheCurrentStateReentersItAtOnce) {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("A").AddBehaviour<Logs>("a");
+    auto& a = Attach(c);
+    Frames(1);
+    Take();
+    a.Play("A");
+    EXPECT_EQ(Take(), (Lines{"a.exit", "a.enter"}));
+    Frames(1);
+    EXPECT_EQ(Take(), (Lines{"a.update"}));
+    EXPECT_NEAR(a.stateTime(), 1.0 / 60, 1e-6) << "the clock restarts on re-entry";
+}
+
 TEST_F(AnimatorEnterCounts, EachAnimatorHasItsOwnBehaviourInstances) {
     auto c = std::make_shared<AnimatorController>();
     c->AddState("Attack").AddBehaviour<CountEnters>();
@@ -708,6 +831,42 @@ TEST_F(AnimatorTest, LevelPropertiesSetParameterDefaultsAndTheStartingState) {
     a.Fields(setter);
     EXPECT_TRUE(a.IsInState("Idle")) << "setting the state field jumps there";
     EXPECT_EQ(setter.used().count("Nope"), 0u) << "an unknown parameter must be left for the loader to refuse";
+}
+
+namespace {
+
+// A state behaviour with fields of its own, as game behaviours have.
+struct Waits : StateBehaviour {
+    float minTime = 1, timer = 0;
+    const char* TypeName() const override { return "Waits"; }
+    void Fields(FieldVisitor& v) override {
+        v.Field("minTime", minTime);
+        v.Field("timer", timer);
+    }
+    void OnStateEnter(Animator&) override { timer = minTime; }
+};
+
+}  // namespace
+
+TEST_F(AnimatorTest, StateBehaviourFieldsShowUnderTheirStateAndAreSetPerAnimator) {
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("Idle").AddBehaviour<Waits>();
+    c->AddState("Rest").AddBehaviour<Waits>();
+    auto& a = Attach(c);
+    auto& other = game.scene().CreateObject("Other").AddComponent<Animator>(c);
+    nlohmann::json props = {{"Idle.Waits.minTime", 2.5}};
+    PropertyFieldSetter setter(props);
+    a.Fields(setter);
+    EXPECT_EQ(setter.used().count("Idle.Waits.minTime"), 1u) << "set before the state was ever entered";
+    Frames(1);
+    nlohmann::json fields = FieldsToJson(a);
+    EXPECT_EQ(fields["Idle.Waits.minTime"], 2.5);
+    EXPECT_EQ(fields["Idle.Waits.timer"], 2.5) << "the value set is the one the behaviour used on entering";
+    EXPECT_EQ(fields["Rest.Waits.minTime"], 1) << "each state's instance is its own";
+    EXPECT_EQ(FieldsToJson(other)["Idle.Waits.minTime"], 1) << "each animator's instance is its own";
+    EXPECT_NE(a.FindBehaviour<Waits>(), nullptr);
+    EXPECT_EQ(a.BehavioursOf("Rest").size(), 1u);
+    EXPECT_TRUE(a.BehavioursOf("Nowhere").empty());
 }
 
 // ---- controller changes ----
