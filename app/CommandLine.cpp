@@ -58,7 +58,7 @@ const char* UsageText() {
            "           [--state-overlay] [options]\n"
            "  hopvault --headless --scene NAME [--frames N] [--fps F] [--input FILE]\n"
            "           [--snapshot FILE] [--snapshot-at F1,F2,...] [--screenshot FILE.png] [--require-win]\n"
-           "           [options]\n"
+           "           [--require-boss-dead] [options]\n"
            "  hopvault --check-level FILE...\n"
            "  hopvault --list-scenes\n"
            "  hopvault --export-tiled-types DIR   (the level designers' Tiled project, e.g. levels/)\n"
@@ -86,6 +86,7 @@ Options ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--state-overlay") o.stateOverlay = true;
         else if (a == "--profile-startup") o.profileStartup = true;
         else if (a == "--require-win") o.requireWin = true;
+        else if (a == "--require-boss-dead") o.requireBossDead = true;
         else if (a == "--fps") o.fps = Decimal(a, value());
         else if (a == "--input") o.inputFile = value();
         else if (a == "--snapshot") o.snapshotFile = value();

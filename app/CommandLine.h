@@ -24,6 +24,7 @@ struct Options {
     bool stateOverlay = false;             // window: start with the state overlay shown
     bool profileStartup = false;           // window: print the start-up timeline and the memory by kind
     bool requireWin = false;               // fail unless the level is won (replays)
+    bool requireBossDead = false;          // fail unless every boss of the arena is dead at the end
     double fps = 60;                       // fixed frame rate: headless, and in a window with --input or --record
     std::string inputFile;                 // input script to play
     std::string snapshotFile;              // headless

@@ -1,5 +1,6 @@
 #include "app/InputRecorder.h"
 
+#include <cmath>
 #include <fstream>
 
 namespace app {
@@ -9,16 +10,25 @@ void InputRecorder::Observe(uint64_t frame, const engine::Input& input) {
         auto c = static_cast<engine::Control>(i);
         bool held = input.Held(c);
         if (input.Down(c) && !held && !held_[i]) {
-            script_.Add({frame, InputEvent::Kind::Press, c, {}, {}});  // came and went within the frame
+            script_.Add({frame, InputEvent::Kind::Press, c, {}, {}, {}});  // came and went within the frame
         } else if (held != held_[i]) {
-            script_.Add({frame, held ? InputEvent::Kind::Down : InputEvent::Kind::Up, c, {}, {}});
+            script_.Add({frame, held ? InputEvent::Kind::Down : InputEvent::Kind::Up, c, {}, {}, {}});
         }
         held_[i] = held;
+    }
+    // The aim stick, rounded to a hundredth so a resting stick's noise
+    // does not write a line every frame.
+    engine::Vec2 aim{std::round(input.aim().x * 100) / 100, std::round(input.aim().y * 100) / 100};
+    if (!(aim == aim_)) {
+        InputEvent e{frame, InputEvent::Kind::Aim, engine::Control::Left, {}, {}, {}};
+        e.aim = aim;
+        script_.Add(e);
+        aim_ = aim;
     }
 }
 
 void InputRecorder::Click(uint64_t frame, const std::string& objectName) {
-    script_.Add({frame, InputEvent::Kind::Click, engine::Control::Left, objectName, {}});
+    script_.Add({frame, InputEvent::Kind::Click, engine::Control::Left, objectName, {}, {}});
 }
 
 bool InputRecorder::Save(const std::string& file, std::string& error) const {

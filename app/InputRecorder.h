@@ -22,6 +22,7 @@ public:
 private:
     static constexpr size_t kControls = static_cast<size_t>(engine::Control::Count);
     std::array<bool, kControls> held_{};
+    engine::Vec2 aim_{};
     InputScript script_;
 };
 

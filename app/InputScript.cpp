@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -47,6 +48,24 @@ void NameAndTextArguments(std::istringstream& words, InputEvent& e, const std::s
     e.text = rest.substr(1);
 }
 
+// Two numbers: the aim's x and y, each within -1..1.
+void AimArguments(std::istringstream& words, InputEvent& e, const std::string& where) {
+    std::string x, y, extra;
+    words >> x >> y;
+    auto number = [&](const std::string& text, float& out) {
+        try {
+            size_t used = 0;
+            out = std::stof(text, &used);
+            return used == text.size() && std::isfinite(out) && out >= -1 && out <= 1;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    if (!number(x, e.aim.x) || !number(y, e.aim.y))
+        throw InputScriptError(where + ": \"aim\" needs two numbers from -1 to 1 (x and y)");
+    if (words >> extra) throw InputScriptError(where + ": unexpected \"" + extra + "\" at the end");
+}
+
 // The script's verbs; a new one is a line here, a Kind, and a case in Feed
 // (and in Write when its arguments are more than one word).
 struct Verb {
@@ -57,7 +76,7 @@ struct Verb {
 constexpr Verb kVerbs[] = {
     {"down", InputEvent::Kind::Down, ControlArgument},      {"up", InputEvent::Kind::Up, ControlArgument},
     {"press", InputEvent::Kind::Press, ControlArgument},    {"click", InputEvent::Kind::Click, NameArgument},
-    {"type", InputEvent::Kind::Type, NameAndTextArguments},
+    {"type", InputEvent::Kind::Type, NameAndTextArguments}, {"aim", InputEvent::Kind::Aim, AimArguments},
 };
 
 const Verb* VerbNamed(const std::string& name) {
@@ -84,8 +103,8 @@ InputEvent ParseLine(const std::string& line, const std::string& where) {
     words >> frameText >> verbName;
     if (frameText.empty() || verbName.empty())
         throw InputScriptError(where +
-                               ": expected \"FRAME down|up|press CONTROL\", \"FRAME click NAME\" or "
-                               "\"FRAME type NAME TEXT\"");
+                               ": expected \"FRAME down|up|press CONTROL\", \"FRAME click NAME\", "
+                               "\"FRAME type NAME TEXT\" or \"FRAME aim X Y\"");
     InputEvent e;
     // Bytes of other scripts (UTF-8) are negative chars: no ::isdigit on them.
     auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
@@ -137,6 +156,7 @@ std::string InputScript::Write() const {
     for (const auto& e : events_) {
         out << e.frame << ' ' << KindName(e.kind) << ' ';
         if (e.kind == InputEvent::Kind::Type) out << e.target << ' ' << e.text << '\n';
+        else if (e.kind == InputEvent::Kind::Aim) out << e.aim.x << ' ' << e.aim.y << '\n';
         else out << (e.kind == InputEvent::Kind::Click ? e.target : engine::ControlName(e.control)) << '\n';
     }
     return out.str();
@@ -162,6 +182,7 @@ void InputScriptPlayer::Feed(uint64_t frame, engine::Input& input, const std::fu
                     warnings_.push_back("frame " + std::to_string(e.frame) + ": no usable button on \"" + e.target +
                                         "\" to click");
                 break;
+            case InputEvent::Kind::Aim: input.SetAim(Source::Script, e.aim); break;
             case InputEvent::Kind::Type:
                 if (!type || !type(e.target, e.text))
                     warnings_.push_back("frame " + std::to_string(e.frame) + ": no usable text field on \"" + e.target +

@@ -7,6 +7,8 @@
 //   300 click PauseButton   presses the UI button on the object of that name
 //   320 type UsernameField Ada Lovelace   types the rest of the line (after
 //                           one space) into the text field on that object
+//   400 aim 0.6 0.8     the aim stick pushed that way (y up, length at most
+//                       1) from frame 400 on; "aim 0 0" lets it go
 //
 // A "#" starts a comment anywhere, so a typed text cannot hold one.
 // Frames count from 1 (the first frame of the run); an event of frame N is
@@ -14,6 +16,7 @@
 #pragma once
 
 #include "engine/Input.h"
+#include "engine/Math.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,12 +33,13 @@ public:
 };
 
 struct InputEvent {
-    enum class Kind { Down, Up, Press, Click, Type };
+    enum class Kind { Down, Up, Press, Click, Type, Aim };
     uint64_t frame = 0;
     Kind kind = Kind::Down;
     engine::Control control = engine::Control::Left;
     std::string target;  // click, type: object name
     std::string text;    // type: what is typed
+    engine::Vec2 aim;    // aim: the stick's direction and length
 };
 
 class InputScript {

@@ -114,6 +114,18 @@ bool LevelWon(engine::Game& game) {
     return false;
 }
 
+bool BossesDead(engine::Game& game) {
+    if (!game.hasScene()) return false;
+    int bosses = 0;
+    for (auto* o : game.scene().objects())
+        for (auto& c : o->components())
+            if (std::string_view(c->TypeName()) == "Boss") {
+                if (!engine::FieldsToJson(*c).value("isDead", false)) return false;
+                ++bosses;
+            }
+    return bosses > 0;
+}
+
 void SetScreen(engine::Game& game, int width, int height, bool touch) {
     game.SetScreen({width, height, touch});
     // The rigs pick the shape up in their next update; a frame drawn before
@@ -216,6 +228,13 @@ int RunHeadless(const Options& o, std::ostream& out, std::ostream& err) {
     if (o.requireWin && !won) {
         err << "hopvault: " << o.scene << " was not won in " << o.frames << " frames\n";
         return kExitNotWon;
+    }
+    if (o.requireBossDead) {
+        if (!BossesDead(*game)) {
+            err << "hopvault: " << o.scene << ": the boss is not dead after " << frame - 1 << " frames\n";
+            return kExitNotWon;
+        }
+        out << o.scene << ": the boss is dead at the end\n";
     }
     return kExitOk;
 }

@@ -20,13 +20,16 @@ namespace app {
 constexpr int kExitOk = 0;
 constexpr int kExitUsage = 2;
 constexpr int kExitLoad = 3;
-constexpr int kExitNotWon = 4;  // --require-win: the run ended without winning the level
+constexpr int kExitNotWon = 4;  // --require-win: the run ended without winning the level;
+                                // --require-boss-dead: a boss was still alive at the end
 
 // What the program's messages start with.
 constexpr const char* kMessagePrefix = "hopvault: ";
 
 // Whether the level's exit has fired (a replay reached its goal).
 bool LevelWon(engine::Game& game);
+// Whether the scene has a boss of the arena and every one is dead.
+bool BossesDead(engine::Game& game);
 
 // The player's data folder (created if needed).
 std::string FindDataDir(const std::string& requested);

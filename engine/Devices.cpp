@@ -51,6 +51,15 @@ std::optional<Control> ControlForControllerButton(SDL_GameControllerButton butto
     }
 }
 
+float StickAxis(int16_t raw) { return std::clamp(float(raw) / 32767.0f, -1.0f, 1.0f); }
+
+Vec2 AimWithDeadZone(Vec2 stick) {
+    float size = stick.Length();
+    if (size <= kStickDeadZone) return {};
+    float scaled = std::min(1.0f, (size - kStickDeadZone) / (1 - kStickDeadZone));
+    return stick / size * scaled;
+}
+
 float StickWithDeadZone(int16_t raw) {
     float v = std::clamp(float(raw) / 32767.0f, -1.0f, 1.0f);
     float size = std::fabs(v);
@@ -95,12 +104,15 @@ void Devices::Handle(const SDL_Event& e, Game& game) {
             ApplyPads(game);
             break;
         }
-        case SDL_CONTROLLERAXISMOTION:
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-                controllers_[e.caxis.which].stick = StickWithDeadZone(e.caxis.value);
-                ApplyPads(game);
-            }
+        case SDL_CONTROLLERAXISMOTION: {
+            Pad& pad = controllers_[e.caxis.which];
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad.stick = StickWithDeadZone(e.caxis.value);
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) pad.rightRaw.x = StickAxis(e.caxis.value);
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) pad.rightRaw.y = -StickAxis(e.caxis.value);  // y up
+            else break;
+            ApplyPads(game);
             break;
+        }
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 RefreshScreenSize();
@@ -157,13 +169,17 @@ void Devices::ReleaseKeys(Game& game) {
 void Devices::ApplyPads(Game& game) {
     std::array<bool, kControls> held{};
     float analog = 0;
+    Vec2 aim;
     for (auto& [id, pad] : controllers_) {
         for (int b : pad.buttons)
             if (auto c = ControlForControllerButton(SDL_GameControllerButton(b))) held[size_t(*c)] = true;
         if (std::fabs(pad.stick) > std::fabs(analog)) analog = pad.stick;
+        Vec2 a = AimWithDeadZone(pad.rightRaw);
+        if (a.Length() > aim.Length()) aim = a;
     }
     for (size_t c = 0; c < kControls; ++c) game.input().Set(Input::Source::Controller, Control(c), held[c]);
     game.input().SetAnalog(analog);
+    game.input().SetAim(Input::Source::Controller, aim);
 }
 
 void Devices::AddController(int deviceIndex, Game& game) {
@@ -204,6 +220,12 @@ void Devices::RefreshScreenSize() {
 
 Vec2 Devices::ToPlayArea(Vec2 output) const { return {output.x - float(area_.x), output.y - float(area_.y)}; }
 
+// The game pointer gets what the UI does not take: a press on a button is
+// the button's, not a shot.
+bool Devices::OverUI(Game& game, Vec2 at) const {
+    return ui && game.hasScene() && ui->HitTest(game.scene(), at) != nullptr;
+}
+
 void Devices::Mouse(const SDL_Event& e, Game& game) {
     if (!ui) return;
     bool motion = e.type == SDL_MOUSEMOTION;
@@ -216,9 +238,16 @@ void Devices::Mouse(const SDL_Event& e, Game& game) {
         sy = float(outputHeight_) / float(window->height());
     }
     Vec2 at = ToPlayArea(motion ? Vec2{e.motion.x * sx, e.motion.y * sy} : Vec2{e.button.x * sx, e.button.y * sy});
-    if (motion) ui->PointerMove(game, UISystem::kMouse, at);
-    else if (e.type == SDL_MOUSEBUTTONDOWN) ui->PointerDown(game, UISystem::kMouse, at);
-    else ui->PointerUp(game, UISystem::kMouse, at);
+    if (motion) {
+        ui->PointerMove(game, UISystem::kMouse, at);
+        game.input().PointerMove(UISystem::kMouse, at);
+    } else if (e.type == SDL_MOUSEBUTTONDOWN) {
+        if (!OverUI(game, at)) game.input().PointerDown(UISystem::kMouse, at);
+        ui->PointerDown(game, UISystem::kMouse, at);
+    } else {
+        ui->PointerUp(game, UISystem::kMouse, at);
+        game.input().PointerUp(UISystem::kMouse, at);
+    }
 }
 
 int Devices::FingerId(SDL_FingerID finger) {
@@ -236,11 +265,14 @@ void Devices::Finger(const SDL_TouchFingerEvent& f, Game& game) {
                     : Vec2{f.x * float(ui->screenWidth()), f.y * float(ui->screenHeight())};
     int id = FingerId(f.fingerId);
     if (f.type == SDL_FINGERDOWN) {
+        if (!OverUI(game, at)) game.input().PointerDown(id, at);
         ui->PointerDown(game, id, at);
     } else if (f.type == SDL_FINGERMOTION) {
         ui->PointerMove(game, id, at);
+        game.input().PointerMove(id, at);
     } else {
         ui->PointerUp(game, id, at);
+        game.input().PointerUp(id, at);
         fingers_.erase(f.fingerId);
     }
 }

@@ -9,12 +9,14 @@
 // F3 asks for the state overlay; F11 and Alt+Enter toggle fullscreen.
 //
 // Controllers: the left stick's x axis, outside a dead zone of 0.25 and
-// rescaled to reach 1 at full tilt → the analog axis; d-pad left/right →
+// rescaled to reach 1 at full tilt → the analog axis; the right stick,
+// with the same dead zone around its centre → the aim; d-pad left/right →
 // Left/Right, d-pad down → Crouch, A → Jump, X or B → Fire1, Start → Pause.
 //
 // Pointers: the left mouse button is one finger (UISystem::kMouse); touch
 // fingers arrive in coordinates normalised to the window. Both reach the UI
-// in pixels of the play area (Screen.h), which the UI is laid out in.
+// in pixels of the play area (Screen.h), which the UI is laid out in, and
+// the game pointer (Input::pointer) unless a press lands on the UI.
 #pragma once
 
 #include "engine/Input.h"
@@ -47,6 +49,11 @@ std::optional<Control> ControlForControllerButton(SDL_GameControllerButton butto
 // A raw stick axis (-32768..32767) as -1..1: 0 inside the dead zone, then
 // rising evenly to ±1.
 float StickWithDeadZone(int16_t raw);
+// A raw stick axis as -1..1, no dead zone.
+float StickAxis(int16_t raw);
+// A stick's two axes as an aim: 0 within the dead zone around the centre,
+// then rising evenly to length 1, the direction kept.
+Vec2 AimWithDeadZone(Vec2 stick);
 
 class Devices {
 public:
@@ -75,6 +82,7 @@ private:
         SDL_GameController* controller = nullptr;  // null when known only by its events
         std::set<int> buttons;
         float stick = 0;
+        Vec2 rightRaw;  // the right stick, -1..1 each, y up
     };
     void Key(const SDL_KeyboardEvent& e, Game& game);
     void ApplyKeys(Game& game);
@@ -85,6 +93,7 @@ private:
     int FingerId(SDL_FingerID finger);
     void RefreshScreenSize();
     Vec2 ToPlayArea(Vec2 output) const;  // drawing pixels of the window to those of the play area
+    bool OverUI(Game& game, Vec2 at) const;
     void Mouse(const SDL_Event& e, Game& game);
     void Finger(const SDL_TouchFingerEvent& e, Game& game);
 

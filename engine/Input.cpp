@@ -39,6 +39,35 @@ void Input::ReleaseAll(Source source) {
     for (size_t i = 0; i < kControls; ++i) Set(source, static_cast<Control>(i), false);
 }
 
+void Input::PointerDown(int id, Vec2 screen) {
+    if (pointerOwner_ && *pointerOwner_ != id) return;
+    pointerOwner_ = id;
+    pointer_.known = true;
+    pointer_.screen = pointer_.pressedAt = screen;
+    pointer_.held = pointer_.down = true;
+}
+
+void Input::PointerMove(int id, Vec2 screen) {
+    // The mouse aims whenever it moves; a finger only while it is down.
+    if (pointerOwner_ ? *pointerOwner_ != id : id >= 0) return;
+    pointer_.known = true;
+    pointer_.screen = screen;
+}
+
+void Input::PointerUp(int id, Vec2 screen) {
+    if (!pointerOwner_ || *pointerOwner_ != id) return;
+    pointerOwner_.reset();
+    pointer_.screen = screen;
+    pointer_.held = false;
+    pointer_.up = true;
+}
+
+void Input::SetAim(Source source, Vec2 direction) {
+    float length = direction.Length();
+    if (length > 1) direction = direction / length;
+    aims_[static_cast<size_t>(source)] = direction;
+}
+
 void Input::Latch() {
     for (size_t i = 0; i < kControls; ++i) {
         latched_[i].held = HeldNow(i);
@@ -47,11 +76,18 @@ void Input::Latch() {
         pending_[i] = {};
     }
     latchedAnalog_ = analog_;
+    latchedPointer_ = pointer_;
+    pointer_.down = pointer_.up = false;
+    latchedAim_ = {};
+    for (Vec2 a : aims_)
+        if (a.Length() > latchedAim_.Length()) latchedAim_ = a;
 }
 
 void Input::Withhold() {
     latched_ = {};
     latchedAnalog_ = 0;
+    latchedPointer_.held = latchedPointer_.down = latchedPointer_.up = false;
+    latchedAim_ = {};
 }
 
 float Input::GetAxisRaw(std::string_view axis) const {

@@ -20,6 +20,7 @@
 #include "progress/ProgressKeys.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -159,7 +160,27 @@ void BuildLevelScene(Scene& scene, const std::string& file, const std::string& c
     if (!errors.empty()) throw SceneLoadError(JoinErrors(errors));
 }
 
+namespace {
+std::map<std::string, LevelFileCheck>& FileChecks() {
+    static std::map<std::string, LevelFileCheck> checks;
+    return checks;
+}
+}  // namespace
+
+void RegisterLevelFileCheck(const std::string& sceneKind, LevelFileCheck check) {
+    FileChecks()[sceneKind] = std::move(check);
+}
+
 std::string CheckLevelFile(const std::string& file, const std::string& contentDir) {
+    try {
+        LoadedMap peek = ReadLevelMap(file);
+        auto kind = peek.levelProperties.find("sceneKind");
+        if (kind != peek.levelProperties.end() && kind->is_string())
+            if (auto it = FileChecks().find(kind->get<std::string>()); it != FileChecks().end())
+                return it->second(file, contentDir);
+    } catch (const SceneLoadError&) {
+        // Reported below by the level check, which reads it again.
+    }
     try {
         Scene scratch(nullptr, std::filesystem::path(file).stem().string(), -1);
         BuildLevelScene(scratch, file, contentDir);

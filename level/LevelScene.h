@@ -3,6 +3,7 @@
 // buttons, the cameras), so that a level file holds only level design.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -18,8 +19,12 @@ namespace level {
 // templates and kinds it names must have been registered (app/Subsystems.h).
 void BuildLevelScene(engine::Scene& scene, const std::string& file, const std::string& contentDir);
 
-// "" when the file is a playable level, else every fault, one a line.
+// "" when the file is a playable level, else every fault, one a line. A
+// map of another scene kind (a bonus arena) names it in its map property
+// "sceneKind"; the part that builds that kind checks it.
 std::string CheckLevelFile(const std::string& file, const std::string& contentDir);
+using LevelFileCheck = std::function<std::string(const std::string& file, const std::string& contentDir)>;
+void RegisterLevelFileCheck(const std::string& sceneKind, LevelFileCheck check);
 
 // Presses the UI button on the active object of that name; false if there is
 // none usable, or an advert covers it.

@@ -55,6 +55,8 @@ std::string Spaced(const std::string& id) {
 // Long names in a smaller size, so they stay inside their card.
 float NameSize(const std::string& id) { return Spaced(id).size() > 13 ? 14.0f : 17.0f; }
 
+constexpr const char* kBonusScene = "BossArena";
+
 // The offered levels of one world and difficulty, by level number.
 using LevelRows = std::array<std::array<std::vector<std::string>, kDifficultyCount>, kWorldCount>;
 
@@ -413,7 +415,7 @@ struct Builder {
     }
 
     void SelectWorld() {
-        Object& card = PopUpPanel("SelectWorldPanel", "CHOOSE A WORLD", {1140, 500});
+        Object& card = PopUpPanel("SelectWorldPanel", "CHOOSE A WORLD", {1140, 560});
         menu.SelectWorldPanel.Reset(card.parent());
         CloseButton(card, "SelectWorldCloseButton",
                     Do([](MainMenuController& m) { m.ActivateSelectWorldPanel(false); }));
@@ -434,6 +436,12 @@ struct Builder {
             badgeButton.onClick = Do([w](MainMenuController& m) { m.ActivateWorld(w, true); });
             menu.SelectWorldsButtons.emplace_back(&badgeButton);
             menu.SelectWorldsImages.emplace_back(&pictureButton);
+        }
+        // The bonus arena, open to everyone, under the worlds.
+        if (list.IndexOf(kBonusScene) >= 0) {
+            auto& bonus =
+                WideButton(s, "BonusButton", card, {0, -238}, {260, 62}, "ui/menu/button_wide_orange.svg", "BONUS", 30);
+            bonus.onClick = Do([](MainMenuController& m) { m.LoadLevel(kBonusScene); });
         }
     }
 

@@ -9,7 +9,8 @@
 //         "ExitButton", "HowToPlayButton", "AccountButton", "FreeCoinsButton",
 //         "FreeDiamondsButton", "TitleButton" (fireworks);
 //   worlds: "<World>WorldImage" (a world's picture; "Spring" is always open),
-//         "<World>WorldButton" (its badge), "SelectWorldCloseButton";
+//         "<World>WorldButton" (its badge), "SelectWorldCloseButton",
+//         "BonusButton" (the bonus arena "BossArena", when the scene list has it);
 //   difficulties: "<World><Difficulty>Button", "<World>CloseButton";
 //   levels: "<scene name>Button" (loads it), "<World><Difficulty>CloseButton";
 //   shop: "ShopCharactersTab", "ShopWorldsTab", "ShopBackButton",

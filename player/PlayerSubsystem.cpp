@@ -6,6 +6,7 @@
 #include "player/Characters.h"
 #include "player/Collectibles.h"
 #include "player/PickupTemplates.h"
+#include "player/WeaponTemplates.h"
 
 namespace player {
 
@@ -15,6 +16,7 @@ void RegisterSubsystem(engine::SubsystemSetup&) {
     RegisterCharacterTemplates();
     RegisterPickupTemplates();
     RegisterBulletTemplate();
+    RegisterWeaponTemplates();
 }
 
 }  // namespace player

@@ -108,8 +108,10 @@ TEST(InputScriptFile, ParsesEventsCommentsAndClicksInFrameOrder) {
 }
 
 TEST(InputScriptFile, MalformedLinesAreRefusedWithTheirNumber) {
-    const char* bad[] = {"x down Left",      "10 hold Left", "10 down Up",        "10 down",           "0 down Left",
-                         "10 down Left now", "10",           "10 type NameField", "10 type NameField "};
+    const char* bad[] = {"x down Left",        "10 hold Left",     "10 down Up",  "10 down",
+                         "0 down Left",        "10 down Left now", "10",          "10 type NameField",
+                         "10 type NameField ", "10 aim",           "10 aim 0.5",  "10 aim 2 0",
+                         "10 aim 0.5 up",      "10 aim 0 0 0",     "10 aim nan 0"};
     for (const char* line : bad) {
         std::istringstream in(std::string("5 down Left\n") + line + "\n");
         try {
@@ -118,6 +120,22 @@ TEST(InputScriptFile, MalformedLinesAreRefusedWithTheirNumber) {
         } catch (const app::InputScriptError& e) {
             EXPECT_NE(std::string(e.what()).find("f.txt:2"), std::string::npos) << e.what();
         }
+    }
+}
+
+TEST(InputScriptFile, AimHoldsItsDirectionUntilTheNextAimAndWritesBackTheSame) {
+    std::istringstream in("2 aim 0.6 -0.8\n4 aim 0 0\n");
+    auto script = app::InputScript::Parse(in, "t");
+    std::istringstream again(script.Write());
+    EXPECT_EQ(app::InputScript::Parse(again, "copy").Write(), script.Write());
+    app::InputScriptPlayer player(std::move(script));
+    engine::Input input;
+    const engine::Vec2 expected[] = {{0, 0}, {0.6f, -0.8f}, {0.6f, -0.8f}, {0, 0}};
+    for (uint64_t frame = 1; frame <= 4; ++frame) {
+        player.Feed(frame, input, {});
+        input.Latch();
+        EXPECT_NEAR(input.aim().x, expected[frame - 1].x, 1e-6) << "frame " << frame;
+        EXPECT_NEAR(input.aim().y, expected[frame - 1].y, 1e-6) << "frame " << frame;
     }
 }
 

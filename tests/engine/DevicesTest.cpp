@@ -311,6 +311,73 @@ TEST_F(DeviceEvents, MouseClicksButtonsButMouseEventsMadeFromTouchAreIgnored) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(ControllerStick, RightStickAimsWithARoundDeadZone) {
+    struct Case {
+        Vec2 stick;
+        Vec2 aim;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 0}},
+        {{0.2f, 0.1f}, {0, 0}},  // inside the dead zone, along no axis
+        {{1, 0}, {1, 0}},
+        {{0, -1}, {0, -1}},            // full tilt is length 1
+        {{0.6f, 0.8f}, {0.6f, 0.8f}},  // full tilt between the axes keeps its way
+        {{0.625f, 0}, {0.5f, 0}},
+        {{0.9f, 0.9f}, {0.7071f, 0.7071f}},  // halfway; a square corner clamped to 1
+    };
+    for (const Case& c : cases) {
+        Vec2 got = engine::AimWithDeadZone(c.stick);
+        EXPECT_NEAR(got.x, c.aim.x, 1e-3) << c.stick.x << "," << c.stick.y;
+        EXPECT_NEAR(got.y, c.aim.y, 1e-3) << c.stick.x << "," << c.stick.y;
+    }
+}
+
+TEST_F(DeviceEvents, RightStickAimsWithYUpAndUnpluggingLetsItGo) {
+    Send(PadAxis(2, SDL_CONTROLLER_AXIS_RIGHTX, 32767));
+    Send(PadAxis(2, SDL_CONTROLLER_AXIS_RIGHTY, -32768));  // pushed up: SDL counts y down
+    auto& in = Latched();
+    EXPECT_NEAR(in.aim().x, 0.7071f, 1e-3);
+    EXPECT_NEAR(in.aim().y, 0.7071f, 1e-3);
+    EXPECT_EQ(in.GetAxisRaw("Horizontal"), 0) << "the right stick does not run";
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 2;
+    Send(removed);
+    Latched();
+    EXPECT_EQ(in.aim(), Vec2{});
+}
+
+TEST_F(DeviceEvents, TheGamePointerGetsPressesOffTheUIAndTheMouseEvenUnpressed) {
+    int clicks = 0;
+    s.AddButton("Back", {100, 100}, {150, 100}, &clicks);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 700;
+    motion.motion.y = 300;
+    Send(motion);
+    auto& in = Latched();
+    EXPECT_TRUE(in.pointer().known);
+    EXPECT_EQ(in.pointer().screen, (Vec2{700, 300})) << "the mouse aims without a press";
+    EXPECT_FALSE(in.pointer().down);
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 980));  // on the button (its centre is 100 up from the bottom)
+    Send(MouseButton(SDL_MOUSEBUTTONUP, 100, 980));
+    Latched();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(in.pointer().down) << "a press the UI takes is not the game's";
+    Send(MouseButton(SDL_MOUSEBUTTONDOWN, 900, 400));
+    Latched();
+    EXPECT_TRUE(in.pointer().down);
+    EXPECT_TRUE(in.pointer().held);
+    Send(FingerEvent(SDL_FINGERDOWN, 7, 0.1f, 0.1f));  // a second pointer waits its turn
+    Send(MouseButton(SDL_MOUSEBUTTONUP, 910, 410));
+    Latched();
+    EXPECT_TRUE(in.pointer().up);
+    EXPECT_EQ(in.pointer().screen, (Vec2{910, 410}));
+    Send(FingerEvent(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
+    Latched();
+    EXPECT_EQ(in.pointer().screen, (Vec2{910, 410})) << "a finger that came down while another held is ignored";
+}
+
 TEST(WindowSize, Parsing) {
     struct Case {
         const char* text;
