@@ -6,8 +6,6 @@ file(GLOB LEVEL_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/levels/*.tmj)
 add_test(NAME content.levels_check COMMAND hopvault --check-level ${LEVEL_FILES})
 
 file(GLOB REPLAYS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/levels/*.replay)
-# The bonus arena has no exit to win: its replay must leave the boss dead.
-list(FILTER REPLAYS EXCLUDE REGEX "/BossArena\\.replay$")
 foreach(replay ${REPLAYS})
   get_filename_component(scene ${replay} NAME_WE)
   # A fresh store every time: a replay plays a new player's game.
@@ -17,7 +15,9 @@ foreach(replay ${REPLAYS})
   set_tests_properties(content.replay.${scene} PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endforeach()
 
+# The bonus arena has no exit to win: its replay (kept apart from the
+# levels' in levels/arena/) must leave the boss dead.
 set(arena_data ${CMAKE_BINARY_DIR}/replay-data/BossArena)
 add_test(NAME content.replay.BossArena
-         COMMAND sh -c "rm -rf '${arena_data}' && exec '$<TARGET_FILE:hopvault>' --headless --scene BossArena --input '${CMAKE_SOURCE_DIR}/levels/BossArena.replay' --frames 3000 --require-boss-dead --data-dir '${arena_data}'")
+         COMMAND sh -c "rm -rf '${arena_data}' && exec '$<TARGET_FILE:hopvault>' --headless --scene BossArena --input '${CMAKE_SOURCE_DIR}/levels/arena/BossArena.replay' --frames 3000 --require-boss-dead --data-dir '${arena_data}'")
 set_tests_properties(content.replay.BossArena PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")

@@ -5,7 +5,6 @@
 #include "app/InputScript.h"
 #include "app/Runtime.h"
 #include "engine/FollowCamera.h"
-#include "engine/Game.h"
 #include "engine/Object.h"
 #include "engine/Physics.h"
 #include "engine/Sprite.h"
@@ -24,16 +23,10 @@ using testing_support::LevelRun;
 
 namespace {
 
-// The replays of level scenes (the bonus arena has no follow camera to check).
 std::vector<std::string> ShippedReplays() {
-    const fs::path levels = fs::path(HOPVAULT_SOURCE_DIR) / "levels";
-    const engine::SceneList list = engine::SceneList::FromFile((levels / "scenes.json").string());
     std::vector<std::string> scenes;
-    for (const auto& e : fs::directory_iterator(levels)) {
-        if (e.path().extension() != ".replay") continue;
-        const engine::SceneEntry* entry = list.At(list.IndexOf(e.path().stem().string()));
-        if (!entry || entry->kind == "level") scenes.push_back(e.path().stem().string());
-    }
+    for (const auto& e : fs::directory_iterator(fs::path(HOPVAULT_SOURCE_DIR) / "levels"))
+        if (e.path().extension() == ".replay") scenes.push_back(e.path().stem().string());
     return scenes;
 }
 
