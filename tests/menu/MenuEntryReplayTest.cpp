@@ -8,9 +8,11 @@
 #include "support/LevelRun.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,10 +40,15 @@ int PlayToWin(LevelRun& run, const std::string& replay) {
     return won;
 }
 
+// The replays of the level scenes (other kinds of scene have their own checks).
 std::vector<std::string> ShippedReplays() {
+    std::ifstream in(fs::path(HOPVAULT_SOURCE_DIR) / "levels" / "scenes.json");
     std::vector<std::string> scenes;
-    for (const auto& f : fs::directory_iterator(fs::path(HOPVAULT_SOURCE_DIR) / "levels"))
-        if (f.path().extension() == ".replay") scenes.push_back(f.path().stem().string());
+    for (const auto& e : nlohmann::json::parse(in)) {
+        const std::string name = e.value("name", "");
+        if (e.value("kind", "") == "level" && fs::exists(fs::path(HOPVAULT_SOURCE_DIR) / "levels" / (name + ".replay")))
+            scenes.push_back(name);
+    }
     std::sort(scenes.begin(), scenes.end());
     return scenes;
 }
