@@ -70,7 +70,9 @@ void FollowCamera::LateUpdate() {
     now = Confine(now);
     object().SetPosition({now.x, now.y, object().position().z});
     if (Camera* main = Camera::Main(scene())) {
-        Vec2 view = now + Noise();
+        // The wobble is confined too: at an edge of the boundary it shakes
+        // inwards only, so no frame shows past the level.
+        Vec2 view = Confine(now + Noise());
         for (auto* nudge : main->object().GetComponents<CameraOffset>()) view += nudge->ViewOffset();
         main->object().SetPosition({view.x, view.y, main->object().position().z});
         main->orthographicSize = orthographicSize;

@@ -268,3 +268,30 @@ TEST_F(CameraShake, TheFollowCamerasShakeBoolsWobbleTheViewByTheirAmplitude) {
         EXPECT_EQ(main.position().xy(), rig.position().xy());
     }
 }
+
+// A boss falls while the view stands in a corner of the boundary: the wobble
+// goes inwards only, and no frame shows past the level.
+TEST_F(CameraShake, TheWobbleStaysInsideTheBoundaryAtItsEdge) {
+    LevelRun run("TestCamera");
+    engine::Object& main = *run.Object("Main Camera");
+    auto& rig = *run.Object("FollowCamera")->GetComponent<engine::FollowCamera>();
+    auto& box = *run.Object("Boundary Box for Camera")->GetComponent<engine::BoxCollider2D>();
+    run.Frames(30);
+    const Vec2 boxMin = box.object().position().xy() + box.offset() - box.size() * 0.5f;
+    const Vec2 boxMax = boxMin + box.size();
+    const Vec2 half = rig.HalfView();
+    Vec2 still = main.position().xy();
+    ASSERT_NEAR(still.x - half.x, boxMin.x, 1e-3f) << "the view starts in the boundary's left edge";
+    run.Object("FollowCamera")->GetComponent<engine::Animator>()->SetBool("BigShake", true);
+    float widest = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        run.Frames(1);
+        Vec2 c = main.position().xy();
+        ASSERT_GE(c.x - half.x, boxMin.x - 1e-3f) << "frame " << frame;
+        ASSERT_LE(c.x + half.x, boxMax.x + 1e-3f) << "frame " << frame;
+        ASSERT_GE(c.y - half.y, boxMin.y - 1e-3f) << "frame " << frame;
+        ASSERT_LE(c.y + half.y, boxMax.y + 1e-3f) << "frame " << frame;
+        widest = std::max(widest, (c - still).Length());
+    }
+    EXPECT_GT(widest, 0.1f) << "it still shakes";
+}
