@@ -34,7 +34,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr float kBackdropWidth = 40, kBackdropHeight = 17.5f;  // covers a 21:9 view of the default camera
+// Covers a 21:9 view of a camera up to 8 units high on each side of its centre.
+constexpr float kBackdropWidth = 40, kBackdropHeight = 17.5f;
 
 std::string JoinErrors(const std::vector<std::string>& errors) {
     std::ostringstream out;
@@ -68,19 +69,22 @@ engine::TextLabel& Label(Object& o, float size) {
 }
 
 void BuildCamera(Scene& scene) {
-    Object* centre = scene.Find("ArenaCameraCenter");
-    engine::Vec3 at = centre ? centre->position() : engine::Vec3{};
     Object& camera = scene.CreateObject("Main Camera");
     camera.SetTag("MainCamera");
-    camera.SetPosition({at.x, at.y, -10});
-    camera.AddComponent<engine::Camera>().orthographicSize = 7.5f;
+    camera.AddComponent<engine::Camera>();  // its size is the map's ("Camera.orthographicSize")
     camera.AddComponent<engine::Animator>(ArenaCameraAnimations());
-
     Object& backdrop = scene.CreateObject("ArenaBackdrop");
-    backdrop.SetPosition({at.x, at.y, 0});
     auto& sprite = backdrop.AddComponent<engine::SpriteRenderer>();
     sprite.sprite = engine::Sprite::Of("enemies/Arena/backdrop.svg", {kBackdropWidth, kBackdropHeight});
     sprite.sortingOrder = -100;
+}
+
+// The camera and the backdrop stand still, centred on the map's marker.
+void PlaceCamera(Scene& scene) {
+    Object* centre = scene.Find("ArenaCameraCenter");
+    engine::Vec3 at = centre ? centre->position() : engine::Vec3{};
+    scene.Find("Main Camera")->SetPosition({at.x, at.y, -10});
+    scene.Find("ArenaBackdrop")->SetPosition({at.x, at.y, 0});
 }
 
 void BuildHealthBar(Scene& scene, Object& canvas) {
@@ -152,15 +156,19 @@ void BuildBossArenaScene(Scene& scene, const std::string& file, const std::strin
     std::vector<std::string> errors;
     ApplyMapProperties(scene, loaded, errors);
     level::BuildGround(scene, loaded, (std::filesystem::path(contentDir) / "assets").string(), errors);
-    level::BuildObjects(scene, loaded, errors);
-    auto count = [&](const char* tag) { return scene.FindGameObjectsWithTag(tag).size(); };
-    if (count("Boss") != 1 || count("Player") != 1)
-        errors.push_back(file + ": an arena needs exactly one ArenaBoss and one ArenaPlayer (found " +
-                         std::to_string(count("Boss")) + " and " + std::to_string(count("Player")) + ")");
     BuildCamera(scene);
     BuildHud(scene);
     BuildSound(scene);
     scene.CreateObject("ArenaController").AddComponent<BossArenaController>();
+    // What the builder made without templates takes the map's "Class.field"
+    // values as the templates' copies do.
+    for (Object* o : scene.RootObjects()) scene.ApplyClassDefaultsTo(*o);
+    level::BuildObjects(scene, loaded, errors);
+    PlaceCamera(scene);
+    auto count = [&](const char* tag) { return scene.FindGameObjectsWithTag(tag).size(); };
+    if (count("Boss") != 1 || count("Player") != 1)
+        errors.push_back(file + ": an arena needs exactly one ArenaBoss and one ArenaPlayer (found " +
+                         std::to_string(count("Boss")) + " and " + std::to_string(count("Player")) + ")");
     if (!errors.empty()) throw engine::SceneLoadError(JoinErrors(errors));
 }
 

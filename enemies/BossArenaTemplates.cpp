@@ -26,7 +26,7 @@ using engine::Vec2;
 
 namespace {
 
-constexpr Vec2 kFrame{3.6f, 3.6f};
+constexpr Vec2 kFrame{5, 5};  // the rig's feet 1.875 below the centre
 constexpr int kBossOrder = 17;
 const char* const kPhaseDirs[2] = {"enemies/ArenaBoss1/", "enemies/ArenaBoss2/"};
 
@@ -197,11 +197,11 @@ Object& Boss_(Scene& s) {
     // still feels the character's body enter its trigger.
     o.AddComponent<engine::RigidBody2D>().SetBodyType(engine::BodyType::Kinematic);
     auto& area = o.AddComponent<engine::BoxCollider2D>();
-    area.SetSize({1.7f, 2.4f});
+    area.SetSize({1.8f, 3.0f});
     area.SetOffset({0, -0.35f});
     area.SetTrigger(true);
     auto& b = o.AddComponent<Boss>();
-    b.health = 100;
+    b.health = 60;
     b.damage = 25;
     o.AddComponent<ArenaBossLook>();
     Sound(s, o, "RoarSound", kArenaRoarClip, 0.9f);

@@ -41,11 +41,13 @@ std::shared_ptr<const engine::AnimatorController> RunAnimations() {
     return c;
 }
 
-// A flash that grows and is gone: the frames of `dir`, played once.
+// A flash that grows and is gone: the frames of `prefix`, played once.
 std::shared_ptr<const engine::AnimatorController> Burst(const std::string& prefix, int frames, float fps, Vec2 size) {
     auto c = std::make_shared<engine::AnimatorController>();
     c->AddState("Burst", SpriteAnimation::FromFiles(prefix, frames, ".svg", fps, size, {0.5f, 0.5f}, false));
-    c->AddState("Gone", SpriteAnimation{});
+    SpriteAnimation gone;  // one empty picture: the renderer shows nothing
+    gone.frames.push_back(engine::Sprite{});
+    c->AddState("Gone", gone);
     c->AddTransition("Burst", "Gone").AfterExitTime(1);
     return c;
 }
@@ -110,7 +112,7 @@ Object& ArenaProjectile(Scene& s) {
     hit.SetRadius(0.22f);
     hit.SetTrigger(true);
     auto& p = o.AddComponent<Projectile>();
-    p.damage = 5;
+    p.damage = 1;
     p.speed = 16;
     p.explosion = engine::Templates::Get(kArenaExplosionTemplate);
     p.explosionTwo = engine::Templates::Get(kArenaSparksTemplate);

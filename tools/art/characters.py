@@ -746,6 +746,17 @@ def draw_hair_front(c, hx, hy, p):
                                                         (0.66, -0.84), (0.0, -1.0), (-0.74, -0.86)])),
                                    c["hatband_c"])))
         s += line(hp(hx, hy, [(-0.1, -1.36)])[0], hp(hx, hy, [(0.0, -1.0)])[0], shade(col, 0.3), 2.5)
+    elif hat == "crown":
+        col = c.get("crown_c", "#ffc83d")
+        band = hp(hx, hy, [(-0.78, -0.72), (-0.86, -1.32), (-0.5, -1.02), (-0.22, -1.5), (0.08, -1.06),
+                           (0.4, -1.5), (0.66, -1.02), (0.9, -1.3), (0.8, -0.7)])
+        s += union(shaped(band, col, band[3][:2], 0.94, 0.86, smooth=False))
+        s += path(smooth_d(hp(hx, hy, [(-0.8, -0.86), (0.0, -0.98), (0.84, -0.84)]), False), "none",
+                  shade(col, 0.3), 3)
+        for u, v, r_, gem in ((-0.34, -0.88, 6, c.get("gem_c", "#e8423f")), (0.2, -0.9, 7, c.get("gem_c", "#e8423f")),
+                              (0.64, -0.86, 5, "#3fa3ff")):
+            gx, gy = hp(hx, hy, [(u, v)])[0]
+            s += union(ell_shape(gx, gy, r_, r_, gem, hl=True))
     elif hat == "pith":
         col = c["hat_c"]
         dome = hp(hx, hy, [(-1.0, -0.35), (-0.95, -0.95), (-0.5, -1.38), (0.2, -1.42), (0.8, -1.1),
