@@ -1,7 +1,7 @@
 // The menu's level rows against the scene list: every offered level has its
 // button in its world and difficulty's row, in number order, and chains to
-// the next level of the row (the fifth to the menu). That every row holds
-// five is the hundred levels' goal, checked by
+// the next level of the row (the fifth to the menu), and ships its replay.
+// That every row holds five is the hundred levels' goal, checked by
 // MenuRows.DISABLED_EveryRowHoldsFiveLevels until they have all landed; run
 // it with `build/hop_tests --gtest_filter=MenuRows.* --gtest_also_run_disabled_tests`
 // and switch it on by dropping the DISABLED_ prefix.
@@ -13,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+namespace fs = std::filesystem;
 using testing_support::LevelRun;
 
 namespace {
@@ -98,6 +100,15 @@ TEST(MenuRows, EachLevelChainsToTheNextOfItsRowAndTheFifthToTheMenu) {
         EXPECT_EQ(next->nextLevelName, last ? "MainMenu" : row + std::to_string(o.number + 1)) << o.scene;
         EXPECT_EQ(next->nextLevelNumber, o.number + 1) << o.scene;
     }
+}
+
+// The proof that a level can be won is its replay, which CI plays: an
+// offered level without one would ship unproven.
+TEST(MenuRows, EveryOfferedLevelShipsAReplay) {
+    LevelRun menu("MainMenu");
+    for (const auto& o : OfferedLevels(menu.game()))
+        EXPECT_TRUE(fs::exists(fs::path(HOPVAULT_SOURCE_DIR) / "levels" / (o.scene + ".replay")))
+            << o.scene << ": no levels/" << o.scene << ".replay";
 }
 
 // The goal of the hundred levels; off until they have all landed (above).
