@@ -19,18 +19,30 @@ TEST(RouteHints, ReadsLegsAndLevelWideLines) {
         "wait 1.5\n"
         "left crouch until y >= 12\n"
         "right nojump for 2\n"
+        "wait until Lift y>=11.5\n"
+        "left until Shuttle1 x <= 3\n"
         "pit -3\n"
         "stall 3\n"
         "right\n",
         "hints");
-    ASSERT_EQ(h.legs.size(), 5u);
-    const char* described[] = {"right until x >= 40", "wait 1.5", "left crouch until y >= 12", "right nojump for 2",
+    ASSERT_EQ(h.legs.size(), 7u);
+    const char* described[] = {"right until x >= 40",
+                               "wait 1.5",
+                               "left crouch until y >= 12",
+                               "right nojump for 2",
+                               "wait until Lift y >= 11.5",
+                               "left until Shuttle1 x <= 3",
                                "right"};
     for (size_t i = 0; i < h.legs.size(); ++i) EXPECT_EQ(h.legs[i].Describe(), described[i]) << i;
     EXPECT_EQ(h.legs[1].end, Leg::End::Seconds);
     EXPECT_TRUE(h.legs[1].held.empty());
     EXPECT_FALSE(h.legs[3].jumps);
     EXPECT_EQ(h.legs[2].line, 4);
+    EXPECT_EQ(h.legs[4].object, "Lift");
+    EXPECT_EQ(h.legs[4].end, Leg::End::YAtLeast);
+    EXPECT_TRUE(h.legs[4].held.empty());
+    EXPECT_EQ(h.legs[5].object, "Shuttle1");
+    EXPECT_TRUE(h.legs[0].object.empty());
     EXPECT_EQ(h.pitY, -3.0f);
     EXPECT_EQ(h.stallSeconds, 3.0f);
     // The command line's form: ";" between lines.
@@ -48,12 +60,14 @@ TEST(RouteHints, AMalformedLineIsNamedWithWhatIsWrong) {
         {"right\nleft", "hints:2: the leg on line 1 has no end"},
         {"jump until x >= 3", "hints:1: unknown word \"jump\""},
         {"right right", "hints:1: \"right\" twice"},
-        {"right until z >= 3", "hints:1: \"until\" takes x or y"},
-        {"right until x > 3", "hints:1: \"until\" takes x or y"},
+        {"right until z >= 3", "hints:1: \"until\" takes an object's name or none, x or y"},
+        {"right until x > 3", "hints:1: \"until\" takes an object's name or none, x or y"},
+        {"right until Lift z >= 3", "hints:1: \"until\" takes an object's name or none, x or y"},
+        {"wait until Lift", "hints:1: \"until\" takes an object's name or none, x or y"},
         {"right until x >= far", "hints:1: the position must be a number, not \"far\""},
-        {"right until x >= 3 now", "hints:1: \"until\" takes x or y"},
+        {"right until x >= 3 now", "hints:1: \"until\" takes an object's name or none, x or y"},
         {"right for -1", "hints:1: the seconds must be more than 0"},
-        {"wait", "hints:1: \"wait\" takes the seconds"},
+        {"wait", "hints:1: \"wait\" takes the seconds or an end"},
         {"wait 2s", "hints:1: the seconds must be a number, not \"2s\""},
         {"pit", "hints:1: \"pit\" takes one number"},
         {"stall 0\nright", "hints:1: the stall's seconds must be more than 0"},
@@ -95,6 +109,30 @@ TEST(ReplayBot, WrittenReplayWinsInTheFrameTheRouteWon) {
         auto replay = replaybot::PlayReplay(kExitLevel, app::InputScript::Parse(in, "written"));
         EXPECT_TRUE(replay.won) << c.route;
         EXPECT_EQ(replay.frame, route.frame) << c.route << "\n" << text;
+    }
+}
+
+// A leg that waits for an object ends after the frame the object is there
+// (the level's GameManager object stands at x 0: a wait for x >= -1000 ends
+// after the first frame, one for x >= 1000 never); a name the level lacks
+// is a mistake, named with its line.
+TEST(ReplayBot, ALegEndsWhereItsObjectIsAndAMissingObjectIsNamed) {
+    auto stays = ParseRouteHints(std::string("wait until GameManager x >= -1000; right"), "--route");
+    auto o = replaybot::PlayRoute(kExitLevel, stays, {});
+    ASSERT_TRUE(o.won);
+    ASSERT_EQ(o.legStarts.size(), 2u);
+    EXPECT_EQ(o.legStarts[1], 2);  // reached after the first frame
+    auto never = ParseRouteHints(std::string("wait until GameManager x >= 1000; right"), "--route");
+    auto stuck = replaybot::PlayRoute({"TestExitKeys", HOPVAULT_SOURCE_DIR, 200}, never, {});
+    EXPECT_FALSE(stuck.won);
+    EXPECT_EQ(stuck.legStarts.size(), 1u);
+    EXPECT_EQ(stuck.why, "out of frames");
+    auto missing = ParseRouteHints(std::string("right until x >= 1; wait until Shuttle9 x >= 3; right"), "hints");
+    try {
+        replaybot::PlayRoute(kExitLevel, missing, {});
+        ADD_FAILURE() << "played with an object the level lacks";
+    } catch (const RouteHintError& e) {
+        EXPECT_STREQ(e.what(), "hints:2: TestExitKeys has no object named \"Shuttle9\"");
     }
 }
 

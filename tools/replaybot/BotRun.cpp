@@ -187,8 +187,10 @@ private:
     bool wasDead_ = false;
 };
 
-// How far along its way the current leg has come, if the leg has a way.
+// How far along its way the current leg has come, if the leg has a way: a
+// leg that waits for an object (a lift rising) makes none of its own.
 std::optional<float> Along(const Leg& leg, engine::Vec3 p) {
+    if (!leg.object.empty()) return std::nullopt;
     switch (leg.end) {
         case Leg::End::XAtLeast: return p.x;
         case Leg::End::XAtMost: return -p.x;
@@ -224,6 +226,16 @@ Outcome PlayRoute(const PlaySettings& settings, const RouteHints& hints, const A
     const std::set<int> jumps(attempt.jumps.begin(), attempt.jumps.end());
     const std::set<int> fires(attempt.fires.begin(), attempt.fires.end());
     const float pitY = hints.pitY.value_or(CameraBottom(g));
+    // The objects whose places end legs, found once: a name the level lacks
+    // is a mistake in the hints.
+    std::vector<engine::Ref<engine::Object>> watched;
+    for (const Leg& leg : hints.legs) {
+        engine::Object* o = leg.object.empty() ? nullptr : g.scene().Find(leg.object);
+        if (!leg.object.empty() && !o)
+            throw RouteHintError(hints.source + ":" + std::to_string(leg.line) + ": " + settings.scene +
+                                 " has no object named \"" + leg.object + "\"");
+        watched.emplace_back(o);
+    }
     const int stallFrames = static_cast<int>(std::lround(hints.stallSeconds * kFps));
 
     Outcome out;
@@ -267,6 +279,8 @@ Outcome PlayRoute(const PlaySettings& settings, const RouteHints& hints, const A
             // out: the mistake was made on the last ground.
             bool fell = move && move->CurrentFallTime >= move->MaxFallTime * 0.99f;
             out.frame = fell ? lastGrounded + 1 : frame;
+            out.why = fell ? "fell" : "died";
+            if (move) out.where = move->object().position().xy();
             break;
         }
         engine::Vec3 p = move->object().position();
@@ -277,8 +291,10 @@ Outcome PlayRoute(const PlaySettings& settings, const RouteHints& hints, const A
         out.canJump[frame] = readyBefore && (contactBefore || contact) && hints.legs[leg].jumps;
         readyBefore = ready;
         contactBefore = contact;
+        out.where = p.xy();
         if (p.y < pitY) {
             out.frame = lastGrounded + 1;
+            out.why = "fell";
             break;
         }
         const Leg& now = hints.legs[leg];
@@ -288,11 +304,14 @@ Outcome PlayRoute(const PlaySettings& settings, const RouteHints& hints, const A
                 lastGain = frame;
             } else if (frame - lastGain > stallFrames) {
                 out.frame = lastGain;  // stuck against something since then
+                out.why = "stalled";
                 break;
             }
         }
         out.progress = best;
-        if (leg + 1 < hints.legs.size() && Reached(now, p, frame - legStart + 1)) {
+        engine::Vec3 endAt = p;
+        if (!now.object.empty()) endAt = watched[leg] ? watched[leg]->position() : engine::Vec3{NAN, NAN, NAN};
+        if (leg + 1 < hints.legs.size() && Reached(now, endAt, frame - legStart + 1)) {
             ++leg;
             legStart = frame + 1;
             out.legStarts.push_back(legStart);
@@ -300,6 +319,7 @@ Outcome PlayRoute(const PlaySettings& settings, const RouteHints& hints, const A
             lastGain = frame;
         }
     }
+    if (!out.won && out.why.empty()) out.why = "out of frames";
     g.pollInput = nullptr;
     return out;
 }

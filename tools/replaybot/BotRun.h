@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/InputScript.h"
+#include "engine/Math.h"
 #include "tools/replaybot/RouteHints.h"
 
 #include <limits>
@@ -45,6 +46,8 @@ struct Outcome {
     int frame = 0;               // of the win, or of the failure
     size_t leg = 0;              // the leg the run was in at the end
     float progress = 0;          // the furthest gain along that leg's way
+    std::string why;             // how a try failed: "died", "fell", "stalled", "out of frames"
+    engine::Vec2 where;          // the character's place when it did
     std::vector<int> legStarts;  // the first frame of each leg reached
     // Per frame (index = frame): whether a Jump press in that frame could
     // start a jump (the character in control, the cooldown run out, on the

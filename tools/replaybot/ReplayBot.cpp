@@ -104,8 +104,8 @@ int Search(const Args& a) {
     replaybot::Attempt attempt{{}, a.fires};
     auto now = replaybot::PlayRoute(settings, hints, attempt);
     for (int round = 0; round < a.rounds && !now.won; ++round) {
-        std::printf("try %d: failed at frame %d in leg %zu (%s)\n", round, now.frame, now.leg + 1,
-                    hints.legs[now.leg].Describe().c_str());
+        std::printf("try %d: %s at x %.1f y %.1f; searching before frame %d, in leg %zu (%s)\n", round, now.why.c_str(),
+                    now.where.x, now.where.y, now.frame, now.leg + 1, hints.legs[now.leg].Describe().c_str());
         int lo = std::max(2, now.frame - kWindow);
         if (!attempt.jumps.empty()) lo = std::max(lo, attempt.jumps.back() + 1);
         auto best = now;
@@ -135,7 +135,9 @@ int Search(const Args& a) {
         now = best;
     }
     if (!now.won) {
-        std::printf("no win found (last try failed at frame %d in leg %zu)\n", now.frame, now.leg + 1);
+        std::printf("no win found: the best try %s at x %.1f y %.1f in leg %zu (%s, line %d)\n", now.why.c_str(),
+                    now.where.x, now.where.y, now.leg + 1, hints.legs[now.leg].Describe().c_str(),
+                    hints.legs[now.leg].line);
         return 1;
     }
     std::string text = replaybot::WriteReplay(scene, hints, attempt, now);

@@ -50,18 +50,30 @@ void ParseEnd(const std::vector<std::string>& w, size_t i, Leg& leg, const std::
         if (leg.value <= 0) throw RouteHintError(where + ": the seconds must be more than 0");
         return;
     }
-    if (w.size() != i + 4 || (w[i + 1] != "x" && w[i + 1] != "y") || (w[i + 2] != ">=" && w[i + 2] != "<="))
-        throw RouteHintError(where + ": \"until\" takes x or y, >= or <=, and a number, as in \"until x >= 40\"");
-    bool x = w[i + 1] == "x", atLeast = w[i + 2] == ">=";
+    // "until x >= 40", or with an object's name first: "until Lift y >= 11".
+    size_t at = i + 1;
+    if (w.size() == i + 5 && w[at] != "x" && w[at] != "y") leg.object = w[at++];
+    if (w.size() != at + 3 || (w[at] != "x" && w[at] != "y") || (w[at + 1] != ">=" && w[at + 1] != "<="))
+        throw RouteHintError(where +
+                             ": \"until\" takes an object's name or none, x or y, >= or <=, and a number, as in "
+                             "\"until x >= 40\" or \"until Lift y >= 11\"");
+    bool x = w[at] == "x", atLeast = w[at + 1] == ">=";
     leg.end =
         x ? (atLeast ? Leg::End::XAtLeast : Leg::End::XAtMost) : (atLeast ? Leg::End::YAtLeast : Leg::End::YAtMost);
-    leg.value = Number(w[i + 3], where, "the position");
+    leg.value = Number(w[at + 2], where, "the position");
 }
 
 Leg ParseLeg(const std::vector<std::string>& w, const std::string& where) {
     Leg leg;
+    if (w[0] == "wait" && w.size() > 1 && w[1] == "until") {
+        ParseEnd(w, 1, leg, where);
+        return leg;
+    }
     if (w[0] == "wait") {
-        if (w.size() != 2) throw RouteHintError(where + ": \"wait\" takes the seconds, as in \"wait 1.5\"");
+        if (w.size() != 2)
+            throw RouteHintError(where +
+                                 ": \"wait\" takes the seconds or an end, as in \"wait 1.5\" or \"wait until "
+                                 "Lift y <= 4\"");
         leg.end = Leg::End::Seconds;
         leg.value = Number(w[1], where, "the seconds");
         if (leg.value <= 0) throw RouteHintError(where + ": the seconds must be more than 0");
@@ -99,14 +111,16 @@ std::string Leg::Describe() const {
     if (!jumps) s += s.empty() ? "nojump" : " nojump";
     std::ostringstream v;
     v << value;
+    const std::string who = object.empty() ? "" : object + " ";
     switch (end) {
         case End::Never: break;
         case End::Seconds: s = s.empty() ? "wait " + v.str() : s + " for " + v.str(); break;
-        case End::XAtLeast: s += " until x >= " + v.str(); break;
-        case End::XAtMost: s += " until x <= " + v.str(); break;
-        case End::YAtLeast: s += " until y >= " + v.str(); break;
-        case End::YAtMost: s += " until y <= " + v.str(); break;
+        case End::XAtLeast: s += " until " + who + "x >= " + v.str(); break;
+        case End::XAtMost: s += " until " + who + "x <= " + v.str(); break;
+        case End::YAtLeast: s += " until " + who + "y >= " + v.str(); break;
+        case End::YAtMost: s += " until " + who + "y <= " + v.str(); break;
     }
+    if (s.rfind(" until", 0) == 0) s = "wait" + s;
     return s.empty() ? "wait" : s;
 }
 
@@ -120,6 +134,7 @@ RouteHints RouteHints::RunRight() {
 
 RouteHints ParseRouteHints(std::istream& in, const std::string& sourceName) {
     RouteHints hints;
+    hints.source = sourceName;
     int number = 0;
     for (std::string line; std::getline(in, line);) {
         ++number;

@@ -11,12 +11,17 @@
 //   pit 2                      below y 2 the character is lost in a pit
 //   stall 3                    a leg that gains nothing for 3 s has failed
 //
+//   wait until Shuttle1 x <= 23.6   hold nothing until the object named
+//                                   Shuttle1 (a moving platform) gets there
+//
 // Controls: right, left, crouch (any together; none is standing still), and
 // `nojump`, which keeps the bot from pressing Jump in that leg. A leg ends
 // `until x >= N`, `until x <= N`, `until y >= N`, `until y <= N` (after the
-// frame in which the character gets there) or `for S` seconds; `wait S` is
-// `for S` with nothing held. Only the last leg may have no end. On the
-// command line, `;` separates the lines.
+// frame in which the character gets there), `until NAME x >= N` (and the
+// other three) for the object of that name in the level, or `for S` seconds;
+// `wait S` is `for S` with nothing held, `wait until ...` the same with an
+// end. Only the last leg may have no end. On the command line, `;`
+// separates the lines.
 #pragma once
 
 #include "engine/Input.h"
@@ -39,14 +44,16 @@ struct Leg {
     std::vector<engine::Control> held;  // in the order written
     bool jumps = true;                  // the bot may press Jump in this leg
     End end = End::Never;
-    float value = 0;  // the x or y of the end, or its seconds
-    int line = 0;     // where it was written, for messages
+    float value = 0;     // the x or y of the end, or its seconds
+    std::string object;  // whose x or y ends the leg: the named object's, or the character's when empty
+    int line = 0;        // where it was written, for messages
 
     bool Holds(engine::Control c) const;
     std::string Describe() const;  // as it would be written
 };
 
 struct RouteHints {
+    std::string source;  // where the hints were written, for messages
     std::vector<Leg> legs;
     std::optional<float> pitY;  // below it the character is lost (default: the camera boundary's bottom)
     float stallSeconds = 1.5f;  // a leg that gains nothing this long has failed
