@@ -164,6 +164,7 @@ void BuildBossArenaScene(Scene& scene, const std::string& file, const std::strin
     // values as the templates' copies do.
     for (Object* o : scene.RootObjects()) scene.ApplyClassDefaultsTo(*o);
     level::BuildObjects(scene, loaded, errors);
+    level::CheckClassProperties(scene, loaded, errors);
     PlaceCamera(scene);
     auto count = [&](const char* tag) { return scene.FindGameObjectsWithTag(tag).size(); };
     if (count("Boss") != 1 || count("Player") != 1)

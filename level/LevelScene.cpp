@@ -100,9 +100,20 @@ bool ClassFieldReaches(const std::vector<Object*>& objects, const std::string& c
     return false;
 }
 
-// A "Class.field" map property that no object of the level, nor any object
-// a template makes at run time, could take is a typing mistake the level
-// would otherwise ignore without a word; so is a value the field refuses.
+// Exactly one GameManager object marks where the level's controller stands.
+engine::Vec2 FindGameManagerPoint(const LoadedMap& loaded, std::vector<std::string>& errors) {
+    std::vector<engine::Vec2> found;
+    for (const auto& layer : loaded.map.layers)
+        for (const auto& o : layer.objects)
+            if (o.type == "GameManager") found.push_back(loaded.frame.CenterOf(o));
+    if (found.size() != 1)
+        errors.push_back(loaded.map.file.string() + ": a level needs exactly one object of type GameManager (found " +
+                         std::to_string(found.size()) + ")");
+    return found.empty() ? engine::Vec2{} : found.front();
+}
+
+}  // namespace
+
 void CheckClassProperties(Scene& scene, const LoadedMap& loaded, std::vector<std::string>& errors) {
     std::unique_ptr<Scene> templates;  // built only when the level's own objects do not answer
     for (auto& [key, value] : loaded.levelProperties.items()) {
@@ -126,20 +137,6 @@ void CheckClassProperties(Scene& scene, const LoadedMap& loaded, std::vector<std
         else if (!error.empty()) errors.push_back(where + ": " + error);
     }
 }
-
-// Exactly one GameManager object marks where the level's controller stands.
-engine::Vec2 FindGameManagerPoint(const LoadedMap& loaded, std::vector<std::string>& errors) {
-    std::vector<engine::Vec2> found;
-    for (const auto& layer : loaded.map.layers)
-        for (const auto& o : layer.objects)
-            if (o.type == "GameManager") found.push_back(loaded.frame.CenterOf(o));
-    if (found.size() != 1)
-        errors.push_back(loaded.map.file.string() + ": a level needs exactly one object of type GameManager (found " +
-                         std::to_string(found.size()) + ")");
-    return found.empty() ? engine::Vec2{} : found.front();
-}
-
-}  // namespace
 
 void BuildLevelScene(Scene& scene, const std::string& file, const std::string& contentDir) {
     LoadedMap loaded = ReadLevelMap(file);

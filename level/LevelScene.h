@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Game;
@@ -25,6 +26,13 @@ void BuildLevelScene(engine::Scene& scene, const std::string& file, const std::s
 std::string CheckLevelFile(const std::string& file, const std::string& contentDir);
 using LevelFileCheck = std::function<std::string(const std::string& file, const std::string& contentDir)>;
 void RegisterLevelFileCheck(const std::string& sceneKind, LevelFileCheck check);
+
+// A "Class.field" map property that no object of the scene, nor any object
+// a template makes at run time, could take is a typing mistake the level
+// would otherwise ignore without a word; so is a value the field refuses.
+// Each is added to `errors`.
+struct LoadedMap;
+void CheckClassProperties(engine::Scene& scene, const LoadedMap& loaded, std::vector<std::string>& errors);
 
 // Presses the UI button on the active object of that name; false if there is
 // none usable, or an advert covers it.

@@ -415,7 +415,7 @@ struct Builder {
     }
 
     void SelectWorld() {
-        Object& card = PopUpPanel("SelectWorldPanel", "CHOOSE A WORLD", {1140, 560});
+        Object& card = PopUpPanel("SelectWorldPanel", "CHOOSE A WORLD", {1140, 500});
         menu.SelectWorldPanel.Reset(card.parent());
         CloseButton(card, "SelectWorldCloseButton",
                     Do([](MainMenuController& m) { m.ActivateSelectWorldPanel(false); }));
@@ -437,10 +437,10 @@ struct Builder {
             menu.SelectWorldsButtons.emplace_back(&badgeButton);
             menu.SelectWorldsImages.emplace_back(&pictureButton);
         }
-        // The bonus arena, open to everyone, under the worlds.
+        // The bonus arena, open to everyone: a tab on the card's lower edge.
         if (list.IndexOf(kBonusScene) >= 0) {
             auto& bonus =
-                WideButton(s, "BonusButton", card, {0, -238}, {260, 62}, "ui/menu/button_wide_orange.svg", "BONUS", 30);
+                WideButton(s, "BonusButton", card, {0, -250}, {260, 62}, "ui/menu/button_wide_orange.svg", "BONUS", 30);
             bonus.onClick = Do([](MainMenuController& m) { m.LoadLevel(kBonusScene); });
         }
     }

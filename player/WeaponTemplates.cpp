@@ -14,6 +14,7 @@
 #include "player/Projectile.h"
 #include "player/Weapon.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -94,6 +95,7 @@ Object& ArenaPlayer(Scene& s) {
     w.rotationOffset = -90;             // drawn pointing up; the shot flies along its up axis
     gun.SetLocalRotation({0, 0, -90});  // aims right until the player aims
     w.shotSound.Reset(&Sound(s, gun, "ShotSound", kArenaShotClip, 0.6f));
+    gun.AddComponent<FaceTheAim>();
     return o;
 }
 
@@ -166,6 +168,23 @@ void SoundOnStart::Fields(engine::FieldVisitor& v) { v.Shown("sound", sound.get(
 
 void SoundOnStart::Start() {
     if (auto* a = sound.get()) a->Play();
+}
+
+void FaceTheAim::Fields(engine::FieldVisitor& v) {
+    v.Field("handX", handX);
+    v.Field("facingLeft", facingLeft);
+}
+
+void FaceTheAim::LateUpdate() {
+    Object* owner = object().parent();
+    if (!owner) return;
+    // The weapon's up axis is where it aims; straight up or down keeps the facing.
+    const float turn = object().rotation().z * 0.017453292f;
+    const float x = -std::sin(turn);
+    if (std::fabs(x) > 0.05f) facingLeft = x < 0;
+    if (auto* sprite = owner->GetComponent<engine::SpriteRenderer>()) sprite->flipX = facingLeft;
+    engine::Vec3 at = object().localPosition();
+    object().SetLocalPosition({facingLeft ? -handX : handX, at.y, at.z});
 }
 
 void RegisterWeaponTemplates() {

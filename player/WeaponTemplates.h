@@ -23,6 +23,17 @@ public:
     engine::Ref<engine::AudioSource> sound;
 };
 
+// On the weapon: the character it belongs to faces the way it aims, and
+// the weapon moves to that hand (`handX` units from the character's centre).
+class FaceTheAim : public engine::Behaviour {
+public:
+    const char* TypeName() const override { return "FaceTheAim"; }
+    void Fields(engine::FieldVisitor& v) override;
+    void LateUpdate() override;
+    float handX = 0.15f;
+    bool facingLeft = false;
+};
+
 inline constexpr const char* kArenaPlayerTemplate = "ArenaPlayer";
 inline constexpr const char* kArenaProjectileTemplate = "ArenaProjectile";
 inline constexpr const char* kArenaExplosionTemplate = "ArenaExplosion";
