@@ -51,7 +51,12 @@ constexpr int kLevelsPerRow = 5;
 constexpr int kLabelHeight = 40, kSpacing = 10, kGapHeight = 90;
 constexpr int kMaxCellHeight = 900;
 constexpr float kMinAspect = 4.0f / 3;  // the renderer letterboxes a portrait view
-constexpr int kSettleFrames = 3;        // the level's objects started and drawn as a player first sees them
+constexpr int kSettleFrames = 3;
+// The backdrop's size in units, as levels build it (StandardObjects.cpp):
+// five pictures wide.
+constexpr float kBackdropHeight = 10.8f * 1.25f,
+                kBackdropWidth =
+                    19.2f * 1.25f * 5;  // the level's objects started and drawn as a player first sees them
 
 struct Cell {
     std::string scene;
@@ -114,10 +119,19 @@ std::string DrawLevel(const std::string& content, const std::string& scene, int 
     // The whole camera boundary in view, without the HUD.
     for (auto* rig : s.FindComponents<engine::FollowCamera>()) rig->enabled = false;
     for (auto* canvas : s.FindComponents<engine::Canvas>()) canvas->object().SetActive(false);
+    const float viewHeight = std::max(size.y, size.x / aspect);
     if (auto* camera = engine::Camera::Main(s)) {
         camera->object().SetPosition({center.x, center.y, camera->object().position().z});
-        camera->orthographicSize = std::max(size.y, size.x / aspect) / 2;
+        camera->orthographicSize = viewHeight / 2;
     }
+    // The world's backdrop is made for a phone's view and rides with the
+    // camera: grown to fill this one, behind the whole level.
+    for (auto* o : s.objects())
+        if (o->name().rfind("LevelType", 0) == 0) {
+            const float grow = std::max(viewHeight / kBackdropHeight, viewHeight * aspect / kBackdropWidth);
+            o->SetPosition({center.x, center.y, o->position().z});
+            o->SetLocalScale({grow, grow, 1});
+        }
     engine::Renderer renderer(cellWidth, cellHeight);
     renderer.DrawScene(s, 1.0f);
     std::string error;
