@@ -9,7 +9,7 @@ Files (px; the templates draw them at the sizes in brackets, world units):
   move_0..5, jump_0..1, attack_0..1 (wind-up, slam), hit_0, death_0..1,
   256 x 256 [5 x 5], the rig's origin at the centre, feet at y 224;
 - enemies/Arena/backdrop.svg 1920 x 840 [40 x 17.5]: the arena's ground line
-  at y 636, its two pillars centred on x 497 and 1423, their inner faces on the
+  at y 588, its two pillars centred on x 497 and 1423, their inner faces on the
   arena's walls;
 - enemies/Arena/healthbar_back, healthbar_fill, healthbar_frame 900 x 56
   (the fill covers x 10-890, y 10-46);
@@ -73,13 +73,13 @@ def embers(seed):
 
 
 # ----------------------------------------------------------------- the arena
-W, H, GROUND = 1920, 840, 636
+W, H, GROUND = 1920, 840, 588
 STONE, STONE_D, STONE_L = "#7d7a92", "#5a566e", "#a9a6bd"
 
 
 def pillar(doc, cx):
     s = ""
-    top, w = 200, 110
+    top, w = 290, 110
     body = rrect_d(cx - w / 2, top, w, GROUND - top + 20, 8)
     s += union(Shape(body, STONE, STONE_D, (cx - 30, top + 20), 0.9, 0.97))
     for k in range(1, 7):  # the joints between the drums
@@ -107,7 +107,7 @@ def pillar(doc, cx):
 def stands(doc):
     """Tiers of arches behind the floor, paler with distance, no outline."""
     s = ""
-    for tier, (y0, h, col) in enumerate(((252, 150, "#8b86a6"), (392, 150, "#77728f"), (512, 130, "#66617c"))):
+    for tier, (y0, h, col) in enumerate(((GROUND - 336, 150, "#8b86a6"), (GROUND - 196, 150, "#77728f"), (GROUND - 76, 76, "#66617c"))):
         s += '<rect x="0" y="%s" width="%s" height="%s" fill="%s"/>' % (n(y0), W, n(h + 10), col)
         step = 160 - tier * 20
         for i in range(-1, W // step + 2):
@@ -123,11 +123,11 @@ def stands(doc):
 def banners(doc):
     s = ""
     for x, col in ((330, "#e8423f"), (860, "#a24fd8"), (1060, "#a24fd8"), (1590, "#e8423f")):
-        pts = [(x - 46, 232), (x + 46, 232), (x + 46, 410), (x, 380), (x - 46, 410)]
+        pts = [(x - 46, 262), (x + 46, 262), (x + 46, 420), (x, 392), (x - 46, 420)]
         s += union(Shape(poly_d(pts), col, shade(col), (x - 20, 260), 0.9, 0.9))
-        crown = [(x - 24, 302), (x - 24, 274), (x - 12, 288), (x, 268), (x + 12, 288), (x + 24, 274), (x + 24, 302)]
+        crown = [(x - 24, 326), (x - 24, 298), (x - 12, 312), (x, 292), (x + 12, 312), (x + 24, 298), (x + 24, 326)]
         s += path(poly_d(crown), "#ffc83d", OUTLINE, 2.5)
-        s += line((x - 60, 232), (x + 60, 232), "#5a4a3a", 8)
+        s += line((x - 60, 262), (x + 60, 262), "#5a4a3a", 8)
     return s
 
 
@@ -137,14 +137,14 @@ def backdrop_svg():
     doc.add('<rect x="0" y="0" width="%s" height="%s" fill="%s"/>' % (W, H, sky))
     rnd = random.Random(4)
     for _ in range(40):  # the first stars of the evening
-        doc.add(circle(rnd.uniform(0, W), rnd.uniform(10, 200), rnd.uniform(1.2, 2.6), "#fff6d8",
+        doc.add(circle(rnd.uniform(0, W), rnd.uniform(110, 260), rnd.uniform(1.2, 2.6), "#fff6d8",
                        extra=' opacity="%s"' % n(rnd.uniform(0.4, 0.9))))
-    doc.add(circle(1500, 120, 60, "#fff0c8", extra=' opacity="0.9"'))
+    doc.add(circle(1560, 170, 56, "#fff0c8", extra=' opacity="0.9"'))
     doc.add(stands(doc))
     doc.add(banners(doc))
-    wall = doc.linear(0, 552, 0, GROUND, [(0, "#585470"), (1, "#3e3a52")])
-    doc.add('<rect x="0" y="552" width="%s" height="%s" fill="%s"/>' % (W, H - 552, wall))
-    doc.add('<rect x="0" y="548" width="%s" height="12" fill="%s"/>' % (W, "#8e8aa6"))
+    wall = doc.linear(0, GROUND - 36, 0, GROUND, [(0, "#585470"), (1, "#3e3a52")])
+    doc.add('<rect x="0" y="%s" width="%s" height="%s" fill="%s"/>' % (GROUND - 36, W, H - GROUND + 36, wall))
+    doc.add('<rect x="0" y="%s" width="%s" height="12" fill="%s"/>' % (GROUND - 40, W, "#8e8aa6"))
     for cx in (497, 1423):
         doc.add(pillar(doc, cx))
     return doc
