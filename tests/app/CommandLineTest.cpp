@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "engine/UI.h"
 #include "level/LevelScene.h"
@@ -137,6 +138,18 @@ TEST(InputScriptFile, AimHoldsItsDirectionUntilTheNextAimAndWritesBackTheSame) {
         EXPECT_NEAR(input.aim().x, expected[frame - 1].x, 1e-6) << "frame " << frame;
         EXPECT_NEAR(input.aim().y, expected[frame - 1].y, 1e-6) << "frame " << frame;
     }
+}
+
+TEST(InputScriptFile, ARecordingWritesTheAimStickOnlyWhenItMoves) {
+    app::InputRecorder recorder;
+    engine::Input input;
+    const engine::Vec2 sticks[] = {{0, 0}, {0.6f, 0.8f}, {0.601f, 0.799f}, {0.6f, 0.8f}, {0, 0}};
+    for (uint64_t frame = 1; frame <= 5; ++frame) {
+        input.SetAim(engine::Input::Source::Controller, sticks[frame - 1]);
+        input.Latch();
+        recorder.Observe(frame, input);
+    }
+    EXPECT_EQ(recorder.script().Write(), "2 aim 0.6 0.8\n5 aim 0 0\n") << "a hundredth's wobble writes nothing";
 }
 
 TEST(InputScriptFile, PlayerHoldsAndReleasesAndPressesForOneFrame) {

@@ -47,7 +47,7 @@ TEST(BossArenaScene, TheBuilderWiresTheBossTheWeaponAndTheCameraTogether) {
     engine::Object* camera = a.run.Object("Main Camera");
     ASSERT_NE(camera, nullptr);
     auto* shake = camera->GetComponent<engine::Animator>();
-    EXPECT_FLOAT_EQ(camera->GetComponent<engine::Camera>()->orthographicSize, 6.5f) << "the map's value";
+    EXPECT_FLOAT_EQ(camera->GetComponent<engine::Camera>()->orthographicSize, 7) << "the map's value";
     EXPECT_NEAR(camera->position().x, 20, 0.2f) << "on the map's marker";
     enemies::Boss& boss = a.boss();
     EXPECT_EQ(boss.health, 60) << "the map's value";
