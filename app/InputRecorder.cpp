@@ -25,6 +25,23 @@ void InputRecorder::Observe(uint64_t frame, const engine::Input& input) {
         script_.Add(e);
         aim_ = aim;
     }
+    // The game pointer in whole pixels: where it was pressed, where it went,
+    // where it was let go (a click within one frame gives a press and a
+    // release).
+    const engine::Input::Pointer& p = input.pointer();
+    auto whole = [](engine::Vec2 v) { return engine::Vec2{std::round(v.x), std::round(v.y)}; };
+    if (p.down) Pointer(frame, InputEvent::Kind::PointerDown, whole(p.pressedAt));
+    if (p.known && !(whole(p.screen) == pointer_ && pointerKnown_) && !p.up)
+        Pointer(frame, InputEvent::Kind::PointerMove, whole(p.screen));
+    if (p.up) Pointer(frame, InputEvent::Kind::PointerUp, whole(p.screen));
+}
+
+void InputRecorder::Pointer(uint64_t frame, InputEvent::Kind kind, engine::Vec2 at) {
+    InputEvent e{frame, kind, engine::Control::Left, {}, {}, {}};
+    e.aim = at;
+    script_.Add(e);
+    pointer_ = at;
+    pointerKnown_ = true;
 }
 
 void InputRecorder::Click(uint64_t frame, const std::string& objectName) {

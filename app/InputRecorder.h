@@ -23,6 +23,9 @@ private:
     static constexpr size_t kControls = static_cast<size_t>(engine::Control::Count);
     std::array<bool, kControls> held_{};
     engine::Vec2 aim_{};
+    engine::Vec2 pointer_{};  // where the game pointer was last written
+    bool pointerKnown_ = false;
+    void Pointer(uint64_t frame, InputEvent::Kind kind, engine::Vec2 at);
     InputScript script_;
 };
 

@@ -66,6 +66,28 @@ void AimArguments(std::istringstream& words, InputEvent& e, const std::string& w
     if (words >> extra) throw InputScriptError(where + ": unexpected \"" + extra + "\" at the end");
 }
 
+// "down|move|up X Y": what the pointer does, and where (play-area pixels).
+void PointerArguments(std::istringstream& words, InputEvent& e, const std::string& where) {
+    std::string action, x, y, extra;
+    words >> action >> x >> y;
+    if (action == "down") e.kind = InputEvent::Kind::PointerDown;
+    else if (action == "move") e.kind = InputEvent::Kind::PointerMove;
+    else if (action == "up") e.kind = InputEvent::Kind::PointerUp;
+    else throw InputScriptError(where + ": \"pointer\" needs down, move or up, then X and Y");
+    auto number = [](const std::string& text, float& out) {
+        try {
+            size_t used = 0;
+            out = std::stof(text, &used);
+            return used == text.size() && std::isfinite(out) && std::fabs(out) <= 1e6f;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    if (!number(x, e.aim.x) || !number(y, e.aim.y))
+        throw InputScriptError(where + ": \"pointer " + action + "\" needs two numbers (pixels: X and Y)");
+    if (words >> extra) throw InputScriptError(where + ": unexpected \"" + extra + "\" at the end");
+}
+
 // The script's verbs; a new one is a line here, a Kind, and a case in Feed
 // (and in Write when its arguments are more than one word).
 struct Verb {
@@ -74,10 +96,17 @@ struct Verb {
     ParseArguments parse;
 };
 constexpr Verb kVerbs[] = {
-    {"down", InputEvent::Kind::Down, ControlArgument},      {"up", InputEvent::Kind::Up, ControlArgument},
-    {"press", InputEvent::Kind::Press, ControlArgument},    {"click", InputEvent::Kind::Click, NameArgument},
-    {"type", InputEvent::Kind::Type, NameAndTextArguments}, {"aim", InputEvent::Kind::Aim, AimArguments},
+    {"down", InputEvent::Kind::Down, ControlArgument},
+    {"up", InputEvent::Kind::Up, ControlArgument},
+    {"press", InputEvent::Kind::Press, ControlArgument},
+    {"click", InputEvent::Kind::Click, NameArgument},
+    {"type", InputEvent::Kind::Type, NameAndTextArguments},
+    {"aim", InputEvent::Kind::Aim, AimArguments},
+    {"pointer", InputEvent::Kind::PointerMove, PointerArguments},
 };
+
+// Script pointers play as the mouse: a move aims without a press.
+constexpr int kScriptPointer = -1;
 
 const Verb* VerbNamed(const std::string& name) {
     for (const Verb& v : kVerbs)
@@ -86,6 +115,7 @@ const Verb* VerbNamed(const std::string& name) {
 }
 
 const char* KindName(InputEvent::Kind k) {
+    if (k == InputEvent::Kind::PointerDown || k == InputEvent::Kind::PointerUp) return "pointer";
     for (const Verb& v : kVerbs)
         if (v.kind == k) return v.name;
     return "?";
@@ -104,7 +134,7 @@ InputEvent ParseLine(const std::string& line, const std::string& where) {
     if (frameText.empty() || verbName.empty())
         throw InputScriptError(where +
                                ": expected \"FRAME down|up|press CONTROL\", \"FRAME click NAME\", "
-                               "\"FRAME type NAME TEXT\" or \"FRAME aim X Y\"");
+                               "\"FRAME type NAME TEXT\", \"FRAME aim X Y\" or \"FRAME pointer down|move|up X Y\"");
     InputEvent e;
     // Bytes of other scripts (UTF-8) are negative chars: no ::isdigit on them.
     auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
@@ -157,6 +187,9 @@ std::string InputScript::Write() const {
         out << e.frame << ' ' << KindName(e.kind) << ' ';
         if (e.kind == InputEvent::Kind::Type) out << e.target << ' ' << e.text << '\n';
         else if (e.kind == InputEvent::Kind::Aim) out << e.aim.x << ' ' << e.aim.y << '\n';
+        else if (e.kind == InputEvent::Kind::PointerDown) out << "down " << e.aim.x << ' ' << e.aim.y << '\n';
+        else if (e.kind == InputEvent::Kind::PointerMove) out << "move " << e.aim.x << ' ' << e.aim.y << '\n';
+        else if (e.kind == InputEvent::Kind::PointerUp) out << "up " << e.aim.x << ' ' << e.aim.y << '\n';
         else out << (e.kind == InputEvent::Kind::Click ? e.target : engine::ControlName(e.control)) << '\n';
     }
     return out.str();
@@ -183,6 +216,9 @@ void InputScriptPlayer::Feed(uint64_t frame, engine::Input& input, const std::fu
                                         "\" to click");
                 break;
             case InputEvent::Kind::Aim: input.SetAim(Source::Script, e.aim); break;
+            case InputEvent::Kind::PointerDown: input.PointerDown(kScriptPointer, e.aim); break;
+            case InputEvent::Kind::PointerMove: input.PointerMove(kScriptPointer, e.aim); break;
+            case InputEvent::Kind::PointerUp: input.PointerUp(kScriptPointer, e.aim); break;
             case InputEvent::Kind::Type:
                 if (!type || !type(e.target, e.text))
                     warnings_.push_back("frame " + std::to_string(e.frame) + ": no usable text field on \"" + e.target +

@@ -9,6 +9,10 @@
 //                           one space) into the text field on that object
 //   400 aim 0.6 0.8     the aim stick pushed that way (y up, length at most
 //                       1) from frame 400 on; "aim 0 0" lets it go
+//   410 pointer down 812 430   the game pointer (as the mouse) pressed, moved
+//   411 pointer move 820 433   or let go at that point, in pixels of the play
+//   412 pointer up 820 433     area (origin top-left, y down), so a recording
+//                              replays its aim in a window of the same size
 //
 // A "#" starts a comment anywhere, so a typed text cannot hold one.
 // Frames count from 1 (the first frame of the run); an event of frame N is
@@ -33,13 +37,13 @@ public:
 };
 
 struct InputEvent {
-    enum class Kind { Down, Up, Press, Click, Type, Aim };
+    enum class Kind { Down, Up, Press, Click, Type, Aim, PointerDown, PointerMove, PointerUp };
     uint64_t frame = 0;
     Kind kind = Kind::Down;
     engine::Control control = engine::Control::Left;
     std::string target;  // click, type: object name
     std::string text;    // type: what is typed
-    engine::Vec2 aim;    // aim: the stick's direction and length
+    engine::Vec2 aim;    // aim: the stick's direction and length; pointer: where, in play-area pixels
 };
 
 class InputScript {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sstream>
 
 using app::InputEvent;
@@ -150,6 +152,60 @@ TEST(InputScriptFile, ARecordingWritesTheAimStickOnlyWhenItMoves) {
         recorder.Observe(frame, input);
     }
     EXPECT_EQ(recorder.script().Write(), "2 aim 0.6 0.8\n5 aim 0 0\n") << "a hundredth's wobble writes nothing";
+}
+
+TEST(InputScriptFile, ARecordedPointerReplaysItsPressesMovesAndReleases) {
+    app::InputRecorder recorder;
+    engine::Input played;
+    // A mouse that moves, clicks within one frame, then drags.
+    const std::function<void(engine::Input&)> frames[] = {
+        [](engine::Input& in) {
+            in.PointerMove(-1, {100.4f, 200});
+        },
+        [](engine::Input& in) {
+            in.PointerDown(-1, {101, 201});
+            in.PointerUp(-1, {101, 201});
+        },
+        [](engine::Input&) {},
+        [](engine::Input& in) {
+            in.PointerDown(-1, {300, 300});
+        },
+        [](engine::Input& in) {
+            in.PointerMove(-1, {340, 280});
+        },
+        [](engine::Input& in) {
+            in.PointerUp(-1, {350, 270});
+        },
+    };
+    std::vector<engine::Input::Pointer> seen;
+    for (uint64_t frame = 1; frame <= 6; ++frame) {
+        frames[frame - 1](played);
+        played.Latch();
+        recorder.Observe(frame, played);
+        seen.push_back(played.pointer());
+    }
+    const std::string text = recorder.script().Write();
+    EXPECT_EQ(text,
+              "1 pointer move 100 200\n2 pointer down 101 201\n2 pointer up 101 201\n4 pointer down 300 300\n"
+              "5 pointer move 340 280\n6 pointer up 350 270\n");
+    std::istringstream in(text);
+    app::InputScriptPlayer player(app::InputScript::Parse(in, "recorded"));
+    engine::Input replayed;
+    for (uint64_t frame = 1; frame <= 6; ++frame) {
+        player.Feed(frame, replayed, {});
+        replayed.Latch();
+        const auto& p = replayed.pointer();
+        const auto& q = seen[frame - 1];
+        EXPECT_EQ(p.down, q.down) << "frame " << frame;
+        EXPECT_EQ(p.up, q.up) << "frame " << frame;
+        EXPECT_EQ(p.held, q.held) << "frame " << frame;
+        EXPECT_NEAR(p.screen.x, q.screen.x, 0.5f) << "frame " << frame;
+    }
+    for (const char* bad :
+         {"3 pointer", "3 pointer tap 1 2", "3 pointer down 1", "3 pointer up x 2", "3 pointer move 1 2 3"}) {
+        std::istringstream wrong(bad);
+        EXPECT_THROW(app::InputScript::Parse(wrong, "f"), app::InputScriptError) << bad;
+    }
 }
 
 TEST(InputScriptFile, PlayerHoldsAndReleasesAndPressesForOneFrame) {
