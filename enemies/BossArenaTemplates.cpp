@@ -12,6 +12,7 @@
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "level/GameLayers.h"
+#include "level/SoundManagerClips.h"
 
 #include <functional>
 #include <vector>
@@ -84,6 +85,8 @@ engine::AudioSource& Sound(Scene& s, Object& parent, const char* name, const cha
 
 void DefineClips() {
     using namespace engine::synth;
+    using level::clips::kEffectPeakDb;
+    using level::clips::kMusicPeakDb;
     // A long growl rising and falling: the boss's roar.
     engine::AudioClips::Define(kArenaRoarClip, 1.1, false, [] {
         Samples s(SamplesFor(1.1), 0.0f);
@@ -105,7 +108,7 @@ void DefineClips() {
         HighPass(s, 25);
         RemoveDc(s);
         FadeEnds(s, 0.001, 0.05);
-        NormalizePeak(s, -6);
+        NormalizePeak(s, kEffectPeakDb);
         return s;
     });
     // A falling groan and the thud of the body: the boss's death.
@@ -127,7 +130,7 @@ void DefineClips() {
         HighPass(s, 25);
         RemoveDc(s);
         FadeEnds(s, 0.001, 0.05);
-        NormalizePeak(s, -6);
+        NormalizePeak(s, kEffectPeakDb);
         return s;
     });
     // A short bump and a yelp: the character is hurt.
@@ -141,7 +144,7 @@ void DefineClips() {
         v.env = Envelope{0.005f, 0.1f, 0.4f, 0.08f};
         Play(s, v, 0.02, 0.14, 520, 0.7f);
         FadeEnds(s, 0.001, 0.03);
-        NormalizePeak(s, -8);
+        NormalizePeak(s, kEffectPeakDb);
         return s;
     });
     // The fight's drums: a heavy two-bar loop at 140 beats a minute with a
@@ -166,7 +169,7 @@ void DefineClips() {
         notes.PlayDrum(s, Drum::Crash, 0, 0.4f, true, 1.0f, 63);
         LoopHighPass(s, 20);
         RemoveDc(s);
-        NormalizePeak(s, -10);
+        NormalizePeak(s, kMusicPeakDb);
         return s;
     });
     // A rising fanfare: the boss is down.
@@ -180,7 +183,7 @@ void DefineClips() {
         const float notes[4] = {72, 76, 79, 84};
         for (int i = 0; i < 4; ++i) Play(s, v, i * 0.15, i == 3 ? 0.8 : 0.13, NoteHz(notes[i]), 0.8f);
         FadeEnds(s, 0.001, 0.05);
-        NormalizePeak(s, -8);
+        NormalizePeak(s, kEffectPeakDb);
         return s;
     });
 }

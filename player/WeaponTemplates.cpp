@@ -9,6 +9,7 @@
 #include "engine/Sprite.h"
 #include "engine/Template.h"
 #include "level/GameLayers.h"
+#include "level/SoundManagerClips.h"
 #include "player/Characters.h"
 #include "player/Player.h"
 #include "player/Projectile.h"
@@ -134,6 +135,7 @@ Object& Effect(Scene& s, const char* name, const std::string& prefix, int frames
 
 void DefineClips() {
     using namespace engine::synth;
+    using level::clips::kEffectPeakDb;
     // A bright zap falling an octave: the blaster.
     engine::AudioClips::Define(kArenaShotClip, 0.18, false, [] {
         Samples s(SamplesFor(0.18), 0.0f);
@@ -147,7 +149,7 @@ void DefineClips() {
         Play(s, v, 0, 0.1, 700, 0.9f);
         NoiseBurst(s, 0, 0.05, Envelope{0.001f, 0.02f, 0.1f, 0.02f}, {5000, 2500}, 0.25f, 31);
         FadeEnds(s, 0.001, 0.02);
-        NormalizePeak(s, -8);
+        NormalizePeak(s, kEffectPeakDb);
         return s;
     });
     // A thump and a crackle: a shot bursting on the boss.
@@ -157,7 +159,7 @@ void DefineClips() {
         NoiseBurst(s, 0.01, 0.25, Envelope{0.002f, 0.08f, 0.2f, 0.1f}, {2500, 600}, 0.6f, 42);
         HighPass(s, 30);
         FadeEnds(s, 0.001, 0.03);
-        NormalizePeak(s, -7);
+        NormalizePeak(s, kEffectPeakDb);
         return s;
     });
 }
