@@ -3,8 +3,13 @@
 #include "tools/replaybot/RouteHints.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -153,6 +158,52 @@ TEST(ReplayBot, AReplayThatNeverGetsThereIsNotWon) {
     auto o = replaybot::PlayReplay({"TestExitKeys", HOPVAULT_SOURCE_DIR, 300}, app::InputScript::Parse(in, "run"));
     EXPECT_FALSE(o.won);
     EXPECT_EQ(o.frame, 300);
+}
+
+// A content folder holding the fixture level tests/tools/fixtures/<name>.tmj
+// (made from its sketch beside it) with the game's assets and tilesets.
+class FixtureContent {
+public:
+    explicit FixtureContent(const std::string& name) {
+        dir_ = fs::temp_directory_path() / ("hopvault-bot-" + name + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "levels");
+        const fs::path source = HOPVAULT_SOURCE_DIR;
+        fs::create_directory_symlink(source / "assets", dir_ / "assets");
+        fs::create_directory_symlink(source / "levels" / "tilesets", dir_ / "levels" / "tilesets");
+        fs::copy_file(source / "tests" / "tools" / "fixtures" / (name + ".tmj"), dir_ / "levels" / (name + ".tmj"));
+        std::ofstream(dir_ / "levels" / "scenes.json")
+            << R"([{"name": "Intro", "kind": "intro"}, {"name": "MainMenu", "kind": "menu"}, {"name": ")" << name
+            << R"(", "kind": "level", "file": ")" << name << R"(.tmj"}])";
+    }
+    ~FixtureContent() { fs::remove_all(dir_); }
+    std::string dir() const { return dir_.string(); }
+
+private:
+    fs::path dir_;
+};
+
+// The climb: only jumps off the shaft's wall, each from the wall slide of
+// the last, get the character up; a search that rewarded a longer life over
+// height kept putting off the next jump and never got there.
+TEST(ReplayBot, SearchFindsTheWallJumpsUpAShaft) {
+    FixtureContent content("Shaft");
+    const replaybot::PlaySettings shaft{"Shaft", content.dir(), 3000};
+    auto hints = ParseRouteHints(std::string("left until y >= 17; right"), "--route");
+    auto found = replaybot::SearchReplay(shaft, hints, {}, 20);
+    ASSERT_TRUE(found.outcome.won);
+    EXPECT_GE(found.attempt.jumps.size(), 3u);  // one jump from the floor cannot reach
+    std::istringstream in(replaybot::WriteReplay("Shaft", hints, found.attempt, found.outcome));
+    auto replay = replaybot::PlayReplay(shaft, app::InputScript::Parse(in, "found"));
+    EXPECT_TRUE(replay.won);
+    EXPECT_EQ(replay.frame, found.outcome.frame);
+    // Right held runs into the shaft's right wall at its foot: the search
+    // says where it stalled and gives up when no press helps.
+    auto right = replaybot::SearchReplay(shaft, ParseRouteHints(std::string("right nojump"), "--route"), {}, 5);
+    EXPECT_FALSE(right.outcome.won);
+    EXPECT_EQ(right.outcome.why, "stalled");
+    EXPECT_TRUE(right.attempt.jumps.empty());
+    EXPECT_NEAR(right.outcome.where.y, 1.6, 0.5);
 }
 
 }  // namespace

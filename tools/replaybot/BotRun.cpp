@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -30,6 +31,7 @@ using engine::Control;
 using Source = engine::Input::Source;
 constexpr double kFrameSeconds = 1.0 / 60;
 constexpr int kFps = 60;
+constexpr int kSearchWindow = 70;  // frames before a failure in which a jump is tried
 
 // A game on a fresh store in memory, its scene loaded, as a headless run
 // starts one.
@@ -279,6 +281,7 @@ Outcome PlayRoute(const PlaySettings& settings, const RouteHints& hints, const A
             // out: the mistake was made on the last ground.
             bool fell = move && move->CurrentFallTime >= move->MaxFallTime * 0.99f;
             out.frame = fell ? lastGrounded + 1 : frame;
+            out.searchTo = out.frame;
             out.why = fell ? "fell" : "died";
             if (move) out.where = move->object().position().xy();
             break;
@@ -293,7 +296,7 @@ Outcome PlayRoute(const PlaySettings& settings, const RouteHints& hints, const A
         contactBefore = contact;
         out.where = p.xy();
         if (p.y < pitY) {
-            out.frame = lastGrounded + 1;
+            out.frame = out.searchTo = lastGrounded + 1;
             out.why = "fell";
             break;
         }
@@ -303,7 +306,11 @@ Outcome PlayRoute(const PlaySettings& settings, const RouteHints& hints, const A
                 best = *along;
                 lastGain = frame;
             } else if (frame - lastGain > stallFrames) {
-                out.frame = lastGain;  // stuck against something since then
+                // Stuck since the last gain: a jump before it (over what
+                // stopped the run) or while stuck (off a wall) may help.
+                out.frame = lastGain;
+                out.searchFrom = lastGain - kSearchWindow;
+                out.searchTo = frame;
                 out.why = "stalled";
                 break;
             }
@@ -319,7 +326,12 @@ Outcome PlayRoute(const PlaySettings& settings, const RouteHints& hints, const A
             lastGain = frame;
         }
     }
-    if (!out.won && out.why.empty()) out.why = "out of frames";
+    if (!out.won && out.why.empty()) {
+        out.why = "out of frames";
+        out.searchTo = out.frame;
+    }
+    if (!out.won && out.why != "stalled") out.searchFrom = out.searchTo - kSearchWindow;
+    out.searchFrom = std::max(2, out.searchFrom);
     g.pollInput = nullptr;
     return out;
 }
@@ -350,6 +362,67 @@ Outcome PlayReplay(const PlaySettings& settings, const app::InputScript& replay)
     g.pollInput = nullptr;
     out.tightness = watch.result();
     return out;
+}
+
+namespace {
+
+constexpr float kSameGain = 0.25f;  // units: two tries that got this close got as far
+
+bool Better(const Outcome& o, const Outcome& best) {
+    if (o.won || best.won) return o.won && (!best.won || o.frame < best.frame);
+    if (o.leg != best.leg) return o.leg > best.leg;
+    if (std::fabs(o.progress - best.progress) > kSameGain) return o.progress > best.progress;
+    return o.frame > best.frame + 5;
+}
+
+std::string Describe(int round, const Outcome& o, const RouteHints& hints) {
+    char line[256];
+    std::snprintf(line, sizeof line, "try %d: %s at x %.1f y %.1f; searching before frame %d, in leg %zu (%s)", round,
+                  o.why.c_str(), o.where.x, o.where.y, o.searchTo, o.leg + 1, hints.legs[o.leg].Describe().c_str());
+    return line;
+}
+
+}  // namespace
+
+SearchResult SearchReplay(const PlaySettings& settings, const RouteHints& hints, Attempt start, int rounds,
+                          const std::function<void(const std::string&)>& say) {
+    SearchResult r{std::move(start), {}};
+    Attempt& attempt = r.attempt;
+    Outcome& now = r.outcome;
+    std::set<std::vector<int>> deadEnds;  // press lists from which nothing in reach helped
+    now = PlayRoute(settings, hints, attempt);
+    for (int round = 0; round < rounds && !now.won; ++round) {
+        if (say) say(Describe(round, now, hints));
+        int lo = now.searchFrom;
+        if (!attempt.jumps.empty()) lo = std::max(lo, attempt.jumps.back() + 1);
+        Outcome best = now;
+        int bestJump = -1;
+        for (int j = now.searchTo - 1; j >= lo; --j) {
+            if (!now.canJump[j]) continue;
+            Attempt next = attempt;
+            next.jumps.push_back(j);
+            if (deadEnds.count(next.jumps)) continue;
+            Outcome o = PlayRoute(settings, hints, next);
+            if (Better(o, best)) {
+                best = o;
+                bestJump = j;
+            }
+        }
+        if (bestJump >= 0) {
+            attempt.jumps.push_back(bestJump);
+            now = best;
+            continue;
+        }
+        // Nothing in reach helps: take back the last press and look again earlier.
+        if (attempt.jumps.empty()) break;
+        deadEnds.insert(attempt.jumps);
+        attempt.jumps.pop_back();
+        const int failed = now.searchTo;
+        now = PlayRoute(settings, hints, attempt);
+        now.searchTo = std::max(2, std::min(now.searchTo, failed) - 20);
+        now.searchFrom = std::max(2, now.searchTo - kSearchWindow);
+    }
+    return r;
 }
 
 std::string WriteReplay(const std::string& scene, const RouteHints& hints, const Attempt& attempt,

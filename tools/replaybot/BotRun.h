@@ -8,6 +8,7 @@
 #include "engine/Math.h"
 #include "tools/replaybot/RouteHints.h"
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -43,12 +44,13 @@ struct Attempt {
 
 struct Outcome {
     bool won = false;
-    int frame = 0;               // of the win, or of the failure
-    size_t leg = 0;              // the leg the run was in at the end
-    float progress = 0;          // the furthest gain along that leg's way
-    std::string why;             // how a try failed: "died", "fell", "stalled", "out of frames"
-    engine::Vec2 where;          // the character's place when it did
-    std::vector<int> legStarts;  // the first frame of each leg reached
+    int frame = 0;                     // of the win, or of the failure (a stall: of the last gain)
+    int searchFrom = 0, searchTo = 0;  // the frames in which a jump might have saved a failed try
+    size_t leg = 0;                    // the leg the run was in at the end
+    float progress = 0;                // the furthest gain along that leg's way
+    std::string why;                   // how a try failed: "died", "fell", "stalled", "out of frames"
+    engine::Vec2 where;                // the character's place when it did
+    std::vector<int> legStarts;        // the first frame of each leg reached
     // Per frame (index = frame): whether a Jump press in that frame could
     // start a jump (the character in control, the cooldown run out, on the
     // ground or at a wall then or a frame earlier), and the leg allows jumps.
@@ -67,6 +69,20 @@ struct PlaySettings {
 // fall below the pit line or a stall (then `frame` is where the search
 // should look before: the last frame on the ground for a fall).
 Outcome PlayRoute(const PlaySettings& settings, const RouteHints& hints, const Attempt& attempt);
+
+struct SearchResult {
+    Attempt attempt;  // the presses of the best try
+    Outcome outcome;  // how it went (won, or where it failed)
+};
+
+// The search: from `start`, whenever the best try fails, tries one more
+// Jump press in each frame before the failure where a jump could start and
+// keeps the one that gets furthest (a win, a later leg, more gain along the
+// leg's way, a longer life), for at most `rounds` presses; when no press
+// helps, takes back the last one and looks earlier, never trying a list
+// of presses that led nowhere again. `say` hears one line per round.
+SearchResult SearchReplay(const PlaySettings& settings, const RouteHints& hints, Attempt start, int rounds,
+                          const std::function<void(const std::string&)>& say = {});
 
 // Plays a replay to its win (or maxFrames), deaths and respawns included,
 // and measures how tight it was.

@@ -39,8 +39,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWindow = 70;  // frames before a failure in which a jump is tried
-
 struct Args {
     bool report = false;
     std::vector<std::string> positional;
@@ -101,39 +99,10 @@ int Search(const Args& a) {
     if (!a.hintsFile.empty()) hints = replaybot::LoadRouteHints(a.hintsFile);
     if (!a.route.empty()) hints = replaybot::ParseRouteHints(a.route, "--route");
     replaybot::PlaySettings settings{scene, a.content, a.maxFrames};
-    replaybot::Attempt attempt{{}, a.fires};
-    auto now = replaybot::PlayRoute(settings, hints, attempt);
-    for (int round = 0; round < a.rounds && !now.won; ++round) {
-        std::printf("try %d: %s at x %.1f y %.1f; searching before frame %d, in leg %zu (%s)\n", round, now.why.c_str(),
-                    now.where.x, now.where.y, now.frame, now.leg + 1, hints.legs[now.leg].Describe().c_str());
-        int lo = std::max(2, now.frame - kWindow);
-        if (!attempt.jumps.empty()) lo = std::max(lo, attempt.jumps.back() + 1);
-        auto best = now;
-        int bestJump = -1;
-        for (int j = now.frame - 1; j >= lo; --j) {
-            if (!now.canJump[j]) continue;
-            auto tryAttempt = attempt;
-            tryAttempt.jumps.push_back(j);
-            auto o = replaybot::PlayRoute(settings, hints, tryAttempt);
-            bool better = o.won ? !best.won || o.frame < best.frame
-                                : !best.won && (o.leg > best.leg || (o.leg == best.leg && o.frame > best.frame + 5));
-            if (better) {
-                best = o;
-                bestJump = j;
-            }
-        }
-        if (bestJump < 0) {
-            // Nothing in reach helps: take back the last press and look again earlier.
-            if (attempt.jumps.empty()) break;
-            attempt.jumps.pop_back();
-            int failed = now.frame;
-            now = replaybot::PlayRoute(settings, hints, attempt);
-            now.frame = std::max(2, std::min(now.frame, failed) - 20);
-            continue;
-        }
-        attempt.jumps.push_back(bestJump);
-        now = best;
-    }
+    auto found = replaybot::SearchReplay(settings, hints, {{}, a.fires}, a.rounds,
+                                         [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    const auto& now = found.outcome;
+    const auto& attempt = found.attempt;
     if (!now.won) {
         std::printf("no win found: the best try %s at x %.1f y %.1f in leg %zu (%s, line %d)\n", now.why.c_str(),
                     now.where.x, now.where.y, now.leg + 1, hints.legs[now.leg].Describe().c_str(),
