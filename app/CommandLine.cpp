@@ -54,8 +54,8 @@ std::vector<uint64_t> FrameList(const std::string& flag, const std::string& text
 const char* UsageText() {
     return "usage:\n"
            "  hopvault [--scene NAME] [--window WxH] [--fullscreen] [--record FILE] [--input FILE]\n"
-           "           [--frames N] [--fps F] [--require-win] [--frame-stats] [--profile-startup]\n"
-           "           [--state-overlay] [options]\n"
+           "           [--frames N] [--fps F] [--require-win] [--require-boss-dead] [--frame-stats]\n"
+           "           [--profile-startup] [--state-overlay] [options]\n"
            "  hopvault --headless --scene NAME [--frames N] [--fps F] [--input FILE]\n"
            "           [--snapshot FILE] [--snapshot-at F1,F2,...] [--screenshot FILE.png] [--require-win]\n"
            "           [--require-boss-dead] [options]\n"

@@ -239,6 +239,10 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
             err << "hopvault: " << game->scene().name() << " was not won in " << frame << " frames\n";
             return kExitNotWon;
         }
+        if (o.requireBossDead && !BossesDead(*game)) {
+            err << "hopvault: " << game->scene().name() << ": the boss is not dead after " << frame << " frames\n";
+            return kExitNotWon;
+        }
     } catch (const InputScriptError& e) {
         err << "hopvault: " << e.what() << "\n";
         return kExitUsage;
