@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -204,6 +205,37 @@ TEST(ReplayBot, SearchFindsTheWallJumpsUpAShaft) {
     EXPECT_EQ(right.outcome.why, "stalled");
     EXPECT_TRUE(right.attempt.jumps.empty());
     EXPECT_NEAR(right.outcome.where.y, 1.6, 0.5);
+}
+
+// Hazards: the four keys at the start, an idler at x 12 the first jump
+// stomps, spikes at x 20 the second jump clears from frame 102 to 110.
+TEST(ReplayBot, NearMissesCountCloseClearsButNotStompsAndTheSpareTimeIsTheCountdownLeft) {
+    FixtureContent content("Hazards");
+    const replaybot::PlaySettings level{"Hazards", content.dir(), 2000};
+    struct Case {
+        int jumpOverSpikes;
+        int nearMisses;
+        float closest;  // 0: none
+    };
+    const Case cases[] = {{103, 0, 0}, {106, 1, 0.46f}, {108, 1, 0.18f}, {110, 1, 0.04f}};
+    for (const auto& c : cases) {
+        std::istringstream in("1 down Right\n52 press Jump\n" + std::to_string(c.jumpOverSpikes) + " press Jump\n");
+        auto o = replaybot::PlayReplay(level, app::InputScript::Parse(in, "run"));
+        ASSERT_TRUE(o.won) << c.jumpOverSpikes;
+        const auto& t = o.tightness;
+        EXPECT_EQ(t.nearMisses, c.nearMisses) << c.jumpOverSpikes;  // the stomped idler never counts
+        if (c.closest > 0) EXPECT_NEAR(t.closestGap, c.closest, 0.02) << c.jumpOverSpikes;
+        else EXPECT_FALSE(std::isfinite(t.closestGap)) << c.jumpOverSpikes;
+        EXPECT_FLOAT_EQ(t.timeLimit, 60);  // the fixture's own countdown
+        EXPECT_NEAR(t.spareSeconds, 60 - o.frame / 60.0, 1.5 / 60);
+        EXPECT_EQ(t.deaths, 0);
+    }
+    // A jump too late for the spikes: the death is counted, and the level
+    // restarts (no checkpoint), so the run is not won in its frames.
+    std::istringstream late("1 down Right\n52 press Jump\n112 press Jump\n");
+    auto o = replaybot::PlayReplay(level, app::InputScript::Parse(late, "late"));
+    EXPECT_FALSE(o.won);
+    EXPECT_GE(o.tightness.deaths, 1);
 }
 
 }  // namespace

@@ -20,7 +20,9 @@ namespace replaybot {
 // homing missile) to within kNearGap units of its shapes, counted once per
 // approach when the character moves back beyond kClearGap with the thing
 // still deadly and the character alive: a stomped or shot enemy and a hit
-// that killed are not near misses. A close fall is a fall (no ground, no
+// that killed are not near misses (over the spikes of the fixture
+// tests/tools/fixtures/Hazards.txt, the later half of the frames a jump
+// clears them from come this close). A close fall is a fall (no ground, no
 // wall slide) that lasted at least kCloseFall of the level's deadly fall
 // time and ended on the ground: the character nearly fell to its death.
 struct Tightness {
