@@ -326,6 +326,7 @@ Outcome PlayRoute(const PlaySettings& settings, const RouteHints& hints, const A
             lastGain = frame;
         }
     }
+    out.keys = level::GameManager::keysCounter;
     if (!out.won && out.why.empty()) {
         out.why = "out of frames";
         out.searchTo = out.frame;
@@ -375,10 +376,21 @@ bool Better(const Outcome& o, const Outcome& best) {
     return o.frame > best.frame + 5;
 }
 
+}  // namespace
+
+std::string LegName(const Outcome& o, const RouteHints& hints) {
+    const Leg& leg = hints.legs[o.leg];
+    std::string name = "leg " + std::to_string(o.leg + 1) + " (" + leg.Describe();
+    if (leg.line > 0) name += ", " + hints.source + ":" + std::to_string(leg.line);
+    return name + ")";
+}
+
+namespace {
+
 std::string Describe(int round, const Outcome& o, const RouteHints& hints) {
     char line[256];
-    std::snprintf(line, sizeof line, "try %d: %s at x %.1f y %.1f; searching before frame %d, in leg %zu (%s)", round,
-                  o.why.c_str(), o.where.x, o.where.y, o.searchTo, o.leg + 1, hints.legs[o.leg].Describe().c_str());
+    std::snprintf(line, sizeof line, "try %d: %s at x %.1f y %.1f with %d keys; searching before frame %d, in %s",
+                  round, o.why.c_str(), o.where.x, o.where.y, o.keys, o.searchTo, LegName(o, hints).c_str());
     return line;
 }
 

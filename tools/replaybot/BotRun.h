@@ -51,6 +51,7 @@ struct Outcome {
     size_t leg = 0;                    // the leg the run was in at the end
     float progress = 0;                // the furthest gain along that leg's way
     std::string why;                   // how a try failed: "died", "fell", "stalled", "out of frames"
+    int keys = 0;                      // keys held then (the exit wants four)
     engine::Vec2 where;                // the character's place when it did
     std::vector<int> legStarts;        // the first frame of each leg reached
     // Per frame (index = frame): whether a Jump press in that frame could
@@ -89,6 +90,9 @@ SearchResult SearchReplay(const PlaySettings& settings, const RouteHints& hints,
 // Plays a replay to its win (or maxFrames), deaths and respawns included,
 // and measures how tight it was.
 Outcome PlayReplay(const PlaySettings& settings, const app::InputScript& replay);
+
+// "leg 3 (wait until Lift y >= 11.6, hints.txt:3)": the leg a try ended in.
+std::string LegName(const Outcome& outcome, const RouteHints& hints);
 
 // The replay the route and attempt make, with the frames the legs started
 // in as the outcome found them.

@@ -104,9 +104,8 @@ int Search(const Args& a) {
     const auto& now = found.outcome;
     const auto& attempt = found.attempt;
     if (!now.won) {
-        std::printf("no win found: the best try %s at x %.1f y %.1f in leg %zu (%s, line %d)\n", now.why.c_str(),
-                    now.where.x, now.where.y, now.leg + 1, hints.legs[now.leg].Describe().c_str(),
-                    hints.legs[now.leg].line);
+        std::printf("no win found: the best try %s at x %.1f y %.1f with %d keys, in %s\n", now.why.c_str(),
+                    now.where.x, now.where.y, now.keys, replaybot::LegName(now, hints).c_str());
         return 1;
     }
     std::string text = replaybot::WriteReplay(scene, hints, attempt, now);
