@@ -198,6 +198,15 @@ TEST(ReplayBot, SearchFindsTheWallJumpsUpAShaft) {
     auto replay = replaybot::PlayReplay(shaft, app::InputScript::Parse(in, "found"));
     EXPECT_TRUE(replay.won);
     EXPECT_EQ(replay.frame, found.outcome.frame);
+    // Worker processes play the tries of a round side by side, to the same end.
+    auto together = replaybot::SearchReplay(shaft, hints, {}, 20, {}, 3);
+    EXPECT_EQ(together.attempt.jumps, found.attempt.jumps);
+    EXPECT_EQ(together.outcome.frame, found.outcome.frame);
+    EXPECT_EQ(together.outcome.legStarts, found.outcome.legStarts);
+    // A mistake in the hints comes back from a worker as it would from here.
+    EXPECT_THROW(replaybot::SearchReplay(shaft, ParseRouteHints(std::string("wait until Lift y >= 3; right"), "h"), {},
+                                         5, {}, 2),
+                 RouteHintError);
     // Right held runs into the shaft's right wall at its foot: the search
     // says where it stalled and gives up when no press helps.
     auto right = replaybot::SearchReplay(shaft, ParseRouteHints(std::string("right nojump"), "--route"), {}, 5);

@@ -1,4 +1,5 @@
 #include "tools/replaybot/BotRun.h"
+#include "tools/replaybot/PlayPool.h"
 
 #include "app/Runtime.h"
 #include "enemies/BossGiant.h"
@@ -397,32 +398,32 @@ std::string Describe(int round, const Outcome& o, const RouteHints& hints) {
 }  // namespace
 
 SearchResult SearchReplay(const PlaySettings& settings, const RouteHints& hints, Attempt start, int rounds,
-                          const std::function<void(const std::string&)>& say) {
+                          const std::function<void(const std::string&)>& say, int jobs) {
+    PlayPool pool(settings, hints, jobs);
     SearchResult r{std::move(start), {}};
     Attempt& attempt = r.attempt;
     Outcome& now = r.outcome;
     std::set<std::vector<int>> deadEnds;  // press lists from which nothing in reach helped
-    now = PlayRoute(settings, hints, attempt);
+    now = pool.Play(attempt);
     for (int round = 0; round < rounds && !now.won; ++round) {
         if (say) say(Describe(round, now, hints));
         int lo = now.searchFrom;
         if (!attempt.jumps.empty()) lo = std::max(lo, attempt.jumps.back() + 1);
-        Outcome best = now;
-        int bestJump = -1;
+        std::vector<Attempt> tries;
         for (int j = now.searchTo - 1; j >= lo; --j) {
             if (!now.canJump[j]) continue;
             Attempt next = attempt;
             next.jumps.push_back(j);
-            if (deadEnds.count(next.jumps)) continue;
-            Outcome o = PlayRoute(settings, hints, next);
-            if (Better(o, best)) {
-                best = o;
-                bestJump = j;
-            }
+            if (!deadEnds.count(next.jumps)) tries.push_back(std::move(next));
         }
-        if (bestJump >= 0) {
-            attempt.jumps.push_back(bestJump);
-            now = best;
+        // Judged in the order tried (latest press first), as one by one.
+        std::vector<Outcome> outcomes = pool.Play(tries);
+        size_t bestTry = tries.size();
+        for (size_t i = 0; i < tries.size(); ++i)
+            if (Better(outcomes[i], bestTry < tries.size() ? outcomes[bestTry] : now)) bestTry = i;
+        if (bestTry < tries.size()) {
+            attempt = tries[bestTry];
+            now = outcomes[bestTry];
             continue;
         }
         // Nothing in reach helps: take back the last press and look again earlier.
@@ -430,7 +431,7 @@ SearchResult SearchReplay(const PlaySettings& settings, const RouteHints& hints,
         deadEnds.insert(attempt.jumps);
         attempt.jumps.pop_back();
         const int failed = now.searchTo;
-        now = PlayRoute(settings, hints, attempt);
+        now = pool.Play(attempt);
         now.searchTo = std::max(2, std::min(now.searchTo, failed) - 20);
         now.searchFrom = std::max(2, now.searchTo - kSearchWindow);
     }

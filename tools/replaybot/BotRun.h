@@ -83,9 +83,11 @@ struct SearchResult {
 // keeps the one that gets furthest (a win, a later leg, more gain along the
 // leg's way, a longer life), for at most `rounds` presses; when no press
 // helps, takes back the last one and looks earlier, never trying a list
-// of presses that led nowhere again. `say` hears one line per round.
+// of presses that led nowhere again. `say` hears one line per round. The
+// tries of a round are played by `jobs` processes side by side (PlayPool.h);
+// the result is the same for any number.
 SearchResult SearchReplay(const PlaySettings& settings, const RouteHints& hints, Attempt start, int rounds,
-                          const std::function<void(const std::string&)>& say = {});
+                          const std::function<void(const std::string&)>& say = {}, int jobs = 1);
 
 // Plays a replay to its win (or maxFrames), deaths and respawns included,
 // and measures how tight it was.

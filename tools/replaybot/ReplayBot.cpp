@@ -2,7 +2,7 @@
 // the shipped replays are.
 //
 //   build/hopvault_replaybot SCENE OUT.replay [--route "LEGS"] [--hints FILE]
-//                            [--fire FRAME...] [--max-frames N] [--rounds N] [--content DIR]
+//                            [--fire FRAME...] [--max-frames N] [--rounds N] [--jobs N] [--content DIR]
 //   build/hopvault_replaybot --report [SCENE[=REPLAY]...] [--content DIR]
 //
 // The search holds the controls of each leg of the route (Right to the end
@@ -47,11 +47,12 @@ struct Args {
     std::vector<int> fires;
     int maxFrames = 6000;
     int rounds = 80;
+    int jobs = 4;  // processes playing a round's tries side by side
 };
 
 void Usage() {
     std::cerr << "usage: hopvault_replaybot SCENE OUT.replay [--route \"LEGS\"] [--hints FILE] [--fire FRAME...]\n"
-                 "                          [--max-frames N] [--rounds N] [--content DIR]\n"
+                 "                          [--max-frames N] [--rounds N] [--jobs N] [--content DIR]\n"
                  "       hopvault_replaybot --report [SCENE[=REPLAY]...] [--content DIR]\n";
 }
 
@@ -82,6 +83,7 @@ Args ParseArgs(int argc, char** argv) {
         else if (s == "--hints") a.hintsFile = value();
         else if (s == "--max-frames") a.maxFrames = Int(s, value());
         else if (s == "--rounds") a.rounds = Int(s, value());
+        else if (s == "--jobs") a.jobs = Int(s, value());
         else if (s == "--fire") inFires = true;
         else if (s.rfind("--", 0) == 0) throw std::invalid_argument("unknown option " + s);
         else if (inFires) a.fires.push_back(Int("--fire", s));
@@ -99,8 +101,9 @@ int Search(const Args& a) {
     if (!a.hintsFile.empty()) hints = replaybot::LoadRouteHints(a.hintsFile);
     if (!a.route.empty()) hints = replaybot::ParseRouteHints(a.route, "--route");
     replaybot::PlaySettings settings{scene, a.content, a.maxFrames};
-    auto found = replaybot::SearchReplay(settings, hints, {{}, a.fires}, a.rounds,
-                                         [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    auto found = replaybot::SearchReplay(
+        settings, hints, {{}, a.fires}, a.rounds, [](const std::string& line) { std::printf("%s\n", line.c_str()); },
+        a.jobs);
     const auto& now = found.outcome;
     const auto& attempt = found.attempt;
     if (!now.won) {
