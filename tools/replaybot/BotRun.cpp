@@ -51,9 +51,9 @@ public:
         enemies::BossZombie::keyGeneratedZombie.Reset(nullptr);
         app::UseContent(s.content);
         game_ = app::CreateGame(s.content);
-        app::SetScreen(*game_, s.width, s.height, false);
+        app::SetScreen(*game_, s.width, s.height, s.touch);
         game_->LoadSceneNow(s.scene);
-        app::SetScreen(*game_, s.width, s.height, false);
+        app::SetScreen(*game_, s.width, s.height, s.touch);
     }
     ~Session() {
         game_.reset();

@@ -65,7 +65,8 @@ struct PlaySettings {
     std::string scene;
     std::string content;
     int maxFrames = 6000;
-    int width = 1280, height = 720;
+    int width = 1280, height = 720;  // the screen: the follow camera frames the level for it
+    bool touch = false;              // played on a touch screen (the phones' shapes are)
 };
 
 // Plays the route with the attempt's presses; stops at the win, a death, a

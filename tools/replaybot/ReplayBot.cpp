@@ -120,7 +120,19 @@ int Search(const Args& a) {
         "won in frame %d with %zu jumps; %.1f of %.0f countdown seconds spare, %d near misses, %d close falls\n",
         now.frame, attempt.jumps.size(), t.spareSeconds, t.timeLimit, t.nearMisses, t.closeFalls);
     if (!check.won) std::printf("warning: the written replay did not win when played back\n");
-    return check.won ? 0 : 1;
+    // CI plays every replay on the widest and the squarest phone screens too.
+    bool everywhere = check.won;
+    for (auto [name, width, height] : {std::tuple{"20:9", 2400, 1080}, std::tuple{"4:3", 1024, 768}}) {
+        replaybot::PlaySettings phone = settings;
+        phone.width = width;
+        phone.height = height;
+        phone.touch = true;
+        std::istringstream again(text);
+        auto o = replaybot::PlayReplay(phone, app::InputScript::Parse(again, a.positional[1]));
+        if (!o.won) std::printf("warning: the replay does not win on a %s phone screen, where CI plays it too\n", name);
+        everywhere = everywhere && o.won;
+    }
+    return everywhere ? 0 : 1;
 }
 
 // Orders levels as the closing note lists them: world, difficulty, number.
