@@ -64,6 +64,7 @@ struct Cell {
     std::string picture;  // its PNG
     int width = 0, height = 0;
     std::string label;
+    std::string gap = "(no such level yet)";  // shown in place of a picture
 };
 
 // The scene names of the list, by row ("SpringEasy") and number.
@@ -183,7 +184,7 @@ void DrawSheet(const std::vector<Cell>& cells, int width, const std::string& tit
         y += kLabelHeight;
         if (!c.present) {
             Fill(sheet.get(), y, kGapHeight, 48, 50, 58);
-            Label(sheet.get(), regular, "(no such level yet)", 24, y + kGapHeight / 2 - 12, dim);
+            Label(sheet.get(), regular, c.gap, 24, y + kGapHeight / 2 - 12, dim);
             y += kGapHeight + kSpacing;
             continue;
         }
@@ -255,10 +256,18 @@ int main(int argc, char** argv) {
                 c.scene = it != levels.end() ? it->second : row + std::to_string(n);
                 c.label = c.scene + "   missing";
                 if (it != levels.end()) {
-                    c.present = true;
                     c.picture = (fs::path(outDir) / "levels" / (c.scene + ".png")).string();
-                    c.label = DrawLevel(content, c.scene, width, c.picture, c.width, c.height);
-                    ++present;
+                    try {
+                        c.label = DrawLevel(content, c.scene, width, c.picture, c.width, c.height);
+                        c.present = true;
+                        ++present;
+                    } catch (const engine::SceneLoadError& e) {
+                        // The rest of the row is still worth a look.
+                        c.label = c.scene + "   cannot be loaded";
+                        c.gap = e.what();
+                        std::cerr << "hopvault_contactsheet: " << e.what() << "\n";
+                        engine::SetStore(nullptr);
+                    }
                 }
                 cells.push_back(c);
             }
