@@ -3,7 +3,7 @@
 //
 //   build/hopvault_replaybot SCENE OUT.replay [--route "LEGS"] [--hints FILE]
 //                            [--fire FRAME...] [--max-frames N] [--rounds N] [--jobs N] [--content DIR]
-//   build/hopvault_replaybot --report [SCENE[=REPLAY]...] [--content DIR]
+//   build/hopvault_replaybot --report [SCENE[=REPLAY]...] [--about] [--content DIR]
 //
 // The search holds the controls of each leg of the route (Right to the end
 // when no route is given; tools/replaybot/RouteHints.h has the format) and
@@ -41,6 +41,7 @@ namespace {
 
 struct Args {
     bool report = false;
+    bool about = false;  // the report adds each level's sketch comment
     std::vector<std::string> positional;
     std::string content = HOPVAULT_SOURCE_DIR;
     std::string route, hintsFile;
@@ -53,7 +54,7 @@ struct Args {
 void Usage() {
     std::cerr << "usage: hopvault_replaybot SCENE OUT.replay [--route \"LEGS\"] [--hints FILE] [--fire FRAME...]\n"
                  "                          [--max-frames N] [--rounds N] [--jobs N] [--content DIR]\n"
-                 "       hopvault_replaybot --report [SCENE[=REPLAY]...] [--content DIR]\n";
+                 "       hopvault_replaybot --report [SCENE[=REPLAY]...] [--about] [--content DIR]\n";
 }
 
 int Int(const std::string& flag, const std::string& v) {
@@ -78,6 +79,7 @@ Args ParseArgs(int argc, char** argv) {
             return argv[++i];
         };
         if (s == "--report") a.report = true;
+        else if (s == "--about") a.about = true;
         else if (s == "--content") a.content = value();
         else if (s == "--route") a.route = value();
         else if (s == "--hints") a.hintsFile = value();
@@ -165,6 +167,18 @@ std::string Gap(float g) {
     return buf;
 }
 
+// What a level is about: the `#` lines that open its sketch, as one line.
+std::string About(const std::string& content, const std::string& scene) {
+    std::ifstream in(fs::path(content) / "levels" / "sketches" / (scene + ".txt"));
+    std::string about;
+    for (std::string line; std::getline(in, line) && !line.empty() && line[0] == '#';) {
+        size_t text = line.find_first_not_of("# ");
+        if (text == std::string::npos) continue;
+        about += (about.empty() ? "" : " ") + line.substr(text);
+    }
+    return about.empty() ? "(no sketch comment)" : about;
+}
+
 // The report (above): returns 0 when every replay wins.
 int Report(const Args& a) {
     std::vector<std::pair<std::string, std::string>> runs;
@@ -204,6 +218,7 @@ int Report(const Args& a) {
         }
         std::printf("%-22s %6.0f %7d %7.1f %5d %7s %5d %6d\n", scene.c_str(), t.timeLimit, o.frame, t.spareSeconds,
                     t.nearMisses, Gap(t.closestGap).c_str(), t.closeFalls, t.deaths);
+        if (a.about) std::printf("    %s\n", About(a.content, scene).c_str());
     }
     return bad ? 1 : 0;
 }
