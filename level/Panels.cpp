@@ -11,6 +11,7 @@
 #include "level/GameManager.h"
 #include "level/LevelTemplates.h"
 #include "level/PauseMenuController.h"
+#include "level/SoundSwitches.h"
 
 #include <functional>
 #include <memory>
@@ -130,20 +131,7 @@ struct Builder {
         Text(s, "MusicCaption", frame, {-230, -265}, {220, 50}, 34, "MUSIC").color = kInk;
         Text(s, "SoundFXCaption", frame, {0, -265}, {220, 50}, 34, "SOUND").color = kInk;
         Text(s, "ControlsCaption", frame, {230, -265}, {220, 50}, 34, "CONTROLS").color = kInk;
-        Ref<engine::Image> musicImage(music.object().GetComponent<engine::Image>());
-        Ref<engine::Image> soundImage(sound.object().GetComponent<engine::Image>());
-        music.onClick = [r, musicImage] {
-            if (r && musicImage) r->ToggleMusic(*musicImage);
-        };
-        sound.onClick = [r, soundImage] {
-            if (r && soundImage) r->ToggleSoundFX(*soundImage);
-        };
-        menu.MusicButton.Reset(&music);
-        menu.SoundFXButton.Reset(&sound);
-        menu.muteMusicImage = engine::Sprite::Of("ui/button_round_music_off.svg");
-        menu.unmuteMusicImage = engine::Sprite::Of("ui/button_round_music_on.svg");
-        menu.muteSoundFXImage = engine::Sprite::Of("ui/button_round_sound_off.svg");
-        menu.unmuteSoundFXImage = engine::Sprite::Of("ui/button_round_sound_on.svg");
+        WireSoundSwitches(r, music, sound);
         menu.PauseMenuPanel.Reset(&panel);
         panel.SetActive(false);
     }

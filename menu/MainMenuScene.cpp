@@ -12,6 +12,7 @@
 #include "level/HudAnimations.h"
 #include "level/LevelTemplates.h"
 #include "level/Panels.h"
+#include "level/SoundSwitches.h"
 #include "menu/DiamondController.h"
 #include "menu/MainMenuController.h"
 #include "menu/MenuCameraController.h"
@@ -348,21 +349,7 @@ struct Builder {
         auto& sound = RoundButton(s, "SoundFXButton", panel, {120, 90}, 130, "ui/button_round_sound_on.svg", {});
         Caption(s, panel, "MusicCaption", {-120, 0}, "MUSIC", 26, kInk);
         Caption(s, panel, "SoundFXCaption", {120, 0}, "SOUND", 26, kInk);
-        Ref<engine::Image> musicImage(music.object().GetComponent<engine::Image>());
-        Ref<engine::Image> soundImage(sound.object().GetComponent<engine::Image>());
-        auto r = ref;
-        music.onClick = [r, musicImage] {
-            if (r && musicImage) r->ToggleMusic(*musicImage);
-        };
-        sound.onClick = [r, soundImage] {
-            if (r && soundImage) r->ToggleSoundFX(*soundImage);
-        };
-        menu.MusicButton.Reset(&music);
-        menu.SoundFXButton.Reset(&sound);
-        menu.muteMusicImage = engine::Sprite::Of("ui/button_round_music_off.svg");
-        menu.unmuteMusicImage = engine::Sprite::Of("ui/button_round_music_on.svg");
-        menu.muteSoundFXImage = engine::Sprite::Of("ui/button_round_sound_off.svg");
-        menu.unmuteSoundFXImage = engine::Sprite::Of("ui/button_round_sound_on.svg");
+        level::WireSoundSwitches(ref, music, sound);
         struct Entry {
             const char* name;
             const char* picture;
