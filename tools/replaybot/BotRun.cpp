@@ -390,8 +390,9 @@ namespace {
 
 std::string Describe(int round, const Outcome& o, const RouteHints& hints) {
     char line[256];
-    std::snprintf(line, sizeof line, "try %d: %s at x %.1f y %.1f with %d keys; searching before frame %d, in %s",
-                  round, o.why.c_str(), o.where.x, o.where.y, o.keys, o.searchTo, LegName(o, hints).c_str());
+    std::snprintf(line, sizeof line,
+                  "try %d: %s at x %.1f y %.1f holding %d of 4 keys; searching before frame %d, in %s", round,
+                  o.why.c_str(), o.where.x, o.where.y, o.keys, o.searchTo, LegName(o, hints).c_str());
     return line;
 }
 

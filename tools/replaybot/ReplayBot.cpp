@@ -109,7 +109,7 @@ int Search(const Args& a) {
     const auto& now = found.outcome;
     const auto& attempt = found.attempt;
     if (!now.won) {
-        std::printf("no win found: the best try %s at x %.1f y %.1f with %d keys, in %s\n", now.why.c_str(),
+        std::printf("no win found: the best try %s at x %.1f y %.1f holding %d of 4 keys, in %s\n", now.why.c_str(),
                     now.where.x, now.where.y, now.keys, replaybot::LegName(now, hints).c_str());
         return 1;
     }
