@@ -24,7 +24,7 @@ TEST(RouteHints, ReadsLegsAndLevelWideLines) {
         "right until x>=40   # words may touch the sign\n"
         "wait 1.5\n"
         "left crouch until y >= 12\n"
-        "right nojump for 2\n"
+        "right fire nojump for 2\n"
         "wait until Lift y>=11.5\n"
         "left until Shuttle1 x <= 3\n"
         "pit -3\n"
@@ -35,7 +35,7 @@ TEST(RouteHints, ReadsLegsAndLevelWideLines) {
     const char* described[] = {"right until x >= 40",
                                "wait 1.5",
                                "left crouch until y >= 12",
-                               "right nojump for 2",
+                               "right fire nojump for 2",
                                "wait until Lift y >= 11.5",
                                "left until Shuttle1 x <= 3",
                                "right"};
@@ -43,6 +43,8 @@ TEST(RouteHints, ReadsLegsAndLevelWideLines) {
     EXPECT_EQ(h.legs[1].end, Leg::End::Seconds);
     EXPECT_TRUE(h.legs[1].held.empty());
     EXPECT_FALSE(h.legs[3].jumps);
+    EXPECT_TRUE(h.legs[3].fires);
+    EXPECT_FALSE(h.legs[0].fires);
     EXPECT_EQ(h.legs[2].line, 4);
     EXPECT_EQ(h.legs[4].object, "Lift");
     EXPECT_EQ(h.legs[4].end, Leg::End::YAtLeast);
@@ -66,6 +68,7 @@ TEST(RouteHints, AMalformedLineIsNamedWithWhatIsWrong) {
         {"right\nleft", "hints:2: the leg on line 1 has no end"},
         {"jump until x >= 3", "hints:1: unknown word \"jump\""},
         {"right right", "hints:1: \"right\" twice"},
+        {"right fire fire", "hints:1: \"fire\" twice"},
         {"right until z >= 3", "hints:1: \"until\" takes an object's name or none, x or y"},
         {"right until x > 3", "hints:1: \"until\" takes an object's name or none, x or y"},
         {"right until Lift z >= 3", "hints:1: \"until\" takes an object's name or none, x or y"},
@@ -104,6 +107,7 @@ TEST(ReplayBot, WrittenReplayWinsInTheFrameTheRouteWon) {
         {"wait 1; right", "61 down Right"},
         {"left for 0.5; right", "31 up Left"},
         {"right crouch until x >= -5; right", "up Crouch"},
+        {"right fire for 0.5; right", "25 press Fire1"},  // frames 1, 9, 17 and 25 of the leg
     };
     for (const auto& c : cases) {
         auto hints = ParseRouteHints(std::string(c.route), "--route");

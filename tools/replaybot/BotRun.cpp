@@ -265,7 +265,13 @@ Outcome PlayRoute(const PlaySettings& settings, const RouteHints& hints, const A
             release.push_back(c);
         };
         if (jumps.count(frame)) press(Control::Jump);
-        if (fires.count(frame)) press(Control::Fire1);
+        const Leg& now = hints.legs[leg];
+        if (fires.count(frame)) {
+            press(Control::Fire1);
+        } else if (now.fires && (frame - legStart) % Leg::kFireEvery == 0) {
+            press(Control::Fire1);
+            out.legFires.push_back(frame);
+        }
     };
 
     for (frame = 1; frame <= settings.maxFrames; ++frame) {
@@ -461,6 +467,7 @@ std::string WriteReplay(const std::string& scene, const RouteHints& hints, const
         }
     for (int j : attempt.jumps) events.push_back({j, 1, "press Jump"});
     for (int f : attempt.fires) events.push_back({f, 1, "press Fire1"});
+    for (int f : outcome.legFires) events.push_back({f, 1, "press Fire1"});
     std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
         return std::tie(a.frame, a.order) < std::tie(b.frame, b.order);
     });

@@ -54,6 +54,7 @@ struct Outcome {
     int keys = 0;                      // keys held then (the exit wants four)
     engine::Vec2 where;                // the character's place when it did
     std::vector<int> legStarts;        // the first frame of each leg reached
+    std::vector<int> legFires;         // the frames the legs that fire pressed Fire1 in
     // Per frame (index = frame): whether a Jump press in that frame could
     // start a jump (the character in control, the cooldown run out, on the
     // ground or at a wall then or a frame earlier), and the leg allows jumps.

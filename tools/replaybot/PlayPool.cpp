@@ -110,6 +110,7 @@ void PutOutcome(Message& m, const Outcome& o) {
     m.Put(o.where.y);
     m.Put(o.keys);
     PutInts(m, o.legStarts);
+    PutInts(m, o.legFires);
     m.PutText(std::string(o.canJump.begin(), o.canJump.end()));
 }
 
@@ -126,6 +127,7 @@ Outcome GetOutcome(Message& m) {
     o.where.y = m.Get<float>();
     o.keys = m.Get<int>();
     o.legStarts = GetInts(m);
+    o.legFires = GetInts(m);
     std::string jumps = m.GetText();
     o.canJump.assign(jumps.begin(), jumps.end());
     return o;

@@ -85,12 +85,17 @@ Leg ParseLeg(const std::vector<std::string>& w, const std::string& where) {
         if (w[i] == "right") c = Control::Right;
         else if (w[i] == "left") c = Control::Left;
         else if (w[i] == "crouch") c = Control::Crouch;
-        else if (w[i] == "nojump") {
+        else if (w[i] == "fire") {
+            if (leg.fires) throw RouteHintError(where + ": \"fire\" twice");
+            leg.fires = true;
+            continue;
+        } else if (w[i] == "nojump") {
             leg.jumps = false;
             continue;
         } else
-            throw RouteHintError(where + ": unknown word \"" + w[i] +
-                                 "\" (a leg holds right, left, crouch, may say nojump, and ends with until or for)");
+            throw RouteHintError(
+                where + ": unknown word \"" + w[i] +
+                "\" (a leg holds right, left, crouch, may say fire or nojump, and ends with until or for)");
         if (leg.Holds(*c)) throw RouteHintError(where + ": \"" + w[i] + "\" twice");
         leg.held.push_back(*c);
     }
@@ -108,6 +113,7 @@ std::string Leg::Describe() const {
         s += std::string(s.empty() ? "" : " ") + (c == Control::Right  ? "right"
                                                   : c == Control::Left ? "left"
                                                                        : "crouch");
+    if (fires) s += s.empty() ? "fire" : " fire";
     if (!jumps) s += s.empty() ? "nojump" : " nojump";
     std::ostringstream v;
     v << value;

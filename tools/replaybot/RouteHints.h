@@ -15,7 +15,9 @@
 //                                   Shuttle1 (a moving platform) gets there
 //
 // Controls: right, left, crouch (any together; none is standing still), and
-// `nojump`, which keeps the bot from pressing Jump in that leg. A leg ends
+// `nojump`, which keeps the bot from pressing Jump in that leg, and `fire`,
+// which presses Fire1 every kFireEvery frames of the leg (after a blue
+// potion, the character shoots). A leg ends
 // `until x >= N`, `until x <= N`, `until y >= N`, `until y <= N` (after the
 // frame in which the character gets there), `until NAME x >= N` (and the
 // other three) for the object of that name in the level, or `for S` seconds;
@@ -43,6 +45,8 @@ struct Leg {
     enum class End { Never, XAtLeast, XAtMost, YAtLeast, YAtMost, Seconds };
     std::vector<engine::Control> held;  // in the order written
     bool jumps = true;                  // the bot may press Jump in this leg
+    bool fires = false;                 // Fire1 pressed every kFireEvery frames of the leg
+    static constexpr int kFireEvery = 8;
     End end = End::Never;
     float value = 0;     // the x or y of the end, or its seconds
     std::string object;  // whose x or y ends the leg: the named object's, or the character's when empty
