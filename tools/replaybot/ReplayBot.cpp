@@ -220,6 +220,8 @@ int Report(const Args& a) {
                     t.nearMisses, Gap(t.closestGap).c_str(), t.closeFalls, t.deaths);
         if (a.about) std::printf("    %s\n", About(a.content, scene).c_str());
     }
+    if (bad) std::printf("%zu levels, %d of them not won or without a replay\n", runs.size(), bad);
+    else std::printf("%zu levels, every one won\n", runs.size());
     return bad ? 1 : 0;
 }
 
