@@ -114,7 +114,9 @@ int Search(const Args& a) {
         return 1;
     }
     std::string text = replaybot::WriteReplay(scene, hints, attempt, now);
-    std::ofstream(a.positional[1]) << text;
+    std::ofstream file(a.positional[1]);
+    file << text;
+    if (!file.flush()) throw std::runtime_error(a.positional[1] + " cannot be written");
     std::istringstream in(text);
     auto check = replaybot::PlayReplay(settings, app::InputScript::Parse(in, a.positional[1]));
     const auto& t = check.tightness;
