@@ -170,6 +170,10 @@ void GameManager::Respawn() {
             rb->SetDrag(0);
         }
         playerMove->canControl = true;
+        // The dead body fell on through the game over; that fall is not the
+        // new life's, which starts in the air above the flag's foot.
+        playerMove->CurrentFallTime = 0;
+        playerMove->PlayerIsFalling = false;
         if (auto* circle = playerMove->object().GetComponent<engine::CircleCollider2D>()) circle->SetEnabled(true);
         if (playerMove->animator) playerMove->animator->SetBool("IsDead", false);
     }

@@ -164,4 +164,20 @@ TEST(CheckpointRespawn, ADeathAfterTheFlagPutsTheCharacterBackThereWithWhatWasCo
     EXPECT_EQ(run->Object("KeyA")->tag(), "Untagged");
     EXPECT_EQ(run->Object("Key1")->localScale(), (engine::Vec3{0, 0, 0})) << "its icon is hidden again";
     EXPECT_EQ(run->store().GetInt("Diamonds", -1), 9) << "the flag is not paid for again";
+
+    // A death by falling: the fall goes on through the game over, and none of
+    // it may count against the new life, which starts in the air above the
+    // flag's foot (a timer left running killed it again at once, for ever).
+    run->Movement().MaxFallTime = 1.5f;  // short, as the shipped levels set it
+    for (int life = 0; life < 2; ++life) {
+        SCOPED_TRACE(life == 0 ? "after the spikes" : "after a fall");
+        run->Frames(Seconds(6));
+        EXPECT_TRUE(run->Movement().canControl) << "the respawned character lives on";
+        EXPECT_EQ(run->Manager().gameoverCounter, 0);
+        run->Player().SetPosition(run->Player().position() + engine::Vec3{0, -40, 0});
+        ASSERT_LT(run->FramesUntil([&] { return !run->Movement().canControl; }, Seconds(4)), Seconds(4))
+            << "the fall kills";
+        run->FramesUntil([&] { return run->Movement().canControl; }, Seconds(6));
+        ASSERT_TRUE(run->Movement().canControl) << "respawned after the fall";
+    }
 }
