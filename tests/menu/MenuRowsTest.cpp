@@ -1,10 +1,7 @@
 // The menu's level rows against the scene list: every offered level has its
 // button in its world and difficulty's row, in number order, and chains to
-// the next level of the row (the fifth to the menu), and ships its replay.
-// That every row holds five is the hundred levels' goal, checked by
-// MenuRows.DISABLED_EveryRowHoldsFiveLevels until they have all landed; run
-// it with `build/hop_tests --gtest_filter=MenuRows.* --gtest_also_run_disabled_tests`
-// and switch it on by dropping the DISABLED_ prefix.
+// the next level of the row (the fifth to the menu), and ships its replay;
+// and every row holds its five levels, 1 to 5.
 #include "engine/UI.h"
 #include "level/NextLevel.h"
 #include "menu/MainMenuController.h"
@@ -111,8 +108,8 @@ TEST(MenuRows, EveryOfferedLevelShipsAReplay) {
             << o.scene << ": no levels/" << o.scene << ".replay";
 }
 
-// The goal of the hundred levels; off until they have all landed (above).
-TEST(MenuRows, DISABLED_EveryRowHoldsFiveLevels) {
+// The hundred levels: five in each of the twenty rows.
+TEST(MenuRows, EveryRowHoldsFiveLevels) {
     LevelRun run("MainMenu");
     run.Frames(1);
     auto& menu = *run.Object("MainMenuController")->GetComponent<menu::MainMenuController>();
