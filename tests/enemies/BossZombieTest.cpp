@@ -100,7 +100,7 @@ TEST(BossZombie, OutOfSightThreeSecondsItVanishesAndSeeingTheCharacterCallsThatO
     a.run.Frames(Seconds(2.5));
     ASSERT_TRUE(a.zombie->activeSelf());
     a.PutPlayer({15, kStand});  // into its sight, 5 units left of it
-    a.run.Frames(4);  // seen in one step, chasing in the next
+    a.run.Frames(4);            // seen in one step, chasing in the next
     EXPECT_TRUE(z.isAttacking) << "seen again";
     EXPECT_FALSE(z.zombieIdle->isPlaying());
     EXPECT_TRUE(z.zombieFollowPlayer->isPlaying());
