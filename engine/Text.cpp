@@ -223,6 +223,13 @@ TextRenderer::Block TextRenderer::RenderBlock(const std::string& text, int pixel
     return b;
 }
 
+float TextRenderer::Width(const std::string& text, float pixels, bool bold) {
+    TTF_Font* font = Font(std::clamp(int(std::lround(pixels)), 1, kLargestFontPixels), bold);
+    int w = 0, h = 0;
+    if (font && !text.empty()) TTF_SizeUTF8(font, text.c_str(), &w, &h);
+    return float(w);
+}
+
 TextRenderer::Layout TextRenderer::Lay(const std::vector<TextRun>& runs, float pixelsPerSize, TextAlign align) {
     struct Line {
         std::vector<Piece> pieces;

@@ -98,6 +98,9 @@ public:
     // Lays the runs out in lines; a run's style size × `pixelsPerSize` is
     // its font size in pixels. Lines are aligned within the widest line.
     Layout Lay(const std::vector<TextRun>& runs, float pixelsPerSize, TextAlign align);
+    // The width in pixels `text` would take on one line at font size
+    // `pixels`, measured without rendering it (0 when the font is missing).
+    float Width(const std::string& text, float pixels, bool bold);
 
     // Plain text of many lines ("\n") in one texture, white, not cached:
     // the caller owns it (SDL_DestroyTexture). For text that changes all

@@ -79,13 +79,23 @@ void DrawToasts(Renderer& renderer, const ToastBoard& board) {
     const float pixels = std::max(14.0f, h * 0.032f);
     const float pad = pixels * 0.7f;
     // Plain text, as a phone shows it: no tags; a long notice wraps rather
-    // than running off a narrow screen.
+    // than running off a narrow screen (worked out once per notice and
+    // screen size, not every frame it shows).
     TextRenderer& text = renderer.text();
-    std::string wrapped = WrapToWidth(toast->text, w * 0.9f - 2 * pad, [&](const std::string& line) {
-        return text.Lay({TextRun{line, {Color::White(), pixels, false}}}, 1.0f, TextAlign::Center).size.x;
-    });
+    static struct {
+        std::string text, wrapped;
+        float width = 0, pixels = 0;
+    } last;
+    const float width = w * 0.9f - 2 * pad;
+    if (last.text != toast->text || last.width != width || last.pixels != pixels) {
+        last.wrapped =
+            WrapToWidth(toast->text, width, [&](const std::string& line) { return text.Width(line, pixels, false); });
+        last.text = toast->text;
+        last.width = width;
+        last.pixels = pixels;
+    }
     TextRenderer::Layout layout =
-        text.Lay({TextRun{wrapped, {Color::White(), pixels, false}}}, 1.0f, TextAlign::Center);
+        text.Lay({TextRun{last.wrapped, {Color::White(), pixels, false}}}, 1.0f, TextAlign::Center);
     float boxW = std::min(w * 0.9f, layout.size.x + 2 * pad);
     float boxH = layout.size.y + 2 * pad * 0.7f;
     float x = (w - boxW) / 2, y = h * 0.86f - boxH;
