@@ -15,5 +15,8 @@ done
 echo "Installing:$missing"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null
+# Builds side by side (several checkouts, CI jobs) may install at once: one
+# apt run at a time, the others wait for the lock instead of failing on dpkg's.
+LOCK="${TMPDIR:-/tmp}/hopvault-apt.lock"
+$SUDO flock "$LOCK" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO flock "$LOCK" apt-get install -y -qq --no-install-recommends $missing >/dev/null
