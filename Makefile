@@ -6,7 +6,7 @@ JOBS  ?= $(shell nproc)
 # build folder: CC=clang-16 CXX=clang++-16 make test BUILD=build-clang
 WERROR ?= OFF
 
-.PHONY: play test build deps bench bench-server server sanitize clean
+.PHONY: play test build deps bench bench-server server sanitize clean test-arm64 package
 
 deps:
 	@tools/install-deps.sh
@@ -57,5 +57,31 @@ fuzz: deps
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target FuzzLevelFile FuzzSceneList FuzzInputScript
 	@tools/fuzz/run.sh $(FUZZ_BUILD) $(SECONDS)
 
+# The game and the whole test suite cross-built for 64-bit ARM (the phones'
+# architecture) and run under qemu-user, every shipped replay included; each
+# replay must win in the same frame as on this machine's own build
+# ($(BUILD)), which is built first. Box2D is compiled from Debian's source
+# with the game's flags (docs/android.md says why).
+ARM64_BUILD ?= build-arm64
+test-arm64: build
+	@tools/arm64/install-deps.sh
+	@cmake -S . -B $(ARM64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DHOPVAULT_SERVER=OFF -DHOPVAULT_CURL=OFF -DHOPVAULT_BENCHMARKS=OFF -DHOPVAULT_WERROR=$(WERROR) \
+	  -DHOPVAULT_BOX2D_SOURCE="$$(tools/arm64/box2d-source.sh $(ARM64_BUILD)-box2d)" \
+	  -DHOPVAULT_REFERENCE_BINARY=$(CURDIR)/$(BUILD)/hopvault >/dev/null
+	@cmake --build $(ARM64_BUILD) -j $(JOBS)
+	@cd $(ARM64_BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --no-tests=error --output-on-failure -j $(JOBS)
+
+# The desktop package: a stripped Release build of only the game, packed by
+# CPack into $(PACKAGE_BUILD)/hopvault_<version>_<arch>.deb, then unpacked
+# into a scratch root and run from another folder (tools/check-package.sh).
+PACKAGE_BUILD ?= build-package
+package: deps
+	@cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DHOPVAULT_TESTS=OFF -DHOPVAULT_SERVER=OFF \
+	  -DHOPVAULT_TOOLS=OFF -DHOPVAULT_BENCHMARKS=OFF -DHOPVAULT_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	@cd $(PACKAGE_BUILD) && cpack -G DEB >/dev/null
+	@tools/check-package.sh $(PACKAGE_BUILD)/hopvault_*.deb
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(ARM64_BUILD) $(ARM64_BUILD)-box2d $(PACKAGE_BUILD)

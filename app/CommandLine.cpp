@@ -62,7 +62,7 @@ const char* UsageText() {
            "  hopvault --check-level FILE...\n"
            "  hopvault --list-scenes\n"
            "  hopvault --export-tiled-types DIR   (the level designers' Tiled project, e.g. levels/)\n"
-           "options: [--window WxH] [--touch] [--data-dir DIR] [--content DIR] [--store-int KEY=N]...\n"
+           "options: [--window WxH] [--touch] [--data-dir DIR] [--content DIR|ZIP] [--store-int KEY=N]...\n"
            "         [--store-text KEY=TEXT]... [--wall-clock YYYY-MM-DDTHH:MM:SS|TICKS]\n"
            "         [--ads PLACEMENT:outcomes=finish+skip+fail+error+never,ready=S,length=S;...]\n"
            "         [--backend https://HOST/ACCESS-DIR] [--backend-ca FILE]\n";

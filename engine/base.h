@@ -1,8 +1,9 @@
 // The base module's public header, the one file of it that other modules and the game include.
 // Plain tools every module builds on: vectors and colours, weak references, random numbers, noise,
-// JSON and Tiled files, the game clock and the start-up profile.
+// JSON and Tiled files, the reader of shipped content, the game clock and the start-up profile.
 #pragma once
 
+#include "engine/base/ContentReader.h"
 #include "engine/base/JsonFile.h"
 #include "engine/base/Math.h"
 #include "engine/base/PerlinNoise.h"

@@ -1,5 +1,6 @@
 #include "level/TileDrawing.h"
 
+#include "engine/base.h"
 #include "engine/core.h"
 #include "engine/render.h"
 
@@ -25,8 +26,8 @@ void AddTileDrawing(engine::Object& o, const engine::TiledLayer& layer, const en
     }
     if (!tileset) return;  // an empty layer
     std::error_code ec;
-    fs::path image = fs::weakly_canonical(tileset->image, ec);
-    fs::path assets = fs::weakly_canonical(assetsDir, ec);
+    fs::path image = fs::absolute(tileset->image, ec).lexically_normal();
+    fs::path assets = fs::absolute(assetsDir, ec).lexically_normal();
     fs::path relative = image.lexically_relative(assets);
     if (relative.empty() || *relative.begin() == "..") {
         errors.push_back(where + ": the tileset image " + tileset->image.string() + " is not in " + assetsDir);
@@ -34,11 +35,12 @@ void AddTileDrawing(engine::Object& o, const engine::TiledLayer& layer, const en
     }
     // Found only when first drawn otherwise: the ground would be invisible
     // in a level that the check called good.
-    if (fs::is_directory(image, ec)) {
+    const engine::content::Kind kind = engine::content::KindOf(image.string());
+    if (kind == engine::content::Kind::Folder) {
         errors.push_back(where + ": the tileset image " + tileset->image.string() + " is a folder, not a picture");
         return;
     }
-    if (!fs::is_regular_file(image, ec)) {
+    if (kind != engine::content::Kind::File) {
         errors.push_back(where + ": the tileset image " + tileset->image.string() + " is missing");
         return;
     }

@@ -130,8 +130,13 @@ private:
 
 // The clip bank: every clip of the game by name. A clip is defined by its
 // length and a function that renders it (mono float samples at
-// AudioClips::kSampleRate, exactly round(seconds * rate) of them). Samples
-// are rendered only for a sound device, at the first Prepare or Play.
+// AudioClips::kSampleRate, exactly round(seconds * rate) of them). The
+// device's sound comes from the clip's file, <sound folder>/<clip>.ogg, once
+// a sound folder is set (the game sets the shipped one: its clips are
+// rendered offline, by tools/synth), and from the render function where none
+// is. Sound is made ready only for a sound device, at the first Prepare or
+// Play. A missing or damaged file is reported once; the clip stays silent
+// and keeps its length.
 class AudioClips {
 public:
     static constexpr int kSampleRate = 44100;
@@ -156,6 +161,13 @@ public:
     static void Release(const std::string& name);
     // Renders a clip whatever the device (tools, tests, benchmarks).
     static std::vector<float> RenderNow(const std::string& name);
+    // Where the clips' files are; empty: rendered from their functions.
+    static void SetSoundFolder(std::string folder);
+    static const std::string& SoundFolder();
+    // A clip's sound for the device, from its file or its function, at
+    // exactly its length; empty, with a sentence in `error`, when its file
+    // cannot be read or decoded. Safe on worker threads.
+    static std::vector<float> SoundFor(const std::string& name, std::string& error);
     // Drops rendered sound of every clip (memory); it renders again on need.
     static void ReleaseSamples();
     // Bytes of rendered sound held for the device.

@@ -2,6 +2,7 @@
 // (AudioDevice.cpp), which asks for it here.
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioChannels.h"
+#include "engine/audio/SoundFile.h"
 #include "engine/base.h"
 
 #include <algorithm>
@@ -22,6 +23,13 @@ std::map<std::string, Definition>& Bank() {
     static std::map<std::string, Definition> bank;
     return bank;
 }
+
+std::string& soundFolder() {
+    static std::string folder;
+    return folder;
+}
+
+size_t SamplesOf(double seconds) { return static_cast<size_t>(std::lround(seconds * AudioClips::kSampleRate)); }
 
 }  // namespace
 
@@ -64,8 +72,39 @@ std::vector<float> AudioClips::RenderNow(const std::string& name) {
     startup::StartupSpan span("audio synthesis");
     std::vector<float> samples = it->second.render();
     // The length is a promise to the sources' clocks: keep it exact.
-    samples.resize(static_cast<size_t>(std::lround(it->second.seconds * kSampleRate)), 0.0f);
+    samples.resize(SamplesOf(it->second.seconds), 0.0f);
     return samples;
+}
+
+void AudioClips::SetSoundFolder(std::string folder) {
+    if (folder == soundFolder()) return;
+    soundFolder() = std::move(folder);
+    ReleaseSamples();  // what was made from the other source goes
+}
+
+const std::string& AudioClips::SoundFolder() { return soundFolder(); }
+
+std::vector<float> AudioClips::SoundFor(const std::string& name, std::string& error) {
+    if (soundFolder().empty()) return RenderNow(name);
+    auto it = Bank().find(name);
+    if (it == Bank().end()) return {};
+    startup::StartupSpan span("sound files");
+    const std::string file = soundFolder() + "/" + name + ".ogg";
+    std::vector<char> bytes;
+    DecodedSound sound;
+    std::string why;
+    if (!content::Read(file, bytes, why) || !DecodeVorbis(bytes, sound, why)) {
+        error = file + ": " + why;
+        return {};
+    }
+    if (sound.rate != kSampleRate) {
+        error = file + ": " + std::to_string(sound.rate) + " samples a second, the game plays " +
+                std::to_string(kSampleRate);
+        return {};
+    }
+    // The length is a promise to the sources' clocks: keep it exact.
+    sound.samples.resize(SamplesOf(it->second.seconds), 0.0f);
+    return std::move(sound.samples);
 }
 
 void AudioClips::PrepareInBackground(const std::vector<std::string>& names) {

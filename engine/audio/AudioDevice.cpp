@@ -1,5 +1,6 @@
 // The sound device on SDL2_mixer: one channel per playing source, clips
-// rendered into mixer chunks at their first need.
+// decoded from their files (or rendered) into mixer chunks at their first
+// need.
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioChannels.h"
 #include "engine/platform.h"
@@ -52,6 +53,7 @@ std::map<std::string, std::vector<int16_t>> pcm;
 struct Batch {
     std::vector<std::string> names;
     std::vector<std::vector<float>> samples;
+    std::vector<std::string> errors;
     std::unique_ptr<std::atomic<bool>[]> done;
     std::vector<bool> taken;
     std::atomic<size_t> next{0};
@@ -100,7 +102,8 @@ std::vector<uint8_t> WavBytes(const std::vector<float>& samples) {
     return out;
 }
 
-Mix_Chunk* MakeChunk(const std::string& clip, const std::vector<float>& samples) {
+Mix_Chunk* MakeChunk(const std::string& clip, const std::vector<float>& samples, const std::string& error = "") {
+    if (!error.empty()) audio_channels::ReportOnce("file:" + clip, "audio: clip \"" + clip + "\" is silent: " + error);
     Mix_Chunk* chunk = nullptr;
     if (!samples.empty() && deviceRate == AudioClips::kSampleRate && deviceFormat == AUDIO_S16SYS &&
         deviceChannels > 0) {
@@ -143,7 +146,7 @@ void CollectBackground() {
         for (size_t i = 0; i < b->names.size(); ++i)
             if (!b->taken[i] && b->done[i].load(std::memory_order_acquire)) {
                 b->taken[i] = true;
-                if (!chunks.count(b->names[i])) MakeChunk(b->names[i], b->samples[i]);
+                if (!chunks.count(b->names[i])) MakeChunk(b->names[i], b->samples[i], b->errors[i]);
                 std::vector<float>().swap(b->samples[i]);
             }
     auto& batches = Batches();
@@ -172,7 +175,9 @@ Mix_Chunk* ChunkOf(const std::string& clip, bool* pending = nullptr) {
         if (pending) *pending = true;
         return nullptr;
     }
-    return MakeChunk(clip, AudioClips::RenderNow(clip));
+    std::string error;
+    std::vector<float> samples = AudioClips::SoundFor(clip, error);
+    return MakeChunk(clip, samples, error);
 }
 
 void PlayOn(int channel, Mix_Chunk* chunk, const std::string& clip, bool loop, int volume, bool held) {
@@ -346,12 +351,13 @@ void PrepareChunksInBackground(const std::vector<std::string>& clips) {
     auto batch = std::make_unique<Batch>();
     batch->names = todo;
     batch->samples.resize(todo.size());
+    batch->errors.resize(todo.size());
     batch->done = std::make_unique<std::atomic<bool>[]>(todo.size());
     batch->taken.assign(todo.size(), false);
     Batch* b = batch.get();
     auto work = [b] {
         for (size_t i; (i = b->next++) < b->names.size();) {
-            b->samples[i] = AudioClips::RenderNow(b->names[i]);
+            b->samples[i] = AudioClips::SoundFor(b->names[i], b->errors[i]);
             b->done[i].store(true, std::memory_order_release);
         }
     };
@@ -367,19 +373,20 @@ void PrepareChunks(const std::vector<std::string>& clips) {
     if (!isOpen) return;
     WaitForBackground();
     std::vector<std::string> todo = ToRender(clips);
-    // Rendering is plain arithmetic on each clip's own data: one worker per
+    // Decoding (or rendering) works on each clip's own data: one worker per
     // core takes clips in turn. The mixer gets them on this thread.
     std::vector<std::vector<float>> rendered(todo.size());
+    std::vector<std::string> errors(todo.size());
     std::atomic<size_t> next{0};
     auto work = [&] {
-        for (size_t i; (i = next++) < todo.size();) rendered[i] = AudioClips::RenderNow(todo[i]);
+        for (size_t i; (i = next++) < todo.size();) rendered[i] = AudioClips::SoundFor(todo[i], errors[i]);
     };
     const size_t workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, todo.size() ? todo.size() : 1);
     std::vector<std::thread> threads;
     for (size_t w = 1; w < workers; ++w) threads.emplace_back(work);
     work();
     for (auto& t : threads) t.join();
-    for (size_t i = 0; i < todo.size(); ++i) MakeChunk(todo[i], rendered[i]);
+    for (size_t i = 0; i < todo.size(); ++i) MakeChunk(todo[i], rendered[i], errors[i]);
 }
 
 void ForgetChunk(const std::string& clip) {

@@ -1,7 +1,7 @@
 #include "engine/base/JsonFile.h"
+#include "engine/base/ContentReader.h"
 
-#include <fstream>
-#include <sstream>
+#include <vector>
 
 namespace engine {
 
@@ -29,15 +29,12 @@ json Parse(Input&& in, const std::string& source, int maxDepth) {
 json ReadJsonFile(const fs::path& file, int maxDepth) {
     std::error_code ec;
     fs::file_status status = fs::status(file, ec);
-    if (fs::is_directory(status)) throw JsonFileError(file.string() + ": is a folder, not a file");
-    if (fs::exists(status) && !fs::is_regular_file(status))
+    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status))
         throw JsonFileError(file.string() + ": is not a regular file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw JsonFileError(file.string() + ": cannot open the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw JsonFileError(file.string() + ": cannot read the file");
-    return Parse(text.str(), file.string(), maxDepth);
+    std::vector<char> bytes;
+    std::string error;
+    if (!content::Read(file.string(), bytes, error)) throw JsonFileError(file.string() + ": " + error);
+    return Parse(std::string(bytes.begin(), bytes.end()), file.string(), maxDepth);
 }
 
 json ParseJsonText(const std::string& text, const std::string& source, int maxDepth) {

@@ -173,7 +173,8 @@ TTF_Font* TextRenderer::Font(int pixels, bool bold) {
     if (it != fonts_.end()) return it->second;
     const std::string& file = bold ? boldFont() : regularFont();
     startup::StartupSpan span("font");
-    TTF_Font* font = TTF_OpenFont(file.c_str(), pixels);
+    SDL_RWops* rw = content::Open(file);
+    TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, pixels) : nullptr;
     if (!font && !fontMissing_) {
         fontMissing_ = true;
         platform::LogError("text: cannot open the font \"" + file + "\": " + TTF_GetError() + " (text is not drawn)");

@@ -230,12 +230,11 @@ TextureCache::Entry& TextureCache::Load(const std::string& file) {
     std::string path = AssetPath(file);
     e.svg = EndsWithSvg(file);
     if (e.svg) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            Fail(file, e, "cannot open " + path);
+        std::string error;
+        if (!content::Read(path, e.svgBytes, error)) {
+            Fail(file, e, path + ": " + error);
             return e;
         }
-        e.svgBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         e.contentHash = Fnv1a(e.svgBytes);
         e.fileSize = DeclaredSvgSize(e.svgBytes);
         if (e.fileSize.x <= 0) {
@@ -251,7 +250,8 @@ TextureCache::Entry& TextureCache::Load(const std::string& file) {
         }
         return e;
     }
-    SDL_Surface* surface = IMG_Load(path.c_str());
+    SDL_RWops* rw = content::Open(path);
+    SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!surface) {
         Fail(file, e, std::string("cannot load ") + path + ": " + IMG_GetError());
         return e;

@@ -1,12 +1,12 @@
 #include "engine/video/VideoDecoder.h"
 
+#include "engine/base.h"
+
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace engine {
@@ -171,12 +171,11 @@ VideoDecoder::~VideoDecoder() = default;
 
 bool VideoDecoder::Open(const std::string& path, std::string& error) {
     s_ = std::make_unique<State>();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
+    std::string why;
+    if (!content::Read(path, s_->bytes, why)) {
+        error = "cannot open " + path + " (" + why + ")";
         return false;
     }
-    s_->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!s_->ReadHeaders(error)) return false;
     const th_info& i = s_->info;
     if (i.pixel_fmt != TH_PF_420) {

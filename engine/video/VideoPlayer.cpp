@@ -61,7 +61,8 @@ void VideoPlayer::Play() {
     // The soundtrack keeps the time where there is a sound device; a
     // missing one only costs the sound.
     if (!soundtrack.empty() && AudioDevice::EnsureOpen()) {
-        music_ = Mix_LoadMUS(AssetPath(soundtrack).c_str());
+        SDL_RWops* rw = content::Open(AssetPath(soundtrack));
+        music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
         if (!music_) {
             platform::LogWarning("video: soundtrack " + soundtrack + " not played (" + Mix_GetError() + ")");
         } else {

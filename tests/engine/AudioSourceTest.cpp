@@ -37,6 +37,7 @@ class AudioSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AudioDevice::SetAutoOpen(false);  // sources keep time; no sound card touched
+        AudioClips::SetSoundFolder("");   // the test clips are made by their functions, not read from files
         AudioClips::Define("test.half", 0.5, false, Tone(0.5));
         AudioClips::Define("test.second", 1.0, false, Tone(1.0));
     }

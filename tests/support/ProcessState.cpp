@@ -21,7 +21,8 @@ class ResetProcessState : public ::testing::EmptyTestEventListener {
         engine::AudioSource::SetInterrupted(false);
         engine::Time::SetTimeScale(1);
         engine::platform::InstallRecording();  // nothing recorded, the default clock, no quit asked
-        app::UseContent(HOPVAULT_SOURCE_DIR);  // the game's pictures and fonts, as the program sets them
+        engine::content::UnmountAll();
+        app::UseContent(HOPVAULT_SOURCE_DIR);  // the game's pictures, fonts and sound files, as the program sets them
         // A fresh ad service that nothing has called yet, and no adapter.
         ads = std::make_unique<engine::RecordingAdService>();
         engine::SetAds(ads.get());

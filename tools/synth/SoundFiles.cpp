@@ -17,9 +17,8 @@
 
 #include "app/Content.h"
 #include "app/Runtime.h"
-#include "engine/Audio.h"
-#include "engine/Game.h"
-#include "engine/SoundFile.h"
+#include "engine/audio.h"
+#include "engine/core.h"
 
 #include <algorithm>
 #include <atomic>

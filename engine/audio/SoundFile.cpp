@@ -1,4 +1,4 @@
-#include "engine/SoundFile.h"
+#include "engine/audio/SoundFile.h"
 
 #include <vorbis/vorbisfile.h>
 

@@ -9,7 +9,7 @@
 // Writable data (the progress store, the picture cache) is not content and
 // does not come through here.
 //
-// Paths are compared after lexical normalisation ("a/b/../c" is "a/c").
+// Paths are compared made absolute and lexically normal ("a/b/../c" is "a/c").
 // Reads are safe from several threads at once.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "engine/ContentReader.h"
+#include "engine/base/ContentReader.h"
 
 #include <SDL.h>
 
@@ -18,7 +18,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Normal(const std::string& path) { return fs::path(path).lexically_normal().generic_string(); }
+// Archives are matched on whole, absolute paths, so "game.zip/a" and
+// "./game.zip/b/../a" name the same entry.
+std::string Normal(const std::string& path) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    return (ec ? fs::path(path) : absolute).lexically_normal().generic_string();
+}
 
 // An SDL_RWops over bytes it owns, freed when the stream is closed.
 struct Owned {
@@ -120,7 +126,10 @@ bool ReadEntry(Archive& a, const std::string& entry, std::vector<char>& bytes, s
     }
     bytes.resize(size_t(st.size));
     const zip_int64_t got = bytes.empty() ? 0 : zip_fread(f, bytes.data(), st.size);
-    const bool whole = got == zip_int64_t(st.size);
+    // libzip checks an entry's checksum when it reads past the end, so one
+    // more read tells a whole entry (0) from a damaged one (-1).
+    char past = 0;
+    const bool whole = got == zip_int64_t(st.size) && zip_fread(f, &past, 1) == 0;
     if (!whole) error = std::string("the archive's copy is damaged (") + zip_file_strerror(f) + ")";
     zip_fclose(f);
     return whole;
