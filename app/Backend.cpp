@@ -25,8 +25,15 @@ void InstallBackend(const Options& o, bool window) {
         throw UsageError("the backend must be an https:// URL, got \"" + url + "\"");
     if (!ca.empty() && !std::ifstream(ca)) throw UsageError("--backend-ca: cannot read \"" + ca + "\"");
     online::SetBackendBaseUrl(url.empty() ? online::kPlaceholderBackend : url);
+#ifdef HOPVAULT_WITH_CURL
     if (window || !url.empty()) engine::http::Install(engine::http::CurlService(ca));
     else engine::http::InstallRecording();
+#else
+    // A build without the curl client (a phone's, until it has its own):
+    // every request fails as "no network", as in a headless run.
+    (void)window;
+    engine::http::InstallRecording();
+#endif
 }
 
 }  // namespace app
