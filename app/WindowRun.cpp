@@ -86,15 +86,11 @@ struct StoreInUse {
     StoreInUse& operator=(const StoreInUse&) = delete;
 };
 
-// Where rasterised pictures are kept between runs: the user's cache folder
-// (XDG_CACHE_HOME, else ~/.cache); none when neither is known.
-std::string PictureCacheFolder() {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
-    const char* home = std::getenv("HOME");
-    std::filesystem::path base = xdg && *xdg     ? std::filesystem::path(xdg)
-                                 : home && *home ? std::filesystem::path(home) / ".cache"
-                                                 : std::filesystem::path();
-    return base.empty() ? "" : (base / "hopvault" / "pictures").string();
+// Where rasterised pictures are kept between runs: beside the progress
+// store, in SDL's preference folder (--data-dir), which a phone gives every
+// app in its own storage; no other place is written.
+std::string PictureCacheFolder(const Options& o) {
+    return (std::filesystem::path(FindDataDir(o.dataDir)) / "pictures").string();
 }
 
 // The moments of a start: the first picture, and the first picture of a
@@ -142,7 +138,7 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
     ApplyStoreOverrides(o, store);
     std::string content = FindContentDir(o.contentDir);
     UseContent(content);
-    engine::SetPictureCacheDir(PictureCacheFolder());
+    engine::SetPictureCacheDir(PictureCacheFolder(o));
     try {
         engine::WindowOptions windowOptions;
         windowOptions.width = o.windowWidth;

@@ -33,11 +33,11 @@ run() {  # run WIDTHxHEIGHT ARGS...: the first shipped level in a window
     --data-dir "$DATA" "$@"
 }
 # Start-up with a sound device (SDL's disk driver, writing nowhere), so the
-# sound the level plays is synthesised as on a phone: first with no
+# sound files the level plays are decoded as on a phone: first with no
 # pictures kept from an earlier run (a first start), then with them.
 for driver in opengl software; do
   for start in first later; do
-    [ "$start" = first ] && rm -rf "$XDG_CACHE_HOME/hopvault"
+    [ "$start" = first ] && rm -rf "$DATA/pictures"
     echo "start-up and memory, $driver renderer, 1280x720, $start start:"
     SDL_RENDER_DRIVER=$driver SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null run 1280x720 --frames 600 \
       --profile-startup --input bench/run-right.txt 2>&1 | grep -v "^CRITICAL"
