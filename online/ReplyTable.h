@@ -9,7 +9,7 @@
 // so the waiting sentence never stays on the label.
 #pragma once
 
-#include "engine/Http.h"
+#include "engine/http.h"
 
 #include <string_view>
 
