@@ -10,6 +10,8 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
+#include <sched.h>
+
 #include <chrono>
 #include <ctime>
 #include <iomanip>
@@ -290,6 +292,15 @@ void StartSession(HttpsServer::Core& core, tcp::socket socket, std::string peer)
     session->Start();
 }
 
+// The cores this process may run on (taskset, a cgroup's cpuset), which can
+// be fewer than the machine has.
+unsigned UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 void HttpsServer::Core::Accept() {
@@ -365,8 +376,7 @@ int HttpsServer::Port() const { return core_->port; }
 bool HttpsServer::Serve() {
     Core& c = *core_;
     c.Accept();
-    unsigned threads = c.options.threads > 0 ? static_cast<unsigned>(c.options.threads)
-                                             : std::max(1u, std::thread::hardware_concurrency());
+    unsigned threads = c.options.threads > 0 ? static_cast<unsigned>(c.options.threads) : UsableCores();
     std::vector<std::thread> extra;
     for (unsigned i = 1; i < threads; ++i) extra.emplace_back([&c] { c.io.run(); });
     c.io.run();

@@ -73,6 +73,20 @@ TEST(Deployment, TheConfigurationFileSetsWhatTheCommandLineDoesNot) {
     EXPECT_NE(missing.find("cannot read the configuration file"), std::string::npos) << missing;
 }
 
+// What server/deploy/ ships parses as it stands (nginx's own check of its
+// file is in make server-cluster, which runs it).
+TEST(Deployment, TheShippedSettingsAreValid) {
+    std::string out = RunCommand(std::string(HOPVAULT_SERVER_BINARY) + " --config " + HOPVAULT_SERVER_DEPLOY_DIR +
+                                 "/hopvault-server.conf --help");
+    EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
+    std::ifstream unit(std::string(HOPVAULT_SERVER_DEPLOY_DIR) + "/hopvault-server@.service");
+    std::string line, execStart;
+    while (std::getline(unit, line))
+        if (line.starts_with("ExecStart=")) execStart = line.substr(10);
+    ASSERT_FALSE(execStart.empty());
+    EXPECT_NE(execStart.find("--config /etc/hopvault/hopvault-server.conf"), std::string::npos) << execStart;
+}
+
 TEST(Deployment, TheHealthCheckAsksTheDatabaseAndTheFileIsTheOwnersAlone) {
     auto dir = TempDir("health");
     std::string db = (dir / "accounts.db").string();
