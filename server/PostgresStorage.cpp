@@ -77,60 +77,66 @@ public:
         });
     }
 
+    // Reads and the save run as single statements outside a transaction
+    // block (one round trip each instead of three or four); a statement is
+    // atomic on its own.
     std::optional<Account> FindAccount(const std::string& nameKey) override {
-        return Run([&](pqxx::work& w) -> std::optional<Account> {
+        return Run<pqxx::nontransaction>([&](auto& w) -> std::optional<Account> {
             auto rows = w.exec_params("SELECT id, name, password_hash FROM accounts WHERE name_key = $1", nameKey);
             if (rows.empty()) return std::nullopt;
-            return Account{rows[0][0].as<int64_t>(), rows[0][1].as<std::string>(), rows[0][2].as<std::string>()};
+            return Account{rows[0][0].template as<int64_t>(), rows[0][1].template as<std::string>(),
+                           rows[0][2].template as<std::string>()};
         });
     }
 
+    // The new save and the pruning of the old ones in one statement: the
+    // DELETE sees the table as it was before the INSERT, so it keeps the
+    // newest `keep` - 1 older saves beside the new one.
     void AddSave(int64_t accountId, const std::string& progressJson, int keep) override {
-        Run([&](pqxx::work& w) {
-            w.exec_params("INSERT INTO saves(account_id, progress) VALUES($1, $2)", accountId, progressJson);
+        Run<pqxx::nontransaction>([&](auto& w) {
             w.exec_params(
+                "WITH added AS (INSERT INTO saves(account_id, progress) VALUES($1, $2) RETURNING id) "
                 "DELETE FROM saves WHERE account_id = $1 AND id NOT IN "
-                "(SELECT id FROM saves WHERE account_id = $1 ORDER BY id DESC LIMIT $2)",
-                accountId, keep);
-            w.commit();
+                "(SELECT id FROM saves WHERE account_id = $1 ORDER BY id DESC LIMIT $3)",
+                accountId, progressJson, keep - 1);
         });
     }
 
     std::optional<std::string> LatestSave(int64_t accountId) override {
-        return Run([&](pqxx::work& w) -> std::optional<std::string> {
+        return Run<pqxx::nontransaction>([&](auto& w) -> std::optional<std::string> {
             auto rows =
                 w.exec_params("SELECT progress FROM saves WHERE account_id = $1 ORDER BY id DESC LIMIT 1", accountId);
             if (rows.empty()) return std::nullopt;
-            return rows[0][0].as<std::string>();
+            return rows[0][0].template as<std::string>();
         });
     }
 
     int CountSaves(int64_t accountId) override {
-        return Run([&](pqxx::work& w) {
-            return w.exec_params1("SELECT COUNT(*) FROM saves WHERE account_id = $1", accountId)[0].as<int>();
+        return Run<pqxx::nontransaction>([&](auto& w) {
+            return w.exec_params1("SELECT COUNT(*) FROM saves WHERE account_id = $1", accountId)[0].template as<int>();
         });
     }
 
     void Ping() override {
-        Run([](pqxx::work& w) { w.exec("SELECT 1"); });
+        Run<pqxx::nontransaction>([](auto& w) { w.exec("SELECT 1"); });
     }
 
     int SchemaVersion() override { return version_; }
 
 private:
-    // Runs `body` in a transaction on a borrowed connection. A connection
+    // Runs `body` in a transaction (or none) on a borrowed connection. A connection
     // that was lost while it sat in the pool (the database restarted, a
     // proxy timed it out) fails as its first statement is sent: it and every
     // other idle one are dropped and the transaction runs again once on a
     // new connection, so the request does not fail for it. A loss during
     // the commit is not retried (libpqxx reports it as in doubt).
-    template <class Body>
-    std::invoke_result_t<Body, pqxx::work&> Run(Body body) {
+    template <class Transaction = pqxx::work, class Body>
+    std::invoke_result_t<Body, Transaction&> Run(Body body) {
         for (int attempt = 0;; ++attempt) {
             auto c = pool_.Borrow();
             bool reused = c.Reused();
             try {
-                pqxx::work w(*c);
+                Transaction w(*c);
                 return body(w);
             } catch (const pqxx::broken_connection& e) {
                 c.MarkBroken();
