@@ -6,6 +6,7 @@
 # goal and the figure measured before the server was event-driven.
 set -e
 BUILD=${1:-build}
+. "$(dirname "$0")/throwaway-postgres.sh"
 SERVER=$BUILD/server/hopvault-server
 BENCH=$BUILD/server/hopvault-server-bench
 CLIENTS=${CLIENTS:-32}
@@ -13,11 +14,7 @@ SECONDS_EACH=${SECONDS_EACH:-5}
 SERVER_CPUS=${SERVER_CPUS:-0,1}
 CLIENT_CPUS=${CLIENT_CPUS:-2-7}
 WORK=$(mktemp -d /tmp/hopvault-bench-XXXXXX)
-chmod 755 "$WORK"  # the PostgreSQL server runs as its own user
 PIDS=""
-PG_BIN=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort | tail -1)
-AS_PG=""
-[ "$(id -u)" -eq 0 ] && AS_PG="runuser -u postgres --"
 PIN_SERVER="taskset -c $SERVER_CPUS"
 PIN_CLIENT="taskset -c $CLIENT_CPUS"
 command -v taskset >/dev/null || { PIN_SERVER=""; PIN_CLIENT=""; echo "taskset missing: nothing pinned"; }
@@ -27,7 +24,7 @@ ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
 cleanup() {
   for p in $PIDS; do kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  [ -f "$WORK/pg/data/postmaster.pid" ] && $AS_PG "$PG_BIN/pg_ctl" -D "$WORK/pg/data" -m fast -w stop >/dev/null 2>&1 || true
+  stop_postgres
   rm -rf "$WORK"
 }
 trap cleanup EXIT INT TERM
@@ -67,16 +64,7 @@ bench "save+load, SQLite, keep-alive"
 echo "  (before: 2,230 requests/s on SQLite, connections closed after 5 requests)"
 stop_server
 
-if [ -z "$PG_BIN" ]; then
-  echo "PostgreSQL: not installed (Debian package postgresql), the PostgreSQL figures are skipped"
-  exit 0
-fi
-mkdir -p "$WORK/pg"
-[ -n "$AS_PG" ] && chown postgres "$WORK/pg"
-$AS_PG "$PG_BIN/initdb" -D "$WORK/pg/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >/dev/null
-$AS_PG "$PG_BIN/pg_ctl" -D "$WORK/pg/data" -l "$WORK/pg/log" -w \
-  -o "-k $WORK/pg -c listen_addresses= -c max_connections=200" start >/dev/null
-PGURL="postgresql://postgres@/postgres?host=$(echo "$WORK/pg" | sed 's|/|%2F|g')"
+start_postgres || { echo "the PostgreSQL figures are skipped"; exit 0; }
 
 start_server "$PGURL"
 bench "save+load, PostgreSQL, keep-alive"

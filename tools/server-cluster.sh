@@ -9,6 +9,7 @@
 # KEEP=1 leaves the last deployment running until Ctrl-C.
 set -e
 BUILD=${1:-build}
+. "$(dirname "$0")/throwaway-postgres.sh"
 SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 SERVER=$BUILD/server/hopvault-server
 BENCH=$BUILD/server/hopvault-server-bench
@@ -19,36 +20,26 @@ CLUSTER_CPUS=${CLUSTER_CPUS:-0-3}
 CLIENT_CPUS=${CLIENT_CPUS:-4-9}
 EDGE_PORT=${EDGE_PORT:-19443}
 NGINX=$(command -v nginx || echo /usr/sbin/nginx)
-PG_BIN=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort | tail -1)
 [ -x "$NGINX" ] || { echo "nginx is not installed (Debian package nginx)"; exit 1; }
-[ -n "$PG_BIN" ] || { echo "PostgreSQL is not installed (Debian package postgresql)"; exit 1; }
-AS_PG=""
-[ "$(id -u)" -eq 0 ] && AS_PG="runuser -u postgres --"
 PIN_CLUSTER="taskset -c $CLUSTER_CPUS"
 PIN_CLIENT="taskset -c $CLIENT_CPUS"
 command -v taskset >/dev/null || { PIN_CLUSTER=""; PIN_CLIENT=""; }
 ulimit -n "$(ulimit -Hn)" 2>/dev/null || true
 
 WORK=$(mktemp -d /tmp/hopvault-cluster-XXXXXX)
-chmod 755 "$WORK"
 PIDS=""
 NGINX_UP=""
 cleanup() {
   for p in $PIDS; do kill "$p" 2>/dev/null || true; done
   [ -f "$WORK/nginx/nginx.pid" ] && kill "$(cat "$WORK/nginx/nginx.pid")" 2>/dev/null || true
   wait 2>/dev/null || true
-  [ -f "$WORK/pg/data/postmaster.pid" ] && $AS_PG "$PG_BIN/pg_ctl" -D "$WORK/pg/data" -m fast -w stop >/dev/null 2>&1 || true
+  stop_postgres
   rm -rf "$WORK"
 }
 trap cleanup EXIT INT TERM
 
 # The shared database.
-mkdir -p "$WORK/pg"
-[ -n "$AS_PG" ] && chown postgres "$WORK/pg"
-$AS_PG "$PG_BIN/initdb" -D "$WORK/pg/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >/dev/null
-$AS_PG "$PG_BIN/pg_ctl" -D "$WORK/pg/data" -l "$WORK/pg/log" -w \
-  -o "-k $WORK/pg -c listen_addresses= -c max_connections=200" start >/dev/null
-PGURL="postgresql://postgres@/postgres?host=$(echo "$WORK/pg" | sed 's|/|%2F|g')"
+start_postgres
 
 # The edge's certificate, for 127.0.0.1.
 openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout "$WORK/edge-key.pem" \

@@ -16,26 +16,15 @@ using testing_support::ServerProcess;
 
 namespace {
 
-std::unique_ptr<httplib::SSLClient> ClientFor(const ServerProcess& server) {
-    auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", server.Port());
-    client->set_ca_cert_path(server.CertFile().c_str());
-    client->enable_server_certificate_verification(true);
-    client->set_read_timeout(20);
-    return client;
-}
-
 int PostStatus(httplib::SSLClient& client, const std::string& path, const std::string& body) {
     auto result = client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
     return result ? result->status : 0;
 }
 
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    FILE* p = popen((command + " 2>&1").c_str(), "r");
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) out.append(buffer, n);
-    int status = pclose(p);
-    return out + "\nexit " + std::to_string(WEXITSTATUS(status));
+// A command's output with its exit code after it, as one text to search.
+std::string RunText(const std::string& command) {
+    CommandResult result = RunCommand(command);
+    return result.output + "\nexit " + std::to_string(result.exitCode);
 }
 
 TEST(Deployment, TheConfigurationFileSetsWhatTheCommandLineDoesNot) {
@@ -65,18 +54,18 @@ TEST(Deployment, TheConfigurationFileSetsWhatTheCommandLineDoesNot) {
     };
     for (const auto& b : bad) {
         std::ofstream(dir / "server.conf") << b.file;
-        std::string out = RunCommand(std::string(HOPVAULT_SERVER_BINARY) + " --config " + (dir / "server.conf").string());
+        std::string out = RunText(std::string(HOPVAULT_SERVER_BINARY) + " --config " + (dir / "server.conf").string());
         EXPECT_NE(out.find(b.says), std::string::npos) << out;
         EXPECT_EQ(out.find("exit 0"), std::string::npos) << out;
     }
-    std::string missing = RunCommand(std::string(HOPVAULT_SERVER_BINARY) + " --config /nonexistent/hopvault.conf");
+    std::string missing = RunText(std::string(HOPVAULT_SERVER_BINARY) + " --config /nonexistent/hopvault.conf");
     EXPECT_NE(missing.find("cannot read the configuration file"), std::string::npos) << missing;
 }
 
 // What server/deploy/ ships parses as it stands (nginx's own check of its
 // file is in make server-cluster, which runs it).
 TEST(Deployment, TheShippedSettingsAreValid) {
-    std::string out = RunCommand(std::string(HOPVAULT_SERVER_BINARY) + " --config " + HOPVAULT_SERVER_DEPLOY_DIR +
+    std::string out = RunText(std::string(HOPVAULT_SERVER_BINARY) + " --config " + HOPVAULT_SERVER_DEPLOY_DIR +
                                  "/hopvault-server.conf --help");
     EXPECT_NE(out.find("exit 0"), std::string::npos) << out;
     std::ifstream unit(std::string(HOPVAULT_SERVER_DEPLOY_DIR) + "/hopvault-server@.service");
@@ -131,7 +120,7 @@ TEST(Deployment, SchemaVersionsAreAppliedAtStartAndANewerDatabaseIsRefused) {
     ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(handle, "UPDATE schema_version SET version = 99", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(handle);
-    std::string out = RunCommand(std::string(HOPVAULT_SERVER_BINARY) + " --hash-cost min --listen 127.0.0.1:0 --data-dir " +
+    std::string out = RunText(std::string(HOPVAULT_SERVER_BINARY) + " --hash-cost min --listen 127.0.0.1:0 --data-dir " +
                           dir.string() + " --db sqlite:" + db);
     EXPECT_NE(out.find("schema version 99 is newer than this server knows (1)"), std::string::npos) << out;
     EXPECT_EQ(out.find("exit 0"), std::string::npos) << out;
