@@ -95,7 +95,7 @@ def overlay(look, seed, ex, deep=False):
     return s
 
 
-def body_variant(look, ex, seed, deep=False, pattern_variant=False):
+def body_variant(look, ex, seed, deep=False, pattern_variant=False, texture=True):
     """A ground tile with exposed sides `ex`, drawn as tiles 0-31 are, with
     its own texture; deep fill a shade darker."""
     d, box = region(ex)
@@ -106,7 +106,8 @@ def body_variant(look, ex, seed, deep=False, pattern_variant=False):
     s += pat
     if deep:
         s += path(d, SHADOW, extra=' opacity="0.14"')
-    s += overlay(look, seed, ex, deep)
+    if texture:
+        s += overlay(look, seed, ex, deep)
     s += look.rims(ex, box)
     if "b" in ex:
         s += look.bottom_band(ex, box)
@@ -191,7 +192,7 @@ def prop(look, idx):
 def feature(look, idx):
     """Things set into deep rock, for the walls of shafts that wide screens
     show: on a deep fill base, never where the character can reach."""
-    s = body_variant(look, "", idx, deep=True)
+    s = body_variant(look, "", idx, deep=True, texture=False)
     glow = GLOW[look.name]
     frame, frame_d = shade(look.body_dark, 0.25), shade(look.body_dark, 0.45)
     if idx == 56:   # window
@@ -201,7 +202,9 @@ def feature(look, idx):
         s += path("M22 50 V40 L42 30 V50 Z", shade(glow, 0.12))
         s += line((32, 19), (32, 50), frame, 3) + line((22, 36), (42, 36), frame, 3)
     elif idx == 57:  # porthole
-        s += circle(32, 32, 17, frame, OUTLINE, 4) + circle(32, 32, 11, glow)
+        # glass, not the glow: a round light in a wall would read as a coin
+        s += circle(32, 32, 17, frame, OUTLINE, 4) + circle(32, 32, 11, "#8ec9e8")
+        s += path("M22 36 A11 11 0 0 0 40 40 L24 26 Z", "#6aa6cf")
         s += ellipse(28, 28, 4, 2.5, "#ffffff", extra=' opacity="0.6"')
         for k in range(8):
             a = math.radians(k * 45)
@@ -274,10 +277,13 @@ def spring_look():
 
 def terrain_tile(look, idx):
     name, kind, ex = TERRAIN[idx]
+    # Variants with the world's own variant texture carry no overlay, and
+    # some carry none at all: a wall of busy tiles is as dull as a flat one.
+    plain = idx in (33, 37, 39, 41, 42, 43)
     if 32 <= idx <= 41:
-        return body_variant(look, ex, idx, pattern_variant=idx in (33, 37, 39, 41))
+        return body_variant(look, ex, idx, pattern_variant=idx in (33, 37, 39), texture=not plain)
     if 42 <= idx <= 47:
-        return body_variant(look, "", idx, deep=True, pattern_variant=idx % 2 == 1)
+        return body_variant(look, "", idx, deep=True, texture=not plain)
     if idx in (48, 49):
         return shoulder(look, "l" if idx == 48 else "r")
     if idx in (50, 51):

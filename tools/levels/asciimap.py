@@ -131,7 +131,7 @@ def main(src, dst):
         taken = {(x, y) for y, row in enumerate(rows) for x, c in enumerate(row) if c in DECOR or c == "G"}
         taken |= {cell_of(o) for o in objects if o["type"] != "CameraBoundary"}
         solid_cells = {(x, y) for y, row in enumerate(rows) for x, c in enumerate(row) if c in "#="}
-        for (x, y), t in terrain.place_props(solid_cells, width, height, taken).items():
+        for (x, y), t in terrain.place_props(solid_cells, width, height, taken, tileset).items():
             props_layer[y * width + x] = t + 1
     layer = lambda lid, name, data, p: {"id": lid, "name": name, "type": "tilelayer", "width": width,
                                         "height": height, "x": 0, "y": 0, "opacity": 1, "visible": True,

@@ -36,13 +36,15 @@ FEATURES = {
     "graveyard": [56, 62, 61, 60],
     "factory": [56, 57, 58, 59, 63],
 }
-FEATURE_EVERY = 7        # about one deep cell in this many holds a feature...
-FEATURE_EVERY_TALL = 4   # ...or in this many in a level taller than wide
+FEATURE_EVERY = 12        # about one deep cell in this many holds a feature...
+FEATURE_EVERY_TALL = 6   # ...or in this many in a level taller than wide
 
 # Props placed on open ground: each world's decorations (tiles.md) that
 # stand alone, and the props every world has (52-55). Fences and the
 # signpost stay hand-placed: they mean something.
 PROPS = [19, 20, 21, 22, 24, 25, 28, 30, 52, 53, 54, 55]
+# Graveyard's tombstones would pass for the graves that raise the zombie.
+NOT_PLACED = {"graveyard": {21, 30}}
 PROP_GAP = (3, 7)        # columns between props on one surface, at least and at most
 GROUND_TILES = set(TOP + LEFT + RIGHT + BOTTOM + FILL + DEEP) | {
     TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, SHOULDER_LEFT, SHOULDER_RIGHT, UNDER_LEFT, UNDER_RIGHT,
@@ -155,10 +157,11 @@ def ground_tiles(cells, width, height, world="spring"):
     return out
 
 
-def place_props(cells, width, height, taken):
+def place_props(cells, width, height, taken, world="spring"):
     """{(x, y): prop tile} on empty cells above open ground: one every
     PROP_GAP columns along each surface, never on a cell in `taken` (hand-
     placed decorations, objects' places) nor beside one."""
+    pool = [p for p in PROPS if p not in NOT_PLACED.get(world, ())]
     out = {}
     for y in range(height):
         last = -100
@@ -170,7 +173,7 @@ def place_props(cells, width, height, taken):
                 continue
             if x - last < gap:
                 continue
-            out[(x, y)] = PROPS[cell_hash(x, y, 10) % len(PROPS)]
+            out[(x, y)] = pool[cell_hash(x, y, 10) % len(pool)]
             last = x
             gap = PROP_GAP[0] + cell_hash(x, y, 11) % (PROP_GAP[1] - PROP_GAP[0] + 1)
     return out
