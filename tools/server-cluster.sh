@@ -6,7 +6,8 @@
 # PostgreSQL. It measures the save+load mix through nginx with 1, 2 and 4
 # processes (PROCESSES) and prints the table. nginx and the servers share
 # the cores CLUSTER_CPUS; the load comes from CLIENT_CPUS.
-# KEEP=1 leaves the last deployment running until Ctrl-C.
+# KEEP=1 leaves the last deployment running until Ctrl-C; CHECK_ONLY=1 only
+# has nginx check the configuration.
 set -e
 BUILD=${1:-build}
 . "$(dirname "$0")/throwaway-postgres.sh"
@@ -37,9 +38,6 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT INT TERM
-
-# The shared database.
-start_postgres
 
 # The edge's certificate, for 127.0.0.1.
 openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout "$WORK/edge-key.pem" \
@@ -118,6 +116,15 @@ stop_servers() {
   PIDS=""
   rm -f "$WORK"/server*.out
 }
+
+# CHECK_ONLY=1: nginx's own check of the shipped site file, nothing started (a test).
+if [ -n "$CHECK_ONLY" ]; then
+  write_nginx 2 ""
+  "$NGINX" -t -q -p "$WORK/nginx" -c "$WORK/nginx/nginx.conf"
+  exit
+fi
+
+start_postgres
 
 # The shipped edge limits at work: a burst of logins from one address.
 write_nginx 1 ""
