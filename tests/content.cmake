@@ -55,3 +55,18 @@ if(HOPVAULT_ZIP)
   set_tests_properties(content.archive_replay content.archive_intro content.archive_damaged PROPERTIES
     FIXTURES_REQUIRED content_archive ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endif()
+# No two levels share more than 40% of their walkable surface. The pairs
+# still being redesigned are listed in tools/levels/overlap-pending.txt; the
+# check fails for any other pair over the limit and for a listed pair that
+# is no longer over (the list only shrinks).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME content.overlap
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/levels/overlap.py
+                 --check ${CMAKE_SOURCE_DIR}/tools/levels/overlap-pending.txt)
+# Every level's ground shows at least 20 different tiles, none on more than
+# 35% of the solid cells, and at least one prop per 10 columns; the levels
+# still short of it are listed in tools/levels/measures-pending.txt (the
+# list only shrinks).
+add_test(NAME content.terrain_measures
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/levels/measures.py
+                 --check ${CMAKE_SOURCE_DIR}/tools/levels/measures-pending.txt)

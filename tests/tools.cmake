@@ -19,3 +19,8 @@ set_tests_properties(tools.contact_sheet_broken_level PROPERTIES ENVIRONMENT "SD
 # the sample in length, within the encoder's loss in sound): a recipe changed
 # without running `hopvault_sounds --write assets/sound` fails here.
 add_test(NAME tools.sound_files COMMAND hopvault_sounds --check ${CMAKE_SOURCE_DIR}/assets/sound)
+
+# The level tools written in Python (tools/levels/*.py), on small fixtures.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME tools.level_tools_py
+         COMMAND ${Python3_EXECUTABLE} -m unittest discover -s ${CMAKE_SOURCE_DIR}/tests/tools -p "test_*.py")

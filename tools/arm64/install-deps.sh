@@ -7,7 +7,7 @@
 set -e
 HOST="g++-aarch64-linux-gnu qemu-user-static"
 TARGET="libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev libbox2d-dev
-libsqlite3-dev libgtest-dev libtheora-dev libogg-dev libvorbis-dev libzip-dev
+libsqlite3-dev libgtest-dev libtheora-dev libogg-dev libvorbis-dev libzip-dev libicu-dev
 libjack-dev"
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
