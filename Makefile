@@ -75,7 +75,14 @@ test-arm64: build
 	  -DHOPVAULT_BOX2D_SOURCE="$$(tools/arm64/box2d-source.sh $(ARM64_BUILD)-box2d)" \
 	  -DHOPVAULT_REFERENCE_BINARY=$(CURDIR)/$(BUILD)/hopvault >/dev/null
 	@cmake --build $(ARM64_BUILD) -j $(JOBS)
-	@cd $(ARM64_BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --no-tests=error --output-on-failure -j $(JOBS)
+	@cd $(ARM64_BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --no-tests=error --output-on-failure -j $(JOBS) \
+	  -E "$(ARM64_SKIP)"
+# Left out under emulation, where they take about 400 of the run's 2300 CPU
+# seconds (the first alone is 300 s, the longest path of a parallel run)
+# and test nothing of the
+# processor: the replays again on many screen shapes (only the camera
+# differs; every replay is played above) and the replay bot's search.
+ARM64_SKIP ?= ^ReplayOnPhoneScreens\.|^ReplayBot\.SearchFindsTheWallJumpsUpAShaft$$
 
 # The desktop package: a stripped Release build of only the game, packed by
 # CPack into $(PACKAGE_BUILD)/hopvault_<version>_<arch>.deb, then unpacked
