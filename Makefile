@@ -78,10 +78,10 @@ test-arm64: build
 	@cd $(ARM64_BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --no-tests=error --output-on-failure -j $(JOBS) \
 	  -E "$(ARM64_SKIP)"
 # Left out under emulation, where they take about 400 of the run's 2300 CPU
-# seconds (the first alone is 300 s, the longest path of a parallel run)
-# and test nothing of the
-# processor: the replays again on many screen shapes (only the camera
-# differs; every replay is played above) and the replay bot's search.
+# seconds (the first alone 300 s, the longest path of a parallel run) and
+# test nothing of the processor: the replays again on many screen shapes
+# (only the camera differs; every replay is played above) and the replay
+# bot's search.
 ARM64_SKIP ?= ^ReplayOnPhoneScreens\.|^ReplayBot\.SearchFindsTheWallJumpsUpAShaft$$
 
 # The desktop package: a stripped Release build of only the game, packed by
