@@ -1,6 +1,7 @@
 #include "engine/Game.h"
 
 #include "engine/AdService.h"
+#include "engine/Camera.h"
 #include "engine/Http.h"
 #include "engine/JsonFile.h"
 #include "engine/Physics.h"
@@ -184,6 +185,18 @@ void Game::RunPhysicsSteps() {
     interpolation_ = static_cast<float>(std::clamp(accumulator_ / step, 0.0, 1.0));
 }
 
+// What the main camera showed last frame: far outside it, level objects rest.
+void Game::UpdateActivity() {
+    Camera* camera = Camera::Main(*scene_);
+    if (!camera) {
+        scene_->SetActivityArea(std::nullopt);
+    } else {
+        PlayArea area = screen_.known() ? screen_.area() : PlayArea{0, 0, 1920, 1080};
+        scene_->SetActivityArea(camera->View(area.width, area.height).VisibleRect());
+    }
+    scene_->UpdateActivity();
+}
+
 void Game::Frame(double realSeconds) {
     if (!scene_) return;
     Time::Clock::BeginFrame(realSeconds);
@@ -194,6 +207,7 @@ void Game::Frame(double realSeconds) {
     // before anything reads input; an advert on screen takes all of it.
     Ads().Tick(Time::unscaledDeltaTime());
     if (Ads().covering()) input_.Withhold();
+    UpdateActivity();
     RunPhysicsSteps();
     scene_->RunUpdates();
     scene_->routines().Resume();

@@ -109,6 +109,7 @@ private:
     void BuildScene(int index);
     void ApplyPendingLoad();
     void RunPhysicsSteps();
+    void UpdateActivity();
 
     SceneList scenes_;
     std::map<std::string, SceneBuilder> builders_;
