@@ -153,6 +153,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // Far from the camera a dynamic body may fall asleep once it is still
+    // (Box2D then passes it by); it wakes with its object, or when something
+    // pushes it.
+    void OnRestBegin() override;
+    void OnRestEnd(double restedSeconds) override;
 
 private:
     friend class PhysicsWorld;
@@ -160,6 +165,7 @@ private:
     void CreateBody();
     void DestroyBody();
     void ApplyMass();
+    bool Idle() const;      // resting with nothing of its own to do: the step passes it by
     void SyncFromObject();  // before a step: follow an object moved by code
     void SyncToObject();    // after a step: carry the object along
     void RecordPose();

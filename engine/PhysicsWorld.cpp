@@ -48,7 +48,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     Impl() {
         world.SetContactListener(this);
         world.SetContactFilter(this);
-        world.SetAllowSleeping(false);
+        // Bodies never sleep, unless their object rests far from the camera.
+        world.SetAllowSleeping(true);
     }
 
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
@@ -159,20 +160,25 @@ void PhysicsWorld::AdoptOrphans() {
 
 void PhysicsWorld::BeforeStep() {
     AdoptOrphans();
-    for (RigidBody2D* b : impl_->bodies) b->SyncFromObject();
-    // Index loop: a rebuild may make a body, which may rebuild others.
-    for (size_t i = 0; i < impl_->colliders.size(); ++i) impl_->colliders[i]->CheckForChanges();
+    for (RigidBody2D* b : impl_->bodies)
+        if (!b->Idle()) b->SyncFromObject();
+    // Index loop: a rebuild may make a body, which may rebuild others. A
+    // resting object's colliders are looked at again when it wakes.
+    for (size_t i = 0; i < impl_->colliders.size(); ++i)
+        if (!impl_->colliders[i]->object().resting()) impl_->colliders[i]->CheckForChanges();
 }
 
 void PhysicsWorld::Step(float seconds) {
     if (!(seconds > 0)) return;
     impl_->world.SetGravity(ToB2(gravity));
-    for (RigidBody2D* b : impl_->bodies) b->ApplyGlide(seconds);
+    for (RigidBody2D* b : impl_->bodies)
+        if (!b->Idle()) b->ApplyGlide(seconds);
     impl_->world.Step(seconds, kVelocityIterations, kPositionIterations);
 }
 
 void PhysicsWorld::AfterStep() {
-    for (RigidBody2D* b : impl_->bodies) b->SyncToObject();
+    for (RigidBody2D* b : impl_->bodies)
+        if (!b->Idle()) b->SyncToObject();
 }
 
 // Contact events.
@@ -201,6 +207,8 @@ void Deliver(const Ref<Collider2D>& self, Hook&& hook) {
     int n = Listeners(*self, listeners);
     for (int k = 0; k < n; ++k) {
         Object* o = listeners[k];
+        // Whatever a contact starts runs at once, far from the camera or not.
+        if (o->resting()) o->scene().WakeFromRest(*o);
         for (size_t i = 0; i < o->components().size(); ++i) {
             if (!Live(self.get())) return;
             Component* c = o->components()[i].get();
