@@ -38,6 +38,7 @@
 #include <vector>
 
 class b2World;
+struct b2Vec2;
 class b2Body;
 class b2Fixture;
 class b2Shape;
@@ -369,6 +370,11 @@ private:
     void Track(Collider2D& c);
     void Untrack(Collider2D& c);
     void AdoptOrphans();
+    // The static body that holds the colliders of an object without a rigid
+    // body: one per object, however many colliders it has (a ground layer
+    // has thousands), since Box2D walks every body on every step.
+    b2Body* AcquireStaticBody(const Object& o, b2Vec2 position, float angle);
+    void ReleaseStaticBody(const Object& o);
     static bool LayersMeet(const Collider2D& a, const Collider2D& b);
     struct Impl;
     Scene& scene_;

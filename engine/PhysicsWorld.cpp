@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace engine {
 
@@ -42,6 +43,11 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     b2World world{b2Vec2(0, -9.81f)};
     std::vector<RigidBody2D*> bodies;
     std::vector<Collider2D*> colliders;
+    struct SharedBody {
+        b2Body* body;
+        int fixtures;
+    };
+    std::unordered_map<const Object*, SharedBody> staticBodies;
     std::vector<BeginEvent> queued, dispatching;
     Collision2D collision, collisionB;  // reused for every delivery, one per side
 
@@ -97,6 +103,30 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 b2World& PhysicsWorld::world() { return impl_->world; }
+
+b2Body* PhysicsWorld::AcquireStaticBody(const Object& o, b2Vec2 position, float angle) {
+    auto [it, fresh] = impl_->staticBodies.try_emplace(&o, Impl::SharedBody{nullptr, 0});
+    if (fresh) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = position;
+        def.angle = angle;
+        it->second.body = impl_->world.CreateBody(&def);
+    } else if (!SamePose({FromB2(it->second.body->GetPosition()), it->second.body->GetAngle()}, FromB2(position),
+                         angle)) {
+        it->second.body->SetTransform(position, angle);  // the object moved since: all its colliders go with it
+    }
+    ++it->second.fixtures;
+    return it->second.body;
+}
+
+void PhysicsWorld::ReleaseStaticBody(const Object& o) {
+    auto it = impl_->staticBodies.find(&o);
+    if (it == impl_->staticBodies.end()) return;
+    if (--it->second.fixtures > 0) return;
+    impl_->world.DestroyBody(it->second.body);
+    impl_->staticBodies.erase(it);
+}
 
 size_t PhysicsWorld::ApproximateBytes() {
     b2World& w = impl_->world;
