@@ -3,8 +3,8 @@
 // played in the process with the character kept busy.
 #pragma once
 
-#include "engine/Game.h"
-#include "engine/Input.h"
+#include "engine/core.h"
+#include "engine/input.h"
 
 #include <algorithm>
 #include <chrono>

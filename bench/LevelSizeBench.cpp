@@ -8,9 +8,9 @@
 #include "FrameCost.h"
 
 #include "app/Runtime.h"
-#include "engine/Audio.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Scene.h"
+#include "engine/audio.h"
+#include "engine/store.h"
+#include "engine/core.h"
 
 #include <nlohmann/json.hpp>
 

@@ -13,10 +13,8 @@
 // the enemy's tag ("Enemies" kills).
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/Template.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 #include <algorithm>
 
