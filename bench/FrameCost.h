@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -59,6 +60,12 @@ inline double MicrosecondsPerFrame(engine::Game& game, int frames) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     game.pollInput = nullptr;
     return seconds / frames * 1e6;
+}
+
+// `make bench SHORT=1` (CI): a taste of each benchmark, so none can rot unseen.
+inline bool Short() {
+    const char* s = std::getenv("HOPVAULT_BENCH_SHORT");
+    return s && *s && std::string(s) != "0";
 }
 
 inline double Median(std::vector<double> v) {

@@ -1,7 +1,7 @@
 // Whether a frame costs what is on screen rather than what is in the level:
 // the first Spring level repeated side by side 1 to 32 times (the same
 // character run, the same screen, 32 times the objects), and the longest
-// shipped level against the shortest. Each figure is the median of three
+// shipped level against the shortest. Each figure is the median of five
 // runs of 3600 frames in the process.
 //
 //   build/LevelSizeBench [N]   (N: only the level repeated N times, for a profiler)
@@ -23,8 +23,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int kFrames = 3600;
-constexpr int kRuns = 3;
+const int kFrames = bench::Short() ? 60 : 3600;
+const int kRuns = bench::Short() ? 1 : 5;
 
 // Objects a level has once: the repeats hold everything else.
 const std::set<std::string> kOnce = {"GameManager", "CameraBoundary", "Exit",  "KeyRed",
@@ -89,6 +89,7 @@ void RepeatedLevel(const std::map<std::string, double>& before, int only) {
     json map = json::parse(std::ifstream(source / "levels" / "SpringEasy1.tmj"));
     std::vector<int> times = {1, 2, 4, 8, 16, 32};
     if (only > 0) times = {only};
+    else if (bench::Short()) times = {1, 32};
     json list = json::array();
     for (int t : times) {
         std::string name = "SpringEasy1x" + std::to_string(t);
@@ -104,7 +105,8 @@ void RepeatedLevel(const std::map<std::string, double>& before, int only) {
         double us = MedianMicroseconds(content.string(), name, &objects);
         if (t == times.front()) one = us;
         std::string key = "repeated" + std::to_string(t) + "x_ratio";
-        std::printf("  %2dx wide: %7.1f us a frame, %5.2fx the 1x level (%s), %zu objects\n", t, us, us / one,
+        std::printf("  %2dx wide: %7.1f us a frame (%s), %5.2fx the 1x level (%s), %zu objects\n", t, us,
+                    bench::Before(before, "repeated" + std::to_string(t) + "x_us", "%.1f us").c_str(), us / one,
                     bench::Before(before, key, "%.2fx").c_str(), objects);
         if (t == 32)
             std::printf("goal: 32x wide costs at most 3x the 1x level a frame: %.2fx, %s (%s)\n", us / one,

@@ -77,10 +77,9 @@ void Object::TouchTransform() {
     InvalidateWorld();
 }
 
-// A cached world value is only ever computed from valid ones of the
-// ancestors, so below an invalid object every cache is invalid already.
+// Every child's cache goes, whatever this object's own: a child's world
+// position is computed through the parents' local values, not their caches.
 void Object::InvalidateWorld() const {
-    if (!worldLinearValid_ && !worldRotationValid_ && !worldPositionValid_) return;
     worldLinearValid_ = worldRotationValid_ = worldPositionValid_ = false;
     for (auto* c : children_) c->InvalidateWorld();
 }
