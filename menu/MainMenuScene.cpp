@@ -17,6 +17,7 @@
 #include "menu/MainMenuController.h"
 #include "menu/MenuCameraController.h"
 #include "menu/MenuLook.h"
+#include "menu/PanelStack.h"
 #include "progress/ProgressKeys.h"
 
 #include <algorithm>
@@ -560,6 +561,22 @@ struct Builder {
         }
     }
 
+    // One scrim for every panel opened over others (PanelStack.h).
+    void PanelScrim() {
+        Object& scrim = engine::CreateStretchedUIElement(s, "PanelScrim", *canvas);
+        auto& image = scrim.AddComponent<engine::Image>();
+        image.color = kShade;
+        image.color.a = 0;
+        scrim.SetActive(false);
+        auto& stack = canvas->AddComponent<PanelStack>();
+        stack.scrim.Reset(&scrim);
+        stack.scrimAlpha = 0.72f;  // darker than one pop-up's own shade: a stack has more behind it
+        Ref<PanelStack> stackRef(&stack);
+        menu.onPanelChanged = [stackRef](Object& panel, bool open) {
+            if (auto* st = stackRef.get()) st->PanelChanged(panel, open);
+        };
+    }
+
     // ------------------------------------------------------------ loading screen
     void LoadingScreen() {
         Object& lc = s.CreateObject("LoadingCanvas");
@@ -628,6 +645,7 @@ struct Builder {
         HowToPlay();
         ContactUs();
         AccountPanels();
+        PanelScrim();
         Hud();
         LoadingScreen();
         menu.lockImage = engine::Sprite::Of("ui/menu/tile_lock.svg");
