@@ -570,7 +570,6 @@ struct Builder {
         scrim.SetActive(false);
         auto& stack = canvas->AddComponent<PanelStack>();
         stack.scrim.Reset(&scrim);
-        stack.scrimAlpha = 0.72f;  // darker than one pop-up's own shade: a stack has more behind it
         Ref<PanelStack> stackRef(&stack);
         menu.onPanelChanged = [stackRef](Object& panel, bool open) {
             if (auto* st = stackRef.get()) st->PanelChanged(panel, open);
