@@ -2,7 +2,9 @@
 // the front one shows a close button and takes presses, and closing it
 // brings back the one behind, at every phone shape.
 #include "app/Runtime.h"
+#include "engine/KeyValueStore.h"
 #include "engine/Object.h"
+#include "engine/Text.h"
 #include "engine/UI.h"
 #include "menu/MainMenuController.h"
 #include "progress/ProgressKeys.h"
@@ -10,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -123,4 +127,52 @@ TEST(MenuPanels, ASlidePanelAndThePopUpOverItStackTheSameWay) {
     f.Tap("ContactUsCloseButton");
     EXPECT_EQ(f.VisibleClosers(), Closers{"OptionsBackButton"});
     EXPECT_TRUE(f.Usable("ShareButton"));
+}
+
+// Locked levels and worlds say how they open, and say it no longer once open.
+TEST(MenuPanels, LockedLevelsAndWorldsSayHowTheyOpen) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::KeyValueStore&)> store;
+        const char* easy;    // Spring Easy's line
+        const char* expert;  // Spring Expert's line
+        bool winterHint;     // the world choice's words under Winter
+    };
+    const Case cases[] = {
+        {"a fresh device", [](engine::KeyValueStore&) {}, "Win level 1 to open level 2.",
+         "Buy SPRING in the shop's worlds to open its Expert levels.", true},
+        {"two levels won, Spring and Winter bought",
+         [](engine::KeyValueStore& s) {
+             s.SetInt("SpringEasyLevelReached", 3);
+             s.SetInt("Spring", 1);
+             s.SetInt("Winter", 1);
+         },
+         "Win level 3 to open level 4.", "Win level 1 to open level 2.", false},
+        {"every level open",
+         [](engine::KeyValueStore& s) {
+             s.SetInt("SpringEasyLevelReached", 99);
+             s.SetInt("SpringExpertLevelReached", 99);
+             s.SetInt("Spring", 1);
+         },
+         "", "", true},
+    };
+    for (const Case& c : cases) {
+        LevelRun run("MainMenu", c.store);
+        run.Frames(2);
+        // The panels are closed, out of reach of look-ups by name.
+        auto any = [&](const std::string& name) -> Object* {
+            for (Object* o : run.scene().objects())
+                if (o->name() == name) return o;
+            return nullptr;
+        };
+        auto line = [&](const char* name) {
+            Object* o = any(name);
+            return o ? o->GetComponent<engine::TextLabel>()->text : "(missing)";
+        };
+        EXPECT_EQ(line("SpringEasy LockedHint"), c.easy) << c.what;
+        EXPECT_EQ(line("SpringExpert LockedHint"), c.expert) << c.what;
+        Object* winter = any("Winter LockedHint");
+        ASSERT_TRUE(winter);
+        EXPECT_EQ(winter->activeSelf(), c.winterHint) << c.what;
+    }
 }
