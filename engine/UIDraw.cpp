@@ -83,6 +83,21 @@ Vec2 BlockTopLeft(const ScreenBox& box, Vec2 block, TextAlign align) {
     return {x, box.center().y - block.y * 0.5f};
 }
 
+// A pill round the text block: straight along the middle, its ends round,
+// made of thin bands so it needs no picture.
+void DrawPlate(Renderer& r, Vec2 at, Vec2 block, Color color) {
+    const float h = block.y * 1.25f, pad = h * 0.5f;
+    const float x = at.x - pad, y = at.y + block.y * 0.5f - h * 0.5f, w = block.x + 2 * pad;
+    const int bands = std::max(4, static_cast<int>(h / 3));
+    const float r0 = h * 0.5f;
+    for (int i = 0; i < bands; ++i) {
+        const float top = y + h * float(i) / float(bands), bottom = y + h * float(i + 1) / float(bands);
+        const float dy = std::fabs((top + bottom) * 0.5f - (y + r0)) / r0;
+        const float inset = r0 * (1 - std::sqrt(std::max(0.0f, 1 - dy * dy)));
+        r.FillRect(x + inset, top, w - 2 * inset, bottom - top, color);
+    }
+}
+
 void DrawLabel(Renderer& r, const TextLabel& label, const UIPlacement& pl) {
     if (label.text.empty() || !label.enabled) return;
     TextRenderer::Layout layout = r.text().Lay(label.Runs(), pl.canvasScale, label.alignment);
@@ -94,6 +109,11 @@ void DrawLabel(Renderer& r, const TextLabel& label, const UIPlacement& pl) {
         block = block * fit;
     }
     Vec2 at = BlockTopLeft(pl.box, block, label.alignment);
+    if (label.plate.a > 0) {
+        Color plate = label.plate;
+        plate.a *= label.color.a;
+        DrawPlate(r, at, block, plate);
+    }
     if (label.outline)
         r.DrawLayoutRim(layout, at, scale, label.outlineColor, std::max(1.0f, label.outlineWidth * pl.canvasScale));
     r.DrawLayout(layout, at, scale, 1);
