@@ -1,6 +1,6 @@
 #include "level/ControlWords.h"
 
-#include "engine/Game.h"
+#include "engine/core.h"
 
 #include <array>
 

@@ -1,10 +1,9 @@
 #include "level/GameOverLook.h"
 
-#include "engine/Fields.h"
-#include "engine/Object.h"
-#include "engine/Text.h"
-#include "engine/Time.h"
-#include "engine/UI.h"
+#include "engine/core.h"
+#include "engine/render.h"
+#include "engine/base.h"
+#include "engine/ui.h"
 
 #include <algorithm>
 

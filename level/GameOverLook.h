@@ -4,8 +4,8 @@
 // and the fade of the level changer are the game over's own.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 namespace engine {
 class Image;

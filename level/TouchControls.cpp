@@ -1,11 +1,9 @@
 #include "level/TouchControls.h"
 
-#include "engine/FollowCamera.h"
-#include "engine/Game.h"
-#include "engine/UI.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/render.h"
+#include "engine/store.h"
+#include "engine/core.h"
+#include "engine/ui.h"
 
 #include <algorithm>
 #include <cmath>

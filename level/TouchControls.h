@@ -10,8 +10,8 @@
 // the level session's (a death switches them off).
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core.h"
+#include "engine/base.h"
 #include "level/TouchLayout.h"
 
 #include <array>

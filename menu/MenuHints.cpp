@@ -1,9 +1,9 @@
 #include "menu/MenuHints.h"
 
-#include "engine/KeyValueStore.h"
-#include "engine/Object.h"
-#include "engine/Text.h"
-#include "engine/UI.h"
+#include "engine/store.h"
+#include "engine/core.h"
+#include "engine/render.h"
+#include "engine/ui.h"
 
 #include <cctype>
 

@@ -4,8 +4,8 @@
 // they never disagree with it.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,8 @@
 #include "menu/PanelStack.h"
 
-#include "engine/Fields.h"
-#include "engine/Object.h"
-#include "engine/Time.h"
-#include "engine/UI.h"
+#include "engine/core.h"
+#include "engine/base.h"
+#include "engine/ui.h"
 
 #include <algorithm>
 #include <string_view>

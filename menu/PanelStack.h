@@ -9,8 +9,8 @@
 // inside another panel (the shop's two tabs) go with their panel.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 #include <vector>
 

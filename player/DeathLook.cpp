@@ -1,12 +1,8 @@
 #include "player/DeathLook.h"
 
-#include "engine/Animator.h"
-#include "engine/Fields.h"
-#include "engine/FollowCamera.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Time.h"
+#include "engine/render.h"
+#include "engine/core.h"
+#include "engine/base.h"
 #include "player/Characters.h"
 
 #include <algorithm>

@@ -5,9 +5,8 @@
 // changes when the attempt is reloaded or respawned.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 #include <string>
 

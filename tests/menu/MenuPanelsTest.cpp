@@ -2,10 +2,10 @@
 // the front one shows a close button and takes presses, and closing it
 // brings back the one behind, at every phone shape.
 #include "app/Runtime.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Object.h"
-#include "engine/Text.h"
-#include "engine/UI.h"
+#include "engine/store.h"
+#include "engine/core.h"
+#include "engine/render.h"
+#include "engine/ui.h"
 #include "menu/MainMenuController.h"
 #include "progress/ProgressKeys.h"
 #include "support/LevelRun.h"
