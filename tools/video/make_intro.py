@@ -107,7 +107,7 @@ def frame_doc(i, layers, poses, logo):
         heroes = list(ROSTER)
         per_rank = 7
         size = 0.6
-        step = (safe_right - safe_left - 224 * size) / (per_rank - 1)
+        step = (safe_right - safe_left - 224 * size) / (per_rank - 0.5)  # the back rank sits half a step over
         for k, hero in enumerate(heroes):
             start = FLIGHT + 0.25 + k * 0.08
             if t < start:
