@@ -46,6 +46,14 @@ std::unique_ptr<engine::Game> CreateGame(const std::string& contentDir) {
     fs::path list = fs::path(contentDir) / "levels" / "scenes.json";
     auto game = std::make_unique<engine::Game>(engine::SceneList::FromFile(list.string()));
     RegisterSubsystems(game.get(), contentDir);
+    // Far from what the main camera shows, the level's objects rest.
+    game->viewOfInterest = [](engine::Game& g) -> std::optional<engine::ViewBox> {
+        engine::Camera* camera = engine::Camera::Main(g.scene());
+        if (!camera) return std::nullopt;
+        engine::PlayArea area = g.screen().known() ? g.screen().area() : engine::PlayArea{0, 0, 1920, 1080};
+        engine::WorldRect seen = camera->View(area.width, area.height).VisibleRect();
+        return engine::ViewBox{seen.min, seen.max};
+    };
     return game;
 }
 
@@ -124,7 +132,11 @@ bool BossesDead(engine::Game& game) {
 }
 
 void SetScreen(engine::Game& game, int width, int height, bool touch) {
-    game.SetScreen({width, height, touch});
+    engine::ScreenInfo screen = game.screen();  // keeps which controls are in use besides touch
+    screen.width = width;
+    screen.height = height;
+    screen.touch = touch;
+    game.SetScreen(screen);
     // The rigs pick the shape up in their next update; a frame drawn before
     // that (a screenshot of the scene as loaded) gets it now.
     if (!game.hasScene()) return;

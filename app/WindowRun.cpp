@@ -1,5 +1,6 @@
 #include "app/AdSetup.h"
 #include "app/Backend.h"
+#include "app/FramePacer.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/MemoryReport.h"
@@ -105,6 +106,16 @@ void MarkStartup(engine::Game& game) {
     }
 }
 
+// The on-screen buttons show from the start with --touch, and on a phone,
+// where a finger is all there is; in a desktop window the first finger
+// brings them up (Devices.h).
+bool StartsOnTouch(const Options& o) {
+#ifdef __ANDROID__
+    if (SDL_GetNumTouchDevices() > 0) return true;
+#endif
+    return o.touch;
+}
+
 }  // namespace
 
 int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
@@ -148,8 +159,7 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
         engine::Window window(windowOptions);
         engine::Renderer renderer(window.sdl());
         auto game = CreateGame(content);
-        const bool touch = o.touch || SDL_GetNumTouchDevices() > 0;
-        SetScreen(*game, renderer.outputWidth(), renderer.outputHeight(), touch);
+        SetScreen(*game, renderer.outputWidth(), renderer.outputHeight(), StartsOnTouch(o));
         // The heap the scene takes, less the sound its load may render.
         size_t heapBefore = ReadProcessMemory().heapInUse + engine::AudioClips::SampleBytes();
         game->LoadSceneNow(o.scene.empty() ? kFirstScene : o.scene);
@@ -179,13 +189,14 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
             if (!devices.PollEvents(g)) quit = true;
             int w = 0, h = 0;  // a resize lays everything out again from this frame on
             SDL_GetRendererOutputSize(renderer.sdl(), &w, &h);
-            if (w != g.screen().width || h != g.screen().height) SetScreen(g, w, h, touch);
+            if (w != g.screen().width || h != g.screen().height) SetScreen(g, w, h, g.screen().touch);
             if (replay)
                 replay->Feed(
                     frame, g.input(), [&](const std::string& n) { return level::ClickButton(g, n); },
                     [&](const std::string& n, const std::string& t) { return level::TypeText(g, n, t); });
         };
         FrameTimes times;
+        FramePacer pacer(DisplayRefreshHz(window.sdl()), renderer.vsync());
         double fps = 0;
         uint64_t frameStart = 0, workEnd = 0;
         // The first frame of a scene makes its pictures all at once.
@@ -200,7 +211,9 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
             if (overlay) stateOverlay.Draw(renderer, g, fps);
             renderer.FinishDrawing();
             workEnd = SDL_GetPerformanceCounter();  // what follows is the wait for the display
+            pacer.BeforePresent();
             renderer.Present();
+            pacer.AfterPresent();
             MarkStartup(g);
         };
         bool won = false;
@@ -221,7 +234,7 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
             }
             if (o.frames > 0 && frame >= static_cast<uint64_t>(o.frames)) quit = true;
         }
-        if (o.frameStats) out << times.Summary(renderer.width(), renderer.height()) << "\n";
+        if (o.frameStats) out << times.Summary(renderer.width(), renderer.height()) << "\n" << pacer.Summary() << "\n";
         if (o.profileStartup) out << engine::startup::Report() << MemoryReport(*game, renderer, sceneHeap);
         if (!o.recordFile.empty()) {
             std::string error;
