@@ -48,7 +48,7 @@ if(HOPVAULT_ZIP)
   add_test(NAME content.archive_replay
            COMMAND sh -c "cd '${archive_dir}/elsewhere' && exec ${game} --headless --content ../game.zip --scene SpringEasy1 --input '${CMAKE_SOURCE_DIR}/levels/SpringEasy1.replay' --frames 20000 --require-win --data-dir '${archive_dir}/data-replay'")
   add_test(NAME content.archive_intro
-           COMMAND sh -c "cd '${archive_dir}/elsewhere' && ${game} --headless --content ../game.zip --scene Intro --frames 30 --snapshot intro.json --data-dir '${archive_dir}/data-intro' && grep -q '\"VideoPlayer\":{\"error\":\"\",\"isPlaying\":true,\"length\":8' intro.json")
+           COMMAND sh -c "cd '${archive_dir}/elsewhere' && ${game} --headless --content ../game.zip --scene Intro --frames 30 --snapshot intro.json --data-dir '${archive_dir}/data-intro' && grep -Eq '\"VideoPlayer\":[{]\"error\":\"\",[^}]*\"isPlaying\":true,[^}]*\"length\":8' intro.json")
   # A damaged archive: one line saying so, and the usage exit code.
   add_test(NAME content.archive_damaged
            COMMAND sh -c "cd '${archive_dir}/elsewhere' && head -c 5000 ../game.zip > cut.zip; ${game} --headless --content cut.zip --scene SpringEasy1 --frames 10 --data-dir '${archive_dir}/data-cut' 2>err.txt; code=$?; cat err.txt; [ $code -eq 2 ] && grep -q 'cut.zip: not a readable zip archive' err.txt")

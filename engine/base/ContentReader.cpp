@@ -8,7 +8,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 
@@ -174,20 +173,6 @@ bool ReadPlain(const std::string& path, std::vector<char>& bytes, std::string& e
 }
 
 }  // namespace
-
-bool ArchivesSupported() {
-#ifdef HOPVAULT_WITH_ZIP
-    return true;
-#else
-    return false;
-#endif
-}
-
-bool LooksLikeArchive(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    char magic[4] = {};
-    return in.read(magic, 4) && std::memcmp(magic, "PK\x03\x04", 4) == 0;
-}
 
 bool MountArchive(const std::string& archive, std::string& error) {
     std::lock_guard<std::mutex> lock(Lock());

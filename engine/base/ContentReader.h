@@ -26,10 +26,6 @@ namespace engine::content {
 bool MountArchive(const std::string& archive, std::string& error);
 // Forgets every mounted archive (tests).
 void UnmountAll();
-// Whether a file starts like a zip archive (its first bytes).
-bool LooksLikeArchive(const std::string& file);
-// Whether this build can read zip archives.
-bool ArchivesSupported();
 
 // Opens content for reading: an SDL_RWops the caller closes (or hands to an
 // SDL function that closes it); null, with SDL_GetError() saying why, when

@@ -140,8 +140,6 @@ TEST_F(ContentReaderTest, WhatIsNotAZipArchiveIsNotMounted) {
         EXPECT_NE(error.find("not a readable zip archive"), std::string::npos) << name << ": " << error;
         EXPECT_EQ(content::KindOf((dir / name).string() + "/levels/scenes.json"), content::Kind::Missing);
     }
-    EXPECT_FALSE(content::LooksLikeArchive((dir / "text.zip").string()));
-    EXPECT_TRUE(content::LooksLikeArchive(zip()));
 }
 
 // A stored entry whose bytes were changed on disk: its checksum fails and
