@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/UI.h"
 #include "level/GameManager.h"
+#include "progress/Balance.h"
 #include "progress/ProgressKeys.h"
 
 namespace ads {
@@ -101,13 +102,11 @@ void AdManager::OnAdDidFinish(const std::string& placementId, engine::AdResult r
 void AdManager::PayReward() {
     auto& store = engine::Store();
     if (TypeOfReward == kFreeCoins) {
-        store.SetInt(progress::kCoins, store.GetInt(progress::kCoins, progress::kCoinsDefault) + kFreeCoinsAmount);
+        progress::ChangeBalance(store, progress::kCoins, progress::kCoinsDefault, kFreeCoinsAmount);
     } else if (TypeOfReward == kFreeDiamonds) {
-        store.SetInt(progress::kDiamonds,
-                     store.GetInt(progress::kDiamonds, progress::kDiamondsDefault) + kFreeDiamondsAmount);
+        progress::ChangeBalance(store, progress::kDiamonds, progress::kDiamondsDefault, kFreeDiamondsAmount);
     } else if (TypeOfReward == kLevelCompleteCoinsx2) {
-        store.SetInt(progress::kCoins,
-                     store.GetInt(progress::kCoins, progress::kCoinsDefault) + level::GameManager::coinsCounter);
+        progress::ChangeBalance(store, progress::kCoins, progress::kCoinsDefault, level::GameManager::coinsCounter);
         coinGiven = true;
     }
 }

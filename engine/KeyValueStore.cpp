@@ -1,6 +1,7 @@
 #include "engine/KeyValueStore.h"
 
 #include "engine/Platform.h"
+#include "engine/WallClock.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,7 +15,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <system_error>
 #include <vector>
 
@@ -349,13 +349,13 @@ int MoveNoReplace(const fs::path& from, const fs::path& to) {
     return unlink(from.c_str()) == 0 ? 0 : errno;
 }
 
+// "YYYYMMDD-HHMMSS" of the game's wall clock, as the player's own clock reads.
 std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
+    std::string stamp = FormatWallClock(platform::WallClockTicks());  // YYYY-MM-DDTHH:MM:SS
+    std::erase(stamp, '-');
+    std::erase(stamp, ':');
+    stamp[stamp.find('T')] = '-';
+    return stamp;
 }
 
 int Upsert(sqlite3_stmt* stmt, const std::string& key, const std::variant<int32_t, std::string>& value) {

@@ -5,6 +5,7 @@
 #include "engine/Text.h"
 #include "engine/UI.h"
 #include "menu/MainMenuController.h"
+#include "progress/Balance.h"
 #include "progress/ProgressKeys.h"
 
 #include <map>
@@ -69,7 +70,7 @@ void MainMenuController::UnlockItem(const std::string& itemName) {
     {
         engine::KeyValueStore::Transaction purchase(store);  // the item and its price together, or neither
         store.SetInt(itemName, 1);
-        store.SetInt(progress::kCoins, coins - price);
+        progress::ChangeBalance(store, progress::kCoins, progress::kCoinsDefault, -int64_t{price});
     }
     ShowTip(successSentence, kSuccess);
 }

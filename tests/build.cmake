@@ -1,9 +1,14 @@
 # Checks of the build itself, run by CTest:
 # - build.engine_includes: no engine file reaches outside engine/ by a
 #   relative path (the include root already stops "level/..." and the like);
+# - build.game_clock: nothing but the desktop wall clock reads the system's
+#   clock, so --wall-clock and headless runs set the time everywhere;
 # - build.install: the installed game runs a level from another folder.
 add_test(NAME build.engine_includes
          COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/tests/build/EngineIncludes.cmake)
+
+add_test(NAME build.game_clock
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/tests/build/GameClock.cmake)
 
 set(install_dir ${CMAKE_BINARY_DIR}/install-test)
 add_test(NAME build.install

@@ -19,6 +19,7 @@
 
 #include "engine/KeyValueStore.h"
 #include "engine/Platform.h"
+#include "engine/WallClock.h"
 
 #include <random>
 #include <sys/resource.h>
@@ -94,14 +95,6 @@ void WriteSampleStore(const fs::path& file) {
     KeyValueStore store(file);
     for (int i = 0; i < 300; ++i) store.SetString("key" + std::to_string(i), std::string(200, 'x'));
     ASSERT_EQ(store.LastError(), "");
-}
-
-std::string Stamp(std::time_t when) {
-    std::tm local{};
-    localtime_r(&when, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
 }
 
 void MakeTreeWritable(const fs::path& dir) {
@@ -278,18 +271,20 @@ TEST_F(KeyValueStoreFile, UnreadableFileIsMovedAsideWithItsBytes) {
 }
 
 TEST_F(KeyValueStoreFile, MovingAsideNeverReplacesAnEarlierFile) {
-    // Names for every second the open could fall in are already taken.
-    const std::time_t now = std::time(nullptr);
+    // The name is dated by the game's clock; the names of that second and
+    // of the next ones are already taken.
+    engine::platform::SetWallClock(engine::TicksFromLocalTime(2026, 12, 24, 18, 30, 0));
     std::map<fs::path, std::string> earlier;
-    for (std::time_t t = now - 1; t <= now + 5; ++t) {
-        fs::path taken = WithSuffix(file, ".unreadable-" + Stamp(t));
-        earlier[taken] = "kept from run " + std::to_string(t);
+    for (const char* stamp : {"20261224-183000", "20261224-183001", "20261224-183000-2", "20261224-183000-3"}) {
+        fs::path taken = WithSuffix(file, std::string(".unreadable-") + stamp);
+        earlier[taken] = std::string("kept from an earlier run at ") + stamp;
         WriteBytes(taken, earlier[taken]);
     }
     WriteBytes(file, "not a store at all");
 
     KeyValueStore store(file);
     ASSERT_FALSE(store.MovedAsideTo().empty());
+    EXPECT_EQ(store.MovedAsideTo().filename(), "store.db.unreadable-20261224-183000-4");
     EXPECT_EQ(earlier.count(store.MovedAsideTo()), 0u);
     EXPECT_EQ(ReadBytes(store.MovedAsideTo()), "not a store at all");
     for (const auto& [taken, bytes] : earlier) EXPECT_EQ(ReadBytes(taken), bytes) << taken;
