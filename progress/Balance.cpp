@@ -1,6 +1,6 @@
 #include "progress/Balance.h"
 
-#include "engine/KeyValueStore.h"
+#include "engine/store.h"
 
 #include <algorithm>
 #include <limits>

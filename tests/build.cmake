@@ -1,6 +1,8 @@
 # Checks of the build itself, run by CTest:
 # - build.engine_includes: no engine file reaches outside engine/ by a
-#   relative path (the include root already stops "level/..." and the like);
+#   relative path (the include root already stops "level/..." and the like),
+#   the engine's modules include each other in their order only, and
+#   everything else includes a module's public header only;
 # - build.game_clock: nothing but the desktop wall clock reads the system's
 #   clock, so --wall-clock and headless runs set the time everywhere;
 # - build.install: the installed game runs a level from another folder.

@@ -1,6 +1,6 @@
 // Coins and diamonds stop at the ends of what their counters hold instead
 // of wrapping: the one helper every payment and charge goes through.
-#include "engine/KeyValueStore.h"
+#include "engine/store.h"
 #include "progress/Balance.h"
 
 #include <gtest/gtest.h>

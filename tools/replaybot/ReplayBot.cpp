@@ -18,7 +18,7 @@
 // near misses, the closest of them, the close falls and the deaths on the
 // way (BotRun.h says what counts). Both play as the headless runner does.
 #include "app/Runtime.h"
-#include "engine/Platform.h"
+#include "engine/platform.h"
 #include "progress/ProgressKeys.h"
 #include "tools/replaybot/BotRun.h"
 
