@@ -164,8 +164,9 @@ InputScript InputScript::Parse(std::istream& in, const std::string& sourceName) 
     // One sort for the whole file: inserting each line in its place costs a
     // shift of everything after it, which a file out of order pays per line.
     // Stable, so that events of one frame keep the order of their lines.
-    std::stable_sort(script.events_.begin(), script.events_.end(),
-                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+    auto byFrame = [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; };
+    if (!std::is_sorted(script.events_.begin(), script.events_.end(), byFrame))
+        std::stable_sort(script.events_.begin(), script.events_.end(), byFrame);
     return script;
 }
 

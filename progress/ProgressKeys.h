@@ -26,7 +26,8 @@ inline constexpr const char* kCharacterName = "CharacterName";
 inline constexpr const char* kCharacterNameDefault = "";
 inline constexpr const char* kPlayerUsername = "playerUsername";
 inline constexpr const char* kPlayerUsernameDefault = "player";
-// The longest account name the register rules allow, in characters; a
+// The longest account name the register rules allow, in characters
+// (online::kNameMaxCharacters; the menu's test holds the two together); a
 // stored name is shown no longer than that.
 inline constexpr size_t kPlayerUsernameMostCharacters = 12;
 

@@ -94,13 +94,15 @@ void PropertyFieldSetter::Field(std::string_view n, float& v) {
     }
 }
 
+// Whole numbers have the same range: a count or a health beyond it would
+// overflow the first time the game adds to it or takes from it.
 void PropertyFieldSetter::Field(std::string_view n, int32_t& v) {
     if (auto* p = Find(n)) {
         // An unsigned number past INT64_MAX would read as a negative one.
         const bool fits = p->is_number_integer() && !(p->is_number_unsigned() && p->get<uint64_t>() > INT32_MAX) &&
-                          p->get<int64_t>() >= INT32_MIN && p->get<int64_t>() <= INT32_MAX;
+                          InFieldRange(static_cast<double>(p->get<int64_t>()));
         if (fits) v = p->get<int32_t>();
-        else Fail(n, "a whole number", *p);
+        else Fail(n, ("a whole " + NumberInRange().substr(2)).c_str(), *p);
     }
 }
 

@@ -43,7 +43,8 @@ nlohmann::json FieldsToJson(Component& c);
 constexpr double kLargestFieldNumber = 1e6;
 
 // Sets fields from properties {name: value}. Values are JSON: numbers
-// (each within kLargestFieldNumber of 0; bigger ones are refused),
+// (each within kLargestFieldNumber of 0, whole ones for integer fields;
+// bigger ones are refused),
 // bools, texts; vectors as [x, y] or "x,y"; colours as "#RRGGBB[AA]" or
 // [r, g, b, a]; object references as object names (looked up in `scene`
 // when given); templates by registered name. Every property used is

@@ -7,6 +7,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "menu/MainMenuController.h"
+#include "online/AccountNames.h"
 #include "progress/ProgressKeys.h"
 #include "support/LevelRun.h"
 
@@ -73,6 +74,8 @@ TEST_F(MainMenuTest, AFreshDeviceOwnsTheTwoFreeCharactersAndShowsTheDefaults) {
 // shown no longer than the longest the register rules allow, with a plain
 // cut after it; a name of half a million characters costs no more to draw.
 TEST_F(MainMenuTest, TheWelcomeLineShowsAStoredNameNoLongerThanRegisteringAllows) {
+    static_assert(progress::kPlayerUsernameMostCharacters == online::kNameMaxCharacters,
+                  "the welcome line cuts a name where the register rules end");
     const std::string umlaut = "\xC3\xBC";  // one character, two bytes
     std::string twelveUmlauts;
     for (int i = 0; i < 12; ++i) twelveUmlauts += umlaut;
