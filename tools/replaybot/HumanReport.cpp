@@ -24,7 +24,7 @@ constexpr int kWindowUpTo = 3;  // the press windows are looked for up to this e
 
 }  // namespace
 
-LevelDifficulty MeasureLevel(const std::string& scene, const std::string& content, int attempts) {
+LevelDifficulty MeasureLevel(const std::string& scene, const std::string& content, int attempts, bool trace) {
     auto start = std::chrono::steady_clock::now();
     LevelDifficulty d;
     d.scene = scene;
@@ -38,7 +38,10 @@ LevelDifficulty MeasureLevel(const std::string& scene, const std::string& conten
         if (!won) throw std::runtime_error("its replay does not win");
         std::vector<float> deaths;
         for (int i = 1; i <= attempts; ++i) {
-            HumanAttempt a = PlayHuman(settings, run, static_cast<uint64_t>(i), model);
+            std::function<void(const std::string&)> say;
+            if (trace)
+                say = [&](const std::string& line) { std::fprintf(stderr, "%s %d: %s\n", scene.c_str(), i, line.c_str()); };
+            HumanAttempt a = PlayHuman(settings, run, static_cast<uint64_t>(i), model, say);
             ++d.attempts;
             if (a.won) {
                 ++d.wins;
@@ -95,7 +98,7 @@ namespace {
 // Runs the levels in `jobs` forked workers, each taking every jobs-th level
 // (forked before this process has made any game), and gathers their lines.
 std::vector<LevelDifficulty> MeasureAll(const std::vector<std::string>& scenes, const std::string& content,
-                                        int attempts, int jobs) {
+                                        int attempts, int jobs, bool trace) {
     jobs = std::max(1, std::min<int>(jobs, static_cast<int>(scenes.size())));
     struct Worker {
         pid_t pid;
@@ -111,7 +114,7 @@ std::vector<LevelDifficulty> MeasureAll(const std::vector<std::string>& scenes, 
         if (pid == 0) {
             close(fds[0]);
             for (size_t i = static_cast<size_t>(w); i < scenes.size(); i += static_cast<size_t>(jobs)) {
-                LevelDifficulty d = MeasureLevel(scenes[i], content, attempts);
+                LevelDifficulty d = MeasureLevel(scenes[i], content, attempts, trace);
                 std::string line = Encode(d) + "\n";
                 if (write(fds[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(3);
                 std::fprintf(stderr, "  %s measured in %.0f s\n", d.scene.c_str(), d.seconds);
@@ -163,8 +166,9 @@ std::string Verdict(const LevelDifficulty& d) {
 
 }  // namespace
 
-int HumanReport(const std::vector<std::string>& scenes, const std::string& content, int attempts, int jobs) {
-    std::vector<LevelDifficulty> all = MeasureAll(scenes, content, attempts, jobs);
+int HumanReport(const std::vector<std::string>& scenes, const std::string& content, int attempts, int jobs,
+                bool trace) {
+    std::vector<LevelDifficulty> all = MeasureAll(scenes, content, attempts, jobs, trace);
     std::printf("%-22s %5s %7s %8s %7s %6s\n", "level", "wins", "share", "deaths", "window", "at");
     int bad = 0, missed = 0;
     // world -> difficulty -> shares

@@ -17,12 +17,14 @@ struct LevelDifficulty {
 
 // Measures one level: `attempts` attempts with seeds 1..attempts, and the
 // tightest press window of its shipped replay.
-LevelDifficulty MeasureLevel(const std::string& scene, const std::string& content, int attempts);
+// With `trace`, each attempt's play is told on stderr (HumanModel.h).
+LevelDifficulty MeasureLevel(const std::string& scene, const std::string& content, int attempts, bool trace = false);
 
 // Measures the levels, `jobs` worker processes at a time, prints the per-
 // level table and each world's row means against the targets; returns 0
 // when every level could be measured.
-int HumanReport(const std::vector<std::string>& scenes, const std::string& content, int attempts, int jobs);
+int HumanReport(const std::vector<std::string>& scenes, const std::string& content, int attempts, int jobs,
+                bool trace = false);
 
 // "SpringEasy1\t..." and back: how workers send their figures.
 std::string Encode(const LevelDifficulty& d);
