@@ -2,6 +2,7 @@
 
 #include "level/LevelScene.h"
 #include "tools/replaybot/BotSession.h"
+#include "tools/replaybot/RowTargets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -325,7 +326,7 @@ bool WinsMoved(const PlaySettings& settings, const CleanRun& run, size_t index, 
 }  // namespace
 
 PressWindow TightestPress(const PlaySettings& settings, const CleanRun& run, int upTo) {
-    PressWindow out{0, upTo, 0};
+    PressWindow out{0, upTo, 0, 0};
     const auto& events = run.replay.events();
     for (size_t i = 0; i < events.size(); ++i) {
         const InputEvent& e = events[i];
@@ -338,7 +339,11 @@ PressWindow TightestPress(const PlaySettings& settings, const CleanRun& run, int
             window = 0;
             for (int err = 1; err < upTo && takes(err); ++err) window = err;
         }
-        if (window < out.window) out = {static_cast<int>(e.frame), window, out.presses};
+        if (window < kMinWindowFrames) ++out.tight;
+        if (window < out.window) {
+            out.frame = static_cast<int>(e.frame);
+            out.window = window;
+        }
     }
     return out;
 }

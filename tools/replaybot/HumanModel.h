@@ -92,6 +92,7 @@ struct PressWindow {
     int frame = 0;
     int window = 0;
     int presses = 0;  // jumps looked at
+    int tight = 0;    // of them, with a window under kMinWindowFrames (RowTargets.h)
 };
 PressWindow TightestPress(const PlaySettings& settings, const CleanRun& run, int upTo);
 

@@ -53,6 +53,7 @@ LevelDifficulty MeasureLevel(const std::string& scene, const std::string& conten
         d.window = w.window;
         d.windowFrame = w.frame;
         d.presses = w.presses;
+        d.tightPresses = w.tight;
     } catch (const std::exception& e) {
         d.error = e.what();
         if (d.error.empty()) d.error = "failed";
@@ -67,7 +68,7 @@ std::string Encode(const LevelDifficulty& d) {
     for (char& c : error)
         if (c == '\t' || c == '\n') c = ' ';
     s << d.scene << '\t' << d.attempts << '\t' << d.wins << '\t' << d.medianDeathsPerWin << '\t' << d.window << '\t'
-      << d.windowFrame << '\t' << d.presses << '\t' << d.seconds << '\t' << error;
+      << d.windowFrame << '\t' << d.presses << '\t' << d.tightPresses << '\t' << d.seconds << '\t' << error;
     return s.str();
 }
 
@@ -76,7 +77,7 @@ bool Decode(const std::string& line, LevelDifficulty& d) {
     std::string field;
     std::vector<std::string> f;
     while (std::getline(s, field, '\t')) f.push_back(field);
-    if (f.size() < 8) return false;
+    if (f.size() < 9) return false;
     try {
         d.scene = f[0];
         d.attempts = std::stoi(f[1]);
@@ -85,8 +86,9 @@ bool Decode(const std::string& line, LevelDifficulty& d) {
         d.window = std::stoi(f[4]);
         d.windowFrame = std::stoi(f[5]);
         d.presses = std::stoi(f[6]);
-        d.seconds = std::stod(f[7]);
-        d.error = f.size() > 8 ? f[8] : "";
+        d.tightPresses = std::stoi(f[7]);
+        d.seconds = std::stod(f[8]);
+        d.error = f.size() > 9 ? f[9] : "";
     } catch (const std::exception&) {
         return false;
     }
@@ -169,7 +171,7 @@ std::string Verdict(const LevelDifficulty& d) {
 int HumanReport(const std::vector<std::string>& scenes, const std::string& content, int attempts, int jobs,
                 bool trace) {
     std::vector<LevelDifficulty> all = MeasureAll(scenes, content, attempts, jobs, trace);
-    std::printf("%-22s %5s %7s %8s %7s %6s\n", "level", "wins", "share", "deaths", "window", "at");
+    std::printf("%-22s %5s %7s %8s %7s %6s %7s\n", "level", "wins", "share", "deaths", "window", "at", "tight");
     int bad = 0, missed = 0;
     // world -> difficulty -> shares
     std::map<std::string, std::map<std::string, std::vector<float>>> rows;
@@ -185,8 +187,10 @@ int HumanReport(const std::vector<std::string>& scenes, const std::string& conte
         if (d.presses) std::snprintf(window, sizeof window, "%d%s", d.window, d.window >= kWindowUpTo ? "+" : "");
         std::string verdict = Verdict(d);
         missed += verdict.empty() ? 0 : 1;
-        std::printf("%-22s %2d/%-2d %6.0f%% %8s %7s %6d%s\n", d.scene.c_str(), d.wins, d.attempts, 100 * share, deaths,
-                    window, d.windowFrame, verdict.c_str());
+        char tight[16];
+        std::snprintf(tight, sizeof tight, "%d/%d", d.tightPresses, d.presses);
+        std::printf("%-22s %2d/%-2d %6.0f%% %8s %7s %6d %7s%s\n", d.scene.c_str(), d.wins, d.attempts, 100 * share,
+                    deaths, window, d.windowFrame, tight, verdict.c_str());
         if (auto wd = progress::WorldAndDifficultyOf(d.scene)) rows[wd->first][wd->second].push_back(share);
     }
     std::printf("\nrow means of the share won (Easy >= 90%%, Normal >= 70%%, Hard 35-90%%, Expert 10-70%%)\n");

@@ -11,7 +11,7 @@ struct LevelDifficulty {
     std::string error;  // why the level could not be measured ("" when it was)
     int attempts = 0, wins = 0;
     float medianDeathsPerWin = -1;  // -1: no win
-    int window = 0, windowFrame = 0, presses = 0;
+    int window = 0, windowFrame = 0, presses = 0, tightPresses = 0;
     double seconds = 0;  // taken to measure it
 };
 
