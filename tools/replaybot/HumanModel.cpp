@@ -92,6 +92,7 @@ CleanRun RecordCleanRun(const PlaySettings& settings, const app::InputScript& re
     if (auto* gm = FindGameManager(g)) run.timeLimit = gm->timeLeft;
     run.where.push_back({});
     run.seen.push_back(false);
+    run.keys.push_back(0);
     won = false;
     for (frame = 1; frame <= static_cast<uint64_t>(settings.maxFrames); ++frame) {
         g.Frame(kFrameSeconds);
@@ -99,6 +100,7 @@ CleanRun RecordCleanRun(const PlaySettings& settings, const app::InputScript& re
         bool alive = hero && !Dead(FindGameManager(g));
         run.where.push_back(alive ? hero->object().position().xy() : engine::Vec2{});
         run.seen.push_back(alive);
+        run.keys.push_back(level::GameManager::keysCounter);
         if (app::LevelWon(g)) {
             won = true;
             break;
@@ -274,7 +276,8 @@ HumanAttempt PlayHuman(const PlaySettings& base, const CleanRun& run, uint64_t s
 namespace {
 
 // The replay with one press moved, played until it wins, dies, or is back
-// on the clean run's places for a while after the press.
+// on the clean run's places, holding the keys it held, for a while after the
+// press.
 bool WinsMoved(const PlaySettings& settings, const CleanRun& run, size_t index, int by) {
     app::InputScript moved;
     const auto& events = run.replay.events();
@@ -309,7 +312,7 @@ bool WinsMoved(const PlaySettings& settings, const CleanRun& run, size_t index, 
         auto* hero = FindHero(g);
         if (!hero || Dead(FindGameManager(g))) break;
         int f = static_cast<int>(frame);
-        if (f > pressAt + kRejoinAfter && f <= last && run.seen[f] &&
+        if (f > pressAt + kRejoinAfter && f <= last && run.seen[f] && level::GameManager::keysCounter == run.keys[f] &&
             (hero->object().position().xy() - run.where[f]).Length() < kRejoinGap) {
             if (++together >= kRejoinFrames) {
                 won = true;  // back where the clean run was: it goes on to win as that did

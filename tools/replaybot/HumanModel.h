@@ -59,6 +59,7 @@ struct CleanRun {
     app::InputScript replay;
     std::vector<engine::Vec2> where;  // index = frame; [0] = the first frame's
     std::vector<bool> seen;           // the character was there and alive
+    std::vector<int> keys;            // keys held then
     int winFrame = 0;
     float timeLimit = 0;
     struct Wait {
