@@ -10,6 +10,7 @@
 #include "level/NextLevel.h"
 #include "level/SoundManager.h"
 #include "player/PlayerMovement.h"
+#include "progress/Balance.h"
 #include "progress/ProgressKeys.h"
 
 namespace level {
@@ -44,7 +45,7 @@ void GameManager::WinLevel() {
     }
     RemoveMissiles();
     auto& store = engine::Store();
-    store.SetInt(progress::kCoins, store.GetInt(progress::kCoins, progress::kCoinsDefault) + coinsCounter);
+    progress::ChangeBalance(store, progress::kCoins, progress::kCoinsDefault, coinsCounter);
     if (playerMove) {
         playerMove->canControl = false;
         playerMove->horizontalMove = 0;
@@ -89,7 +90,7 @@ engine::Routine GameManager::WinLevelCor() {
     levelCompleteCoins2.Reset(LabelOf("levelCompleteCoins2"));
     levelCompleteTimer.Reset(LabelOf("levelCompleteTimer"));
     if (levelCompleteCoins) levelCompleteCoins->text = "x" + std::to_string(coinsCounter);
-    if (levelCompleteCoins2) levelCompleteCoins2->text = "x" + std::to_string(2 * coinsCounter);
+    if (levelCompleteCoins2) levelCompleteCoins2->text = "x" + std::to_string(progress::AddToBalance(coinsCounter, coinsCounter));
     if (levelCompleteTimer) levelCompleteTimer->text = timerFormatted;
     starOneAnimator.Reset(AwardStar("Star One", "StarOne"));
     co_await engine::WaitForSeconds(kStarSpacingSeconds);
