@@ -4,13 +4,21 @@
 #include "engine/core.h"
 #include "engine/platform.h"
 #include "engine/ui.h"
-#include "level/GameManager.h"
 #include "progress/ProgressKeys.h"
 
 namespace ads {
 
 bool AdManager::coinGiven = false;
 engine::Ref<AdManager> AdManager::_instance;
+
+namespace {
+std::function<int32_t()>& LevelCoins() {
+    static std::function<int32_t()> coins;
+    return coins;
+}
+}  // namespace
+
+void SetLevelCoins(std::function<int32_t()> coins) { LevelCoins() = std::move(coins); }
 
 AdManager::~AdManager() {
     if (listening_) engine::Ads().RemoveListener(this);
@@ -105,8 +113,8 @@ void AdManager::PayReward() {
         store.SetInt(progress::kDiamonds,
                      store.GetInt(progress::kDiamonds, progress::kDiamondsDefault) + kFreeDiamondsAmount);
     } else if (TypeOfReward == kLevelCompleteCoinsx2) {
-        store.SetInt(progress::kCoins,
-                     store.GetInt(progress::kCoins, progress::kCoinsDefault) + level::GameManager::coinsCounter);
+        const int32_t coins = LevelCoins() ? LevelCoins()() : 0;
+        store.SetInt(progress::kCoins, store.GetInt(progress::kCoins, progress::kCoinsDefault) + coins);
         coinGiven = true;
     }
 }

@@ -13,6 +13,7 @@
 
 #include "engine/core.h"
 #include "engine/base.h"
+#include "level/Hittable.h"
 
 namespace engine {
 class Animator;
@@ -27,8 +28,10 @@ class SoundManager;
 
 namespace enemies {
 
-class BossGiant : public engine::Behaviour {
+class BossGiant : public engine::Behaviour, public level::Hittable {
 public:
+    // A shot of the character's (level::Hittable).
+    void HitByBullet(int32_t damage) override { StartRoutine(TakeDamageCor(damage)); }
     const char* TypeName() const override { return "BossGiant"; }
     void Fields(engine::FieldVisitor& v) override;
     void Start() override;

@@ -14,6 +14,7 @@
 
 #include "engine/core.h"
 #include "engine/base.h"
+#include "level/Hittable.h"
 
 #include <string>
 #include <vector>
@@ -30,8 +31,10 @@ class SoundManager;
 
 namespace enemies {
 
-class BossZombie : public engine::Behaviour {
+class BossZombie : public engine::Behaviour, public level::Hittable {
 public:
+    // A shot of the character's (level::Hittable).
+    void HitByBullet(int32_t damage) override { StartRoutine(TakeDamageCor(damage)); }
     const char* TypeName() const override { return "BossZombie"; }
     void Fields(engine::FieldVisitor& v) override;
     void Start() override;

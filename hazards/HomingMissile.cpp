@@ -4,6 +4,7 @@
 #include "engine/core.h"
 #include "engine/physics.h"
 #include "hazards/TakenOut.h"
+#include "level/CameraShake.h"
 #include "level/GameLayers.h"
 #include "level/GameManager.h"
 #include "level/SoundManager.h"
@@ -14,7 +15,7 @@ namespace hazards {
 
 using engine::Vec2;
 
-bool HomingMissile::doShake = false;
+bool& HomingMissile::doShake = level::shakeRequested;
 
 void HomingMissile::ListStatics(engine::FieldVisitor& v) { v.Field("doShake", doShake); }
 

@@ -9,7 +9,6 @@
 #include "engine/core.h"
 #include "level/NextLevel.h"
 #include "level/SoundManager.h"
-#include "player/PlayerMovement.h"
 #include "progress/ProgressKeys.h"
 
 namespace level {
@@ -45,11 +44,7 @@ void GameManager::WinLevel() {
     RemoveMissiles();
     auto& store = engine::Store();
     store.SetInt(progress::kCoins, store.GetInt(progress::kCoins, progress::kCoinsDefault) + coinsCounter);
-    if (playerMove) {
-        playerMove->canControl = false;
-        playerMove->horizontalMove = 0;
-        if (playerMove->animator) playerMove->animator->SetFloat("Speed", 0);
-    }
+    if (playerMove) playerMove->Stop();
     engine::AudioSource::SetGlobalPause(true);
     if (soundManager) {
         if (soundManager->winSound) soundManager->winSound->Play();
