@@ -52,7 +52,7 @@ void BossGiant::Fields(engine::FieldVisitor& v) {
     v.Shown("giantFollowPlayer", giantFollowPlayer.get());
     v.Shown("soundManager", soundManager.get());
     v.Field("distanceOfDetectGround", distanceOfDetectGround);
-    v.Field("attackSpeed", attackSpeed);
+    v.State("attackSpeed", attackSpeed);
     v.Field("walkSpeed", walkSpeed);
     v.Field("jumpForce", jumpForce);
     v.Field("forwardForce", forwardForce);
@@ -61,23 +61,23 @@ void BossGiant::Fields(engine::FieldVisitor& v) {
     v.Field("walkDistance", walkDistance);
     v.Field("attackDistance", attackDistance);
     v.Field("health", health);
-    v.Field("jumpCounter", jumpCounter);
+    v.State("jumpCounter", jumpCounter);
     v.Field("giantDeathEffect", giantDeathEffect);
     v.Field("keyPrefab", keyPrefab);
     v.Field("firstPlace", firstPlace);
     v.Field("secondPlace", secondPlace);
     v.Shown("rb", rb.get());
-    v.Field("playerPosition", playerPosition);
+    v.State("playerPosition", playerPosition);
     v.Field("groundDetection", groundDetection);
     v.Shown("animator", animator.get());
     v.Shown("animatorCamera", animatorCamera.get());
     v.Shown("circleCollider", circleCollider.get());
-    v.Field("dynamicRigidbody", dynamicRigidbody);
+    v.State("dynamicRigidbody", dynamicRigidbody);
     v.Field("goToFirstMark", goToFirstMark);
-    v.Field("facingRight", facingRight);
-    v.Field("isJumping", isJumping);
-    v.Field("hasPlayed", hasPlayed);
-    v.Field("originalPosition", originalPosition);
+    v.State("facingRight", facingRight);
+    v.State("isJumping", isJumping);
+    v.State("hasPlayed", hasPlayed);
+    v.State("originalPosition", originalPosition);
 }
 
 void BossGiant::Start() {

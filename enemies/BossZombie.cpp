@@ -35,30 +35,30 @@ void BossZombie::Fields(engine::FieldVisitor& v) {
     v.Shown("zombieAttackPlayer", zombieAttackPlayer.get());
     v.Shown("zombieIdle", zombieIdle.get());
     v.Field("idleSounds", idleSounds);
-    v.Field("randomSound", randomSound);
+    v.State("randomSound", randomSound);
     v.Shown("zombieFollowPlayer", zombieFollowPlayer.get());
     v.Field("followSounds", followSounds);
-    v.Field("randomSound2", randomSound2);
+    v.State("randomSound2", randomSound2);
     v.Shown("soundManager", soundManager.get());
     v.Field("distanceOfDetectGround", distanceOfDetectGround);
     v.Field("distanceOfDetectPlayer", distanceOfDetectPlayer);
-    v.Field("attackSpeed", attackSpeed);
+    v.State("attackSpeed", attackSpeed);
     v.Field("attackDistance", attackDistance);
     v.Field("health", health);
     v.Field("zombieInstantiateEffect", zombieInstantiateEffect);
     v.Field("zombieDeathEffect", zombieDeathEffect);
     v.Field("keyPrefab", keyPrefab);
     v.Shown("rb", rb.get());
-    v.Field("playerPosition", playerPosition);
+    v.State("playerPosition", playerPosition);
     v.Field("groundDetection", groundDetection);
     v.Shown("animator", animator.get());
     v.Shown("animatorCamera", animatorCamera.get());
-    v.Field("dynamicRigidbody", dynamicRigidbody);
-    v.Field("facingRight", facingRight);
+    v.State("dynamicRigidbody", dynamicRigidbody);
+    v.State("facingRight", facingRight);
     v.Field("giveKey", giveKey);
-    v.Field("isAttacking", isAttacking);
-    v.Field("groundSeen", groundSeen);
-    v.Field("playerSeen", playerSeen);
+    v.State("isAttacking", isAttacking);
+    v.State("groundSeen", groundSeen);
+    v.State("playerSeen", playerSeen);
 }
 
 void BossZombie::Start() {

@@ -21,7 +21,7 @@ void HomingMissile::ListStatics(engine::FieldVisitor& v) { v.Field("doShake", do
 
 void HomingMissile::Fields(engine::FieldVisitor& v) {
     v.Shown("soundManager", soundManager.get());
-    v.Field("target", target);
+    v.State("target", target);
     v.Field("speed", speed);
     v.Field("rotateSpeed", rotateSpeed);
     v.Field("circleRadius", circleRadius);
@@ -29,9 +29,9 @@ void HomingMissile::Fields(engine::FieldVisitor& v) {
     v.Field("explosionPrefab", explosionPrefab);
     v.Field("missileParticlePrefab", missileParticlePrefab);
     v.Shown("gameManager", gameManager.get());
-    v.Field("bullet", bullet);
-    v.Field("Go", Go);
-    v.Field("distanceToTarget", distance_);
+    v.State("bullet", bullet);
+    v.State("Go", Go);
+    v.State("distanceToTarget", distance_);
 }
 
 void HomingMissile::Start() {
