@@ -59,7 +59,8 @@ const GameEvent kEvents[] = {
      },
      [](testing_support::LevelRun& run) {
          for (auto* checkpoint : run.scene().FindComponents<level::CheckpointController>()) {
-             engine::PropertyFieldSetter again(nlohmann::json{{"checkpointCollision", 0}});
+             const nlohmann::json fresh{{"checkpointCollision", 0}};
+             engine::PropertyFieldSetter again(fresh);
              checkpoint->Fields(again);  // a fresh checkpoint each time
              checkpoint->OnTriggerEnter2D(*run.Player().GetComponent<engine::Collider2D>());
              return;
