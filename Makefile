@@ -6,7 +6,7 @@ JOBS  ?= $(shell nproc)
 # build folder: CC=clang-16 CXX=clang++-16 make test BUILD=build-clang
 WERROR ?= OFF
 
-.PHONY: play test build deps bench bench-server server sanitize clean
+.PHONY: play test build deps bench bench-server server server-cluster sanitize clean
 
 deps:
 	@tools/install-deps.sh
@@ -15,8 +15,9 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOPVAULT_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
-	@tools/play.sh $(BUILD)/hopvault $(ARGS)
+# The game alone, started in a window (tools/play.sh says what it does with no display).
+play: deps
+	@tools/play.sh $(BUILD) $(JOBS) $(WERROR) $(ARGS)
 
 test: build
 	@cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --no-tests=error --output-on-failure -j $(JOBS)
@@ -34,8 +35,14 @@ server: build
 bench-server: build
 	@tools/bench-server.sh $(BUILD)
 
+# nginx terminating TLS over 1, 2 and 4 server processes on one PostgreSQL,
+# as server/deploy/ ships it, measured through the edge (KEEP=1 keeps it up).
+server-cluster: build
+	@tools/server-cluster.sh $(BUILD)
+
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer, in
-# a build folder of its own (slower; not part of `make test`).
+# a build folder of its own (slower; not part of `make test`), then every
+# shipped replay to 600 frames past its last input, with snapshots.
 SANITIZE_BUILD ?= build-sanitize
 sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug \
@@ -44,6 +51,7 @@ sanitize: deps
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@cd $(SANITIZE_BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
 	  ctest --no-tests=error --output-on-failure -j $(JOBS)
+	@ASAN_OPTIONS=detect_leaks=0 tools/replay-sweep.sh $(SANITIZE_BUILD) $(JOBS)
 
 # The level loader, the scene list and the input-script parser under libFuzzer
 # (clang 16, with AddressSanitizer and UndefinedBehaviorSanitizer) for SECONDS

@@ -71,11 +71,19 @@ private:
     void Patrol();
     void Chase();
     void ApplyGait(float d);
+    void LandFromJump(bool ground);
     void SetGait(bool walk, bool run, bool jump, bool attack);
     void PlayUnlessPlaying(const engine::Ref<engine::AudioSource>& s);
     static void StopSound(const engine::Ref<engine::AudioSource>& s);
     engine::Routine JumpCor();
     engine::Routine ReturnPatrolingCor();
+<<<<<<< HEAD
+=======
+    engine::Routine ChangeRigidbody();
+
+    bool jumpPushing_ = false;  // the jump's sideways velocity is on the body
+    bool leftGround_ = false;   // the probe lost the ground since that jump
+>>>>>>> origin/issue-23
 };
 
 }  // namespace enemies
