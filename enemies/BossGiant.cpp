@@ -89,12 +89,7 @@ void BossGiant::FixedUpdate() {
     HoldBodyAndFacing();
     if (bossIsPatrolling) Patrol();
     if (bossIsAttacking) Chase();
-<<<<<<< HEAD
-    if (!GroundBelow() && !isJumping) StartRoutine(ReturnPatrolingCor());
-=======
-    bool ground =
-        groundDetection && scene().physics().Raycast(groundDetection->position().xy(), {0, -1}, distanceOfDetectGround,
-                                                     engine::Layers::Bit(engine::Layers::Default));
+    const bool ground = GroundBelow();
     if (!ground && !isJumping) StartRoutine(ReturnPatrolingCor());
     LandFromJump(ground);
 }
@@ -113,7 +108,6 @@ void BossGiant::LandFromJump(bool ground) {
     jumpPushing_ = leftGround_ = false;
     if (auto* body = rb.get(); body && body->bodyType() == engine::BodyType::Dynamic)
         body->SetVelocity({0, body->velocity().y});
->>>>>>> origin/issue-23
 }
 
 void BossGiant::Patrol() {

@@ -77,13 +77,9 @@ private:
     static void StopSound(const engine::Ref<engine::AudioSource>& s);
     engine::Routine JumpCor();
     engine::Routine ReturnPatrolingCor();
-<<<<<<< HEAD
-=======
-    engine::Routine ChangeRigidbody();
 
     bool jumpPushing_ = false;  // the jump's sideways velocity is on the body
     bool leftGround_ = false;   // the probe lost the ground since that jump
->>>>>>> origin/issue-23
 };
 
 }  // namespace enemies
