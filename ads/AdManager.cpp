@@ -4,6 +4,7 @@
 #include "engine/core.h"
 #include "engine/platform.h"
 #include "engine/ui.h"
+#include "progress/Balance.h"
 #include "progress/ProgressKeys.h"
 
 namespace ads {
@@ -108,13 +109,12 @@ void AdManager::OnAdDidFinish(const std::string& placementId, engine::AdResult r
 void AdManager::PayReward() {
     auto& store = engine::Store();
     if (TypeOfReward == kFreeCoins) {
-        store.SetInt(progress::kCoins, store.GetInt(progress::kCoins, progress::kCoinsDefault) + kFreeCoinsAmount);
+        progress::ChangeBalance(store, progress::kCoins, progress::kCoinsDefault, kFreeCoinsAmount);
     } else if (TypeOfReward == kFreeDiamonds) {
-        store.SetInt(progress::kDiamonds,
-                     store.GetInt(progress::kDiamonds, progress::kDiamondsDefault) + kFreeDiamondsAmount);
+        progress::ChangeBalance(store, progress::kDiamonds, progress::kDiamondsDefault, kFreeDiamondsAmount);
     } else if (TypeOfReward == kLevelCompleteCoinsx2) {
         const int32_t coins = LevelCoins() ? LevelCoins()() : 0;
-        store.SetInt(progress::kCoins, store.GetInt(progress::kCoins, progress::kCoinsDefault) + coins);
+        progress::ChangeBalance(store, progress::kCoins, progress::kCoinsDefault, coins);
         coinGiven = true;
     }
 }

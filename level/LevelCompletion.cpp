@@ -9,6 +9,7 @@
 #include "engine/core.h"
 #include "level/NextLevel.h"
 #include "level/SoundManager.h"
+#include "progress/Balance.h"
 #include "progress/ProgressKeys.h"
 
 namespace level {
@@ -43,7 +44,7 @@ void GameManager::WinLevel() {
     }
     RemoveMissiles();
     auto& store = engine::Store();
-    store.SetInt(progress::kCoins, store.GetInt(progress::kCoins, progress::kCoinsDefault) + coinsCounter);
+    progress::ChangeBalance(store, progress::kCoins, progress::kCoinsDefault, coinsCounter);
     if (playerMove) playerMove->Stop();
     engine::AudioSource::SetGlobalPause(true);
     if (soundManager) {
