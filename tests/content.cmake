@@ -21,3 +21,19 @@ set(arena_data ${CMAKE_BINARY_DIR}/replay-data/BossArena)
 add_test(NAME content.replay.BossArena
          COMMAND sh -c "rm -rf '${arena_data}' && exec '$<TARGET_FILE:hopvault>' --headless --scene BossArena --input '${CMAKE_SOURCE_DIR}/levels/arena/BossArena.replay' --frames 3000 --require-boss-dead --data-dir '${arena_data}'")
 set_tests_properties(content.replay.BossArena PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+
+# No two levels share more than 40% of their walkable surface. The pairs
+# still being redesigned are listed in tools/levels/overlap-pending.txt; the
+# check fails for any other pair over the limit and for a listed pair that
+# is no longer over (the list only shrinks).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME content.overlap
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/levels/overlap.py
+                 --check ${CMAKE_SOURCE_DIR}/tools/levels/overlap-pending.txt)
+# Every level's ground shows at least 20 different tiles, none on more than
+# 35% of the solid cells, and at least one prop per 10 columns; the levels
+# still short of it are listed in tools/levels/measures-pending.txt (the
+# list only shrinks).
+add_test(NAME content.terrain_measures
+         COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/levels/measures.py
+                 --check ${CMAKE_SOURCE_DIR}/tools/levels/measures-pending.txt)

@@ -15,3 +15,8 @@ set(broken ${CMAKE_BINARY_DIR}/contact-sheets-broken)
 add_test(NAME tools.contact_sheet_broken_level
          COMMAND sh -c "rm -rf '${broken}' && mkdir -p '${broken}/content/levels' && ln -s '${CMAKE_SOURCE_DIR}/assets' '${broken}/content/assets' && ln -s '${CMAKE_SOURCE_DIR}/levels/tilesets' '${broken}/content/levels/tilesets' && cp '${CMAKE_SOURCE_DIR}/levels/SpringEasy1.tmj' '${broken}/content/levels/' && echo '{\"type\": \"map\"}' > '${broken}/content/levels/SpringEasy2.tmj' && echo '[{\"name\": \"Intro\", \"kind\": \"intro\"}, {\"name\": \"MainMenu\", \"kind\": \"menu\"}, {\"name\": \"SpringEasy1\", \"kind\": \"level\", \"file\": \"SpringEasy1.tmj\"}, {\"name\": \"SpringEasy2\", \"kind\": \"level\", \"file\": \"SpringEasy2.tmj\"}]' > '${broken}/content/levels/scenes.json' && '$<TARGET_FILE:hopvault_contactsheet>' '${broken}/out' SpringEasy --content '${broken}/content' 2>&1 | grep -q 'SpringEasy2.tmj' && test -s '${broken}/out/SpringEasy.png' && test -s '${broken}/out/levels/SpringEasy1.png'")
 set_tests_properties(tools.contact_sheet_broken_level PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+
+# The level tools written in Python (tools/levels/*.py), on small fixtures.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME tools.level_tools_py
+         COMMAND ${Python3_EXECUTABLE} -m unittest discover -s ${CMAKE_SOURCE_DIR}/tests/tools -p "test_*.py")

@@ -102,6 +102,9 @@ def sparkle(x, y, r, col="#ffffff", op=1.0):
     return path(poly_d(star_pts(x, y, r, r * 0.3, 4)), col, extra=' opacity="%s"' % n(op) if op < 1 else "")
 
 
+TERRAIN_NOTE = ("Tiles 32-63 are terrain variants, props and deep-rock features, painted by auto-tiling "
+                "(tools/levels/terrain.py; the tileset's terrain set in Tiled follows the same rules).\n")
+
 # ----------------------------------------------------------------- the look of one world
 class Look:
     """Default hooks draw a Spring-like tile in the look's colours; worlds
@@ -283,7 +286,9 @@ class Look:
         return ""
 
     def tileset_svg(self):
-        doc = Doc(512, 256)
+        import terrain
+        doc = Doc(512, 512)
+        terrain.add_terrain(doc, self)
         for idx in range(32):
             body = self.tile_body(idx)
             if body:
@@ -297,7 +302,7 @@ class Look:
                  "none": "none (left empty)"}
         title = self.name.capitalize()
         lines = ["# %s tileset" % title, "",
-                 "`tiles.svg` / `tiles.png`: 512 x 256 px, 8 columns x 4 rows of 64 x 64 px tiles,",
+                 "`tiles.svg` / `tiles.png`: 512 x 512 px, 8 columns x 8 rows of 64 x 64 px tiles,",
                  "no margin, no spacing. Index = row * 8 + column (0-based, row-major).",
                  "Same layout and index meaning as the Spring tileset (worlds/spring/tiles.md), so a",
                  "level switches worlds by switching the tileset image.",
@@ -306,7 +311,9 @@ class Look:
         for i, name in enumerate(names):
             kind = GROUND_KINDS.get(i, "decor" if 19 <= i <= 30 else "none")
             lines.append("| %d | %s | %s |" % (i, name, kinds[kind]))
-        lines += ["",
+        import terrain
+        lines += terrain.terrain_md_rows()
+        lines += ["", TERRAIN_NOTE,
                   "Solid ground: 0-4, 8-18. Floating platform: 5-7 (one tile high; the underside",
                   "ends at about y = %d px of the tile, with small hanging details below)." % self.platform_bottom,
                   "Decoration (no collision, drawn over the background, resting on the tile below):",

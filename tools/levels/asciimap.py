@@ -3,27 +3,36 @@
 a new level's ground, which is then finished in the Tiled editor.
 
     python3 tools/levels/asciimap.py sketch.txt levels/NewLevel.tmj
+    python3 tools/levels/asciimap.py --all     # every levels/<Name>.tmj from its sketch
 
 The sketch: first the map properties as `key = value` lines (numbers, true/
 false, or text), then a line `---`, then the rows of the map, top row first:
-    #  ground (tiles are picked by their neighbours)
+    #  ground (tiles are picked by their neighbours: tools/levels/terrain.py)
     =  a floating platform, one tile high
     ,  flowers   *  bush   o  rock   m  mushroom   t  tuft   s  signpost
     u  tulips    f  fence  [  fence left end   ]  fence right end
-    k  stump     p  pebbles   (each world's tiles.md names its own pictures)
+    k  stump     p  pebbles   w  plant   l  lamp post   q  pot
+    n  notice board   (each world's tiles.md names its own pictures)
     G  the GameManager point (at the centre of the bottom edge of its cell)
     .  or space: empty
 A property `tileset = winter` draws the map with levels/tilesets/winter.tsj
-(default: spring); it is not written into the map's properties.
+(default: spring); it is not written into the map's properties. A property
+`props = false` leaves out the props placed on open ground (the Props layer:
+one every few columns, away from the sketch's decorations and objects).
 Further object lines after the rows, `@ type name x y [w h] [key=value ...]`
 in world units (the map's bottom-left corner at originX, originY), add
 objects of any type.
 """
 import json
+import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import terrain  # noqa: E402
+
 TILE = 64
-DECOR = {",": 19, "*": 20, "o": 21, "m": 22, "t": 24, "s": 29, "u": 25, "f": 23, "[": 26, "]": 27, "k": 28, "p": 30}
+DECOR = {",": 19, "*": 20, "o": 21, "m": 22, "t": 24, "s": 29, "u": 25, "f": 23, "[": 26, "]": 27, "k": 28, "p": 30,
+         "w": 52, "l": 53, "q": 54, "n": 55}
 
 
 def value_of(text):
@@ -48,24 +57,11 @@ def props(pairs):
     return out
 
 
-def ground_tile(solid, x, y):
-    def s(dx, dy):
-        yy, xx = y + dy, x + dx
-        return 0 <= yy < len(solid) and 0 <= xx < len(solid[0]) and solid[yy][xx]
-    up, down, left, right = s(0, -1), s(0, 1), s(-1, 0), s(1, 0)
-    if not up and not down:
-        if not left and not right:
-            return 13
-        return 5 if not left else 7 if not right else 6
-    if not up:
-        return 0 if not left else 2 if not right else 1
-    if not down:
-        return 16 if not left else 18 if not right else 17
-    if not left:
-        return 8
-    if not right:
-        return 10
-    return 14 if (x * 7 + y * 3) % 11 == 0 else 9
+def cell_of(obj):
+    """The map cell an object's point (or its box's centre) lies in."""
+    px = obj["x"] + obj.get("width", 0) / 2
+    py = obj["y"] + obj.get("height", 0) / 2
+    return int(px // TILE), int(py // TILE)
 
 
 def main(src, dst):
@@ -84,7 +80,11 @@ def main(src, dst):
     width = max(len(r) for r in rows)
     height = len(rows)
     rows = [r.ljust(width) for r in rows]
-    solid = [[c == "#" for c in r] for r in rows]
+    tileset = next((v for k, v in map_props if k == "tileset"), "spring")
+    with_props = next((v for k, v in map_props if k == "props"), "true") != "false"
+    map_props = [(k, v) for k, v in map_props if k not in ("tileset", "props")]
+    rock = {(x, y) for y, row in enumerate(rows) for x, c in enumerate(row) if c == "#"}
+    painted = terrain.ground_tiles(rock, width, height, tileset)
     ground = [0] * (width * height)
     decor = [0] * (width * height)
     objects = []
@@ -93,7 +93,7 @@ def main(src, dst):
         for x, c in enumerate(row):
             i = y * width + x
             if c == "#":
-                ground[i] = ground_tile(solid, x, y) + 1
+                ground[i] = painted[(x, y)] + 1
             elif c == "=":
                 left = x > 0 and row[x - 1] == "="
                 right = x + 1 < width and row[x + 1] == "="
@@ -105,8 +105,6 @@ def main(src, dst):
                                 "x": x * TILE + TILE / 2, "y": (y + 1) * TILE, "width": 0, "height": 0,
                                 "rotation": 0, "visible": True})
                 next_id += 1
-    tileset = next((v for k, v in map_props if k == "tileset"), "spring")
-    map_props = [(k, v) for k, v in map_props if k != "tileset"]
     origin_x = next((float(v) for k, v in map_props if k == "originX"), 0.0)
     origin_y = next((float(v) for k, v in map_props if k == "originY"), 0.0)
     for line in extra:
@@ -128,6 +126,13 @@ def main(src, dst):
             del obj["properties"]
         objects.append(obj)
         next_id += 1
+    props_layer = [0] * (width * height)
+    if with_props:
+        taken = {(x, y) for y, row in enumerate(rows) for x, c in enumerate(row) if c in DECOR or c == "G"}
+        taken |= {cell_of(o) for o in objects if o["type"] != "CameraBoundary"}
+        solid_cells = {(x, y) for y, row in enumerate(rows) for x, c in enumerate(row) if c in "#="}
+        for (x, y), t in terrain.place_props(solid_cells, width, height, taken, tileset).items():
+            props_layer[y * width + x] = t + 1
     layer = lambda lid, name, data, p: {"id": lid, "name": name, "type": "tilelayer", "width": width,
                                         "height": height, "x": 0, "y": 0, "opacity": 1, "visible": True,
                                         "data": data, "properties": p}
@@ -135,13 +140,14 @@ def main(src, dst):
         "type": "map", "version": "1.8", "tiledversion": "1.8.2", "orientation": "orthogonal",
         "renderorder": "right-down", "infinite": False, "compressionlevel": -1,
         "width": width, "height": height, "tilewidth": TILE, "tileheight": TILE,
-        "nextlayerid": 4, "nextobjectid": next_id,
+        "nextlayerid": 5, "nextobjectid": next_id,
         "properties": props(map_props),
         "tilesets": [{"firstgid": 1, "source": "tilesets/" + tileset + ".tsj"}],
         "layers": [
             layer(1, "Ground", ground, []),
             layer(2, "Decoration", decor, props([("solid", "false")])),
-            {"id": 3, "name": "Objects", "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
+            layer(3, "Props", props_layer, props([("solid", "false")])),
+            {"id": 4, "name": "Objects", "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
              "opacity": 1, "visible": True, "objects": objects},
         ],
     }
@@ -150,5 +156,25 @@ def main(src, dst):
         f.write("\n")
 
 
+def regenerate_all(levels):
+    """Rewrites every map that has a sketch in levels/sketches/."""
+    sketches = os.path.join(levels, "sketches")
+    count = 0
+    for name in sorted(os.listdir(sketches)):
+        target = os.path.join(levels, name[:-4] + ".tmj")
+        if name.endswith(".txt") and os.path.exists(target):
+            main(os.path.join(sketches, name), target)
+            count += 1
+    print("%d maps written from their sketches" % count)
+
+
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    if sys.argv[1:] == ["--all"]:
+        regenerate_all(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "levels"))
+    elif len(sys.argv) == 3:
+        try:
+            main(sys.argv[1], sys.argv[2])
+        except (OSError, ValueError) as e:
+            sys.exit("asciimap: %s: %s" % (sys.argv[1], e))
+    else:
+        sys.exit(__doc__)

@@ -16,11 +16,15 @@
 // levels/<scene>.replay when none is named) and prints one line per level:
 // the countdown, the win frame, the spare countdown seconds at the win, the
 // near misses, the closest of them, the close falls and the deaths on the
-// way (BotRun.h says what counts). Both play as the headless runner does.
+// way (BotRun.h says what counts), the run's length in seconds and the share
+// of the countdown it left, marked where they miss the row's targets
+// (RowTargets.h); then each row's median length. Both play as the headless
+// runner does.
 #include "app/Runtime.h"
 #include "engine/Platform.h"
 #include "progress/ProgressKeys.h"
 #include "tools/replaybot/BotRun.h"
+#include "tools/replaybot/RowTargets.h"
 
 #include <nlohmann/json.hpp>
 
@@ -181,6 +185,46 @@ std::string About(const std::string& content, const std::string& scene) {
     return about.empty() ? "(no sketch comment)" : about;
 }
 
+// A clean run's length and the countdown it leaves, against its row's
+// targets: "" when both are met, else what is short.
+std::string LengthVerdict(const std::string& scene, float seconds, float leftShare) {
+    const replaybot::RowTargets* t = replaybot::TargetsOf(scene);
+    if (!t) return "";
+    std::string out;
+    if (seconds < replaybot::kMinRunSeconds) out += " short";
+    if (seconds > replaybot::kMaxRunSeconds) out += " long";
+    if (leftShare < t->minLeftShare) out += " clock<" + std::to_string(static_cast<int>(t->minLeftShare * 100)) + "%";
+    return out;
+}
+
+// Per row: the median clean run against the row's target, and how many
+// levels miss a length or clock target.
+void PrintRowLengths(const std::vector<std::tuple<std::string, float, bool>>& runs) {
+    std::printf("\n%-16s %6s %8s %7s %6s\n", "row", "levels", "median s", "target", "missed");
+    std::vector<std::string> rows;
+    for (const auto& [scene, seconds, ok] : runs) {
+        auto wd = progress::WorldAndDifficultyOf(scene);
+        std::string row = wd ? wd->first + wd->second : "(other)";
+        if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
+    }
+    for (const auto& row : rows) {
+        std::vector<float> lengths;
+        int missed = 0;
+        const replaybot::RowTargets* t = nullptr;
+        for (const auto& [scene, seconds, ok] : runs) {
+            auto wd = progress::WorldAndDifficultyOf(scene);
+            if ((wd ? wd->first + wd->second : "(other)") != row) continue;
+            lengths.push_back(seconds);
+            missed += ok ? 0 : 1;
+            t = replaybot::TargetsOf(scene);
+        }
+        float median = replaybot::Median(lengths);
+        bool meets = !t || median >= t->rowMedianSeconds;
+        std::printf("%-16s %6zu %8.1f %7.0f %6d%s\n", row.c_str(), lengths.size(), median,
+                    t ? t->rowMedianSeconds : 0.f, missed, meets ? "" : "  median short");
+    }
+}
+
 // The report (above): returns 0 when every replay wins.
 int Report(const Args& a) {
     std::vector<std::pair<std::string, std::string>> runs;
@@ -193,9 +237,10 @@ int Report(const Args& a) {
                                      ? (fs::path(a.content) / "levels" / (scene + ".replay")).string()
                                      : s.substr(eq + 1));
     }
-    std::printf("%-22s %6s %7s %7s %5s %7s %5s %6s\n", "level", "time", "won at", "spare", "near", "closest", "falls",
-                "deaths");
+    std::printf("%-22s %6s %7s %7s %5s %7s %5s %6s %7s %5s\n", "level", "time", "won at", "spare", "near", "closest",
+                "falls", "deaths", "length", "left");
     int bad = 0;
+    std::vector<std::tuple<std::string, float, bool>> lengths;  // scene, seconds, meets its targets
     for (const auto& [scene, replay] : runs) {
         if (!fs::exists(replay)) {
             std::printf("%-22s no replay (%s)\n", scene.c_str(), replay.c_str());
@@ -218,10 +263,16 @@ int Report(const Args& a) {
             ++bad;
             continue;
         }
-        std::printf("%-22s %6.0f %7d %7.1f %5d %7s %5d %6d\n", scene.c_str(), t.timeLimit, o.frame, t.spareSeconds,
-                    t.nearMisses, Gap(t.closestGap).c_str(), t.closeFalls, t.deaths);
+        float seconds = static_cast<float>(o.frame) / 60.f;
+        float left = t.timeLimit > 0 ? t.spareSeconds / t.timeLimit : 0.f;
+        std::string verdict = LengthVerdict(scene, seconds, left);
+        lengths.emplace_back(scene, seconds, verdict.empty());
+        std::printf("%-22s %6.0f %7d %7.1f %5d %7s %5d %6d %7.1f %4.0f%%%s\n", scene.c_str(), t.timeLimit, o.frame,
+                    t.spareSeconds, t.nearMisses, Gap(t.closestGap).c_str(), t.closeFalls, t.deaths, seconds,
+                    100 * left, verdict.c_str());
         if (a.about) std::printf("    %s\n", About(a.content, scene).c_str());
     }
+    PrintRowLengths(lengths);
     if (bad) std::printf("%zu levels, %d of them not won or without a replay\n", runs.size(), bad);
     else std::printf("%zu levels, every one won\n", runs.size());
     return bad ? 1 : 0;
