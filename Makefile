@@ -21,8 +21,9 @@ play: build
 test: build
 	@cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --no-tests=error --output-on-failure -j $(JOBS)
 
+# SHORT=1: a minute's form of it, without a window (CI).
 bench: build
-	@tools/bench.sh $(BUILD)
+	@tools/bench.sh $(BUILD) $(if $(SHORT),short)
 
 # The account and cloud-save backend on https://127.0.0.1:8443, with its
 # SQLite database and a self-signed certificate in $(BUILD)/server-data.

@@ -1,10 +1,9 @@
 #include "ads/AdManager.h"
 
-#include "engine/KeyValueStore.h"
-#include "engine/Object.h"
-#include "engine/Platform.h"
-#include "engine/Scene.h"
-#include "engine/UI.h"
+#include "engine/store.h"
+#include "engine/core.h"
+#include "engine/platform.h"
+#include "engine/ui.h"
 #include "level/GameManager.h"
 #include "progress/ProgressKeys.h"
 

@@ -10,9 +10,9 @@
 // Others find it by its object name, "AdManager".
 #pragma once
 
-#include "engine/AdService.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/ads.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 #include <string>
 

@@ -1,8 +1,7 @@
 #include "ads/AdsSubsystem.h"
 
 #include "ads/AdManager.h"
-#include "engine/Statics.h"
-#include "engine/Subsystem.h"
+#include "engine/core.h"
 
 namespace ads {
 

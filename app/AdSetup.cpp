@@ -1,8 +1,7 @@
 #include "app/AdSetup.h"
 
 #include "ads/AdManager.h"
-#include "engine/AdScript.h"
-#include "engine/SimulatedAdService.h"
+#include "engine/ads.h"
 
 #include <cstdlib>
 

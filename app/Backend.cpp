@@ -1,6 +1,6 @@
 #include "app/Backend.h"
 
-#include "engine/Http.h"
+#include "engine/http.h"
 #include "online/BackendSettings.h"
 
 #include <cstdlib>

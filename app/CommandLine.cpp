@@ -1,9 +1,9 @@
 #include "app/CommandLine.h"
 
-#include "engine/KeyValueStore.h"
+#include "engine/store.h"
 
-#include "engine/AdScript.h"
-#include "engine/WallClock.h"
+#include "engine/ads.h"
+#include "engine/platform.h"
 
 #include <charconv>
 #include <sstream>

@@ -1,7 +1,6 @@
 #include "app/Content.h"
 
-#include "engine/Renderer.h"
-#include "engine/Text.h"
+#include "engine/render.h"
 
 #include <SDL.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/InputScript.h"
-#include "engine/Input.h"
+#include "engine/input.h"
 
 #include <array>
 #include <string>

@@ -19,8 +19,8 @@
 // read by the game in frame N. Controls: Left, Right, Jump, Fire1, Crouch, Pause.
 #pragma once
 
-#include "engine/Input.h"
-#include "engine/Math.h"
+#include "engine/input.h"
+#include "engine/base.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "app/MemoryReport.h"
 
-#include "engine/Audio.h"
-#include "engine/Game.h"
-#include "engine/Physics.h"
-#include "engine/Renderer.h"
+#include "engine/audio.h"
+#include "engine/core.h"
+#include "engine/physics.h"
+#include "engine/render.h"
 
 #include <malloc.h>
 

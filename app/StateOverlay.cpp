@@ -1,9 +1,9 @@
 #include "app/StateOverlay.h"
 
 #include "app/SceneState.h"
-#include "engine/Game.h"
-#include "engine/Renderer.h"
-#include "engine/Time.h"
+#include "engine/core.h"
+#include "engine/render.h"
+#include "engine/base.h"
 
 #include <SDL.h>
 

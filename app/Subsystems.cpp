@@ -2,7 +2,7 @@
 
 #include "ads/AdsSubsystem.h"
 #include "enemies/EnemiesSubsystem.h"
-#include "engine/Subsystem.h"
+#include "engine/core.h"
 #include "hazards/HazardsSubsystem.h"
 #include "level/LevelSubsystem.h"
 #include "menu/MenuSubsystem.h"

@@ -1,11 +1,7 @@
 #include "app/TiledTypes.h"
 
-#include "engine/Component.h"
-#include "engine/Fields.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Scene.h"
-#include "engine/Template.h"
+#include "engine/core.h"
+#include "engine/physics.h"
 #include "level/LevelFile.h"
 
 #include <cstdio>

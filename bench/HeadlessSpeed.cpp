@@ -1,16 +1,17 @@
 // How many times faster than real time a level runs headless: the figure
 // that bounds how many replays, tests and bots a machine can play.
 //
-//   build/HeadlessSpeed [scene] [frames]
+//   build/HeadlessSpeed [scene|all] [frames]
 //
-// With no scene, every level a player is offered, in build order.
+// With no scene or "all", every level a player is offered, in build order.
 #include "app/Runtime.h"
-#include "engine/Audio.h"
-#include "engine/Game.h"
-#include "engine/KeyValueStore.h"
+#include "engine/audio.h"
+#include "engine/core.h"
+#include "engine/store.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -36,20 +37,35 @@ void Measure(const std::string& scene, int frames) {
         game->scene().objects().size());
 }
 
+// Every level a player is offered, read from a game made for the purpose
+// (the list is a part of the game, gone with it).
+std::vector<std::string> OfferedLevels() {
+    auto game = app::CreateGame(HOPVAULT_SOURCE_DIR);
+    std::vector<std::string> names;
+    for (const auto& e : game->scenes().entries())
+        if (e.kind == "level" && e.offered) names.push_back(e.name);
+    return names;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    int frames = argc > 2 ? std::stoi(argv[2]) : 3600;
+    int frames = 3600;
+    if (argc > 2) {
+        char* end = nullptr;
+        long n = std::strtol(argv[2], &end, 10);
+        if (*end != '\0' || n < 1 || n > 1'000'000) {
+            std::fprintf(stderr, "HeadlessSpeed: frames must be a whole number from 1 to 1000000, got \"%s\"\n", argv[2]);
+            return 2;
+        }
+        frames = int(n);
+    }
     engine::AudioDevice::SetAutoOpen(false);
     engine::KeyValueStore store;  // in memory: the disk is not what is measured
     engine::SetStore(&store);
     std::vector<std::string> scenes;
-    if (argc > 1) {
-        scenes.push_back(argv[1]);
-    } else {
-        for (const auto& e : app::CreateGame(HOPVAULT_SOURCE_DIR)->scenes().entries())
-            if (e.kind == "level" && e.offered) scenes.push_back(e.name);
-    }
+    if (argc > 1 && std::string(argv[1]) != "all") scenes.push_back(argv[1]);
+    else scenes = OfferedLevels();
     for (const auto& scene : scenes) Measure(scene, frames);
     return 0;
 }

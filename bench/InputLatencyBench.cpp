@@ -6,15 +6,13 @@
 //
 //   build/InputLatencyBench
 #include "app/Runtime.h"
-#include "engine/Audio.h"
-#include "engine/Devices.h"
-#include "engine/Game.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/UI.h"
+#include "engine/audio.h"
+#include "engine/input.h"
+#include "engine/core.h"
+#include "engine/store.h"
+#include "engine/physics.h"
+#include "engine/render.h"
+#include "engine/ui.h"
 #include "player/PlayerMovement.h"
 
 #include <SDL.h>

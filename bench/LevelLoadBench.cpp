@@ -5,9 +5,9 @@
 //
 //   build/LevelLoadBench
 #include "app/Runtime.h"
-#include "engine/Audio.h"
-#include "engine/Game.h"
-#include "engine/KeyValueStore.h"
+#include "engine/audio.h"
+#include "engine/core.h"
+#include "engine/store.h"
 #include "level/LevelScene.h"
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 // Prints what the physics layer costs in a level-sized scene: a step, and
 // the character's ground, ceiling and wall queries, with the heap
 // allocations each makes.
-#include "engine/Game.h"
-#include "engine/Physics.h"
+#include "engine/core.h"
+#include "engine/physics.h"
 
 #include <chrono>
 #include <cstdio>

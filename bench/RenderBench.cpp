@@ -9,16 +9,12 @@
 // in software. It also shows how the window, renderer, devices and UI are
 // wired into the game's hooks.
 #include "app/Content.h"
-#include "engine/Camera.h"
-#include "engine/Devices.h"
-#include "engine/Game.h"
-#include "engine/Renderer.h"
-#include "engine/Sprite.h"
-#include "engine/Text.h"
-#include "engine/Tilemap.h"
-#include "engine/Time.h"
-#include "engine/UI.h"
-#include "engine/Window.h"
+#include "engine/render.h"
+#include "engine/input.h"
+#include "engine/core.h"
+#include "engine/base.h"
+#include "engine/ui.h"
+#include "engine/platform.h"
 
 #include <SDL.h>
 

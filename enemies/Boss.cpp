@@ -1,11 +1,10 @@
 #include "enemies/Boss.h"
 
-#include "engine/Animator.h"
-#include "engine/Fields.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Time.h"
-#include "engine/UI.h"
+#include "engine/render.h"
+#include "engine/core.h"
+#include "engine/physics.h"
+#include "engine/base.h"
+#include "engine/ui.h"
 #include "player/Player.h"
 
 namespace enemies {

@@ -10,8 +10,8 @@
 // hurts no one. It loses hit points only to player::Projectile.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 #include <cstdint>
 

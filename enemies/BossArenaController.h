@@ -7,8 +7,8 @@
 // menu button leave for "MainMenu".
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 namespace engine {
 class AudioSource;

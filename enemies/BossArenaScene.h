@@ -12,7 +12,7 @@
 // to run on a touch screen), the music and BossArenaController.
 #pragma once
 
-#include "engine/Animator.h"
+#include "engine/render.h"
 
 #include <memory>
 #include <string>

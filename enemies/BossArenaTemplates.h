@@ -17,9 +17,9 @@
 // pose for a moment when it loses hit points.
 #pragma once
 
-#include "engine/Animator.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/render.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 #include <cstdint>
 #include <memory>

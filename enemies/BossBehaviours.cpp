@@ -1,11 +1,8 @@
 #include "enemies/BossBehaviours.h"
 
 #include "enemies/Boss.h"
-#include "engine/Fields.h"
-#include "engine/Object.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // template builds (BossArenaTemplates.h).
 #pragma once
 
-#include "engine/Animator.h"
-#include "engine/Ref.h"
+#include "engine/render.h"
+#include "engine/base.h"
 
 #include <cstdint>
 

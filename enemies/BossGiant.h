@@ -11,10 +11,8 @@
 // they outlive scene loads. Facing is the sign of the x scale.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/Template.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 namespace engine {
 class Animator;

@@ -1,7 +1,6 @@
 #include "enemies/BossSounds.h"
 
-#include "engine/Audio.h"
-#include "engine/AudioSynth.h"
+#include "engine/audio.h"
 
 #include <functional>
 #include <string>

@@ -3,13 +3,10 @@
 #include "enemies/BossGiant.h"
 #include "enemies/BossSounds.h"
 #include "enemies/BossZombie.h"
-#include "engine/Animator.h"
-#include "engine/Audio.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Template.h"
+#include "engine/render.h"
+#include "engine/audio.h"
+#include "engine/core.h"
+#include "engine/physics.h"
 #include "level/GameLayers.h"
 
 #include <iterator>

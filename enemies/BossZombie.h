@@ -12,10 +12,8 @@
 // freeze and the chase step are the giant's.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Routine.h"
-#include "engine/Template.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 #include <string>
 #include <vector>

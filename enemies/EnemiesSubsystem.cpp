@@ -6,8 +6,7 @@
 #include "enemies/BossTemplates.h"
 #include "enemies/BossZombie.h"
 #include "enemies/EnemyTemplates.h"
-#include "engine/Statics.h"
-#include "engine/Subsystem.h"
+#include "engine/core.h"
 
 namespace enemies {
 

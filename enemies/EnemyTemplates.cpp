@@ -1,13 +1,10 @@
 #include "enemies/EnemyTemplates.h"
 
 #include "enemies/PatrolEnemies.h"
-#include "engine/Animator.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Template.h"
-#include "engine/Time.h"
+#include "engine/render.h"
+#include "engine/core.h"
+#include "engine/physics.h"
+#include "engine/base.h"
 #include "level/GameLayers.h"
 
 #include <algorithm>

@@ -13,9 +13,8 @@
 // the enemy's tag ("Enemies" kills).
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Template.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 namespace engine {
 class Animator;

@@ -5,9 +5,8 @@
 // is the character's own contact handling, by the object's tag.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Template.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 namespace level {
 class SoundManager;

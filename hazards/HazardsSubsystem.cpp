@@ -1,10 +1,6 @@
 #include "hazards/HazardsSubsystem.h"
 
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/Statics.h"
-#include "engine/Subsystem.h"
-#include "engine/Template.h"
+#include "engine/core.h"
 #include "hazards/HazardTemplates.h"
 #include "hazards/HomingMissile.h"
 #include "level/LevelFile.h"

@@ -1,10 +1,8 @@
 #include "hazards/HomingMissile.h"
 
-#include "engine/Audio.h"
-#include "engine/Fields.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Scene.h"
+#include "engine/audio.h"
+#include "engine/core.h"
+#include "engine/physics.h"
 #include "hazards/TakenOut.h"
 #include "level/GameLayers.h"
 #include "level/GameManager.h"

@@ -8,9 +8,8 @@
 // rebuilds them all.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Template.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 #include <vector>
 

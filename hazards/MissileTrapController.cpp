@@ -1,10 +1,8 @@
 #include "hazards/MissileTrapController.h"
 
-#include "engine/Audio.h"
-#include "engine/Fields.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/audio.h"
+#include "engine/core.h"
+#include "engine/base.h"
 #include "hazards/TakenOut.h"
 #include "level/GameLayers.h"
 #include "level/SoundManager.h"

@@ -6,11 +6,9 @@
 // checkpoint respawn switches it on again: one shot between two respawns.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Physics.h"
-#include "engine/Ref.h"
-#include "engine/Template.h"
+#include "engine/core.h"
+#include "engine/base.h"
+#include "engine/physics.h"
 
 #include <string>
 

@@ -9,10 +9,8 @@
 // on one rides along.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/Template.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 namespace level {
 class SoundManager;

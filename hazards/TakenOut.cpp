@@ -1,7 +1,6 @@
 #include "hazards/TakenOut.h"
 
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/core.h"
 #include "level/GameManager.h"
 
 #include <algorithm>

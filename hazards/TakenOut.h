@@ -3,7 +3,7 @@
 // back on.
 #pragma once
 
-#include "engine/Math.h"
+#include "engine/base.h"
 
 namespace engine {
 class Object;

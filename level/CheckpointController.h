@@ -11,10 +11,9 @@
 // ticks (100 ns since 0001-01-01 00:00:00) as a decimal text.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Sprite.h"
-#include "engine/Template.h"
+#include "engine/core.h"
+#include "engine/base.h"
+#include "engine/render.h"
 
 #include <cstdint>
 #include <memory>

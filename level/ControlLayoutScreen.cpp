@@ -1,10 +1,8 @@
 #include "level/ControlLayoutScreen.h"
 
-#include "engine/Game.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/core.h"
+#include "engine/store.h"
+#include "engine/render.h"
 #include "level/PauseMenuController.h"
 #include "level/TouchControls.h"
 

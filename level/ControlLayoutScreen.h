@@ -11,10 +11,9 @@
 // panel's "ControlsButton" opens it.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/UI.h"
+#include "engine/core.h"
+#include "engine/base.h"
+#include "engine/ui.h"
 #include "level/TouchLayout.h"
 
 #include <array>

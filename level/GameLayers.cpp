@@ -1,6 +1,6 @@
 #include "level/GameLayers.h"
 
-#include "engine/Physics.h"
+#include "engine/physics.h"
 
 namespace level::layers {
 

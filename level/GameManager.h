@@ -5,9 +5,8 @@
 // with pickups, checkpoints, enemies, traps and menus, and outlive scene loads.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Template.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,9 @@
 #include "level/HudAnimations.h"
 
-#include "engine/Animator.h"
-#include "engine/Object.h"
-#include "engine/Text.h"
-#include "engine/Time.h"
-#include "engine/UI.h"
+#include "engine/render.h"
+#include "engine/core.h"
+#include "engine/base.h"
+#include "engine/ui.h"
 
 #include <algorithm>
 

@@ -1,8 +1,7 @@
 #include "level/HudMessages.h"
 
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/core.h"
+#include "engine/render.h"
 #include "level/ControlLayoutScreen.h"
 #include "level/PauseMenuController.h"
 

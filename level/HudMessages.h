@@ -4,8 +4,8 @@
 // The counts, the timer and the buttons are not touched.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 #include <array>
 

@@ -1,8 +1,7 @@
 #include "level/LevelChanger.h"
 
-#include "engine/Animator.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/render.h"
+#include "engine/core.h"
 
 namespace level {
 

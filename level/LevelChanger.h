@@ -3,7 +3,7 @@
 // one second of game time; the overlay's animation does the fading.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core.h"
 
 namespace engine {
 class Animator;

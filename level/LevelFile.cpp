@@ -1,11 +1,7 @@
 #include "level/LevelFile.h"
 
-#include "engine/FieldsIO.h"
-#include "engine/Game.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Scene.h"
-#include "engine/Template.h"
+#include "engine/core.h"
+#include "engine/physics.h"
 #include "level/TileDrawing.h"
 
 #include <cmath>

@@ -17,8 +17,7 @@
 // corner sits at (originX, originY), map properties that default to 0.
 #pragma once
 
-#include "engine/Math.h"
-#include "engine/TiledMap.h"
+#include "engine/base.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,9 +1,7 @@
 #include "level/LevelObjects.h"
 
-#include "engine/Game.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Scene.h"
+#include "engine/core.h"
+#include "engine/physics.h"
 #include "level/LevelFile.h"
 
 namespace level {

@@ -1,7 +1,6 @@
 #include "level/LevelSubsystem.h"
 
-#include "engine/Statics.h"
-#include "engine/Subsystem.h"
+#include "engine/core.h"
 #include "level/CheckpointController.h"
 #include "level/GameLayers.h"
 #include "level/GameManager.h"

@@ -1,13 +1,9 @@
 #include "level/LevelTemplates.h"
 
-#include "engine/Animator.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Template.h"
-#include "engine/Tween.h"
-#include "engine/UI.h"
+#include "engine/render.h"
+#include "engine/core.h"
+#include "engine/physics.h"
+#include "engine/ui.h"
 #include "level/GameLayers.h"
 #include "level/WinLevelController.h"
 

@@ -2,7 +2,7 @@
 // level file, read by the level completion and the pause menu.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core.h"
 
 #include <string>
 

@@ -8,8 +8,8 @@
 // button, and resumes while the pause panel is shown.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Sprite.h"
+#include "engine/core.h"
+#include "engine/render.h"
 
 #include <functional>
 #include <string>

@@ -2,9 +2,8 @@
 
 #include "level/SoundManagerClips.h"
 
-#include "engine/KeyValueStore.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/store.h"
+#include "engine/core.h"
 #include "progress/ProgressKeys.h"
 
 namespace level {

@@ -15,8 +15,8 @@
 // track list wraps round it (3 tracks: 3 plays the first, 4 the second).
 #pragma once
 
-#include "engine/Audio.h"
-#include "engine/Component.h"
+#include "engine/audio.h"
+#include "engine/core.h"
 
 #include <array>
 #include <string>

@@ -3,8 +3,7 @@
 // set the balance.
 #include "level/SoundManagerClips.h"
 
-#include "engine/Audio.h"
-#include "engine/AudioSynth.h"
+#include "engine/audio.h"
 
 #include <cmath>
 #include <functional>

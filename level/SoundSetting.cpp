@@ -1,10 +1,10 @@
 #include "level/SoundSetting.h"
 
-#include "engine/Audio.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Object.h"
-#include "engine/Sprite.h"
-#include "engine/UI.h"
+#include "engine/audio.h"
+#include "engine/store.h"
+#include "engine/core.h"
+#include "engine/render.h"
+#include "engine/ui.h"
 
 namespace level {
 

@@ -4,10 +4,10 @@
 // they show.
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Ref.h"
-#include "engine/Sprite.h"
-#include "engine/UI.h"
+#include "engine/core.h"
+#include "engine/base.h"
+#include "engine/render.h"
+#include "engine/ui.h"
 
 namespace level {
 

@@ -4,7 +4,7 @@
 // cameras. Built before the level file's own objects, checked after them.
 #pragma once
 
-#include "engine/Math.h"
+#include "engine/base.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "level/TileDrawing.h"
 
-#include "engine/Object.h"
-#include "engine/Tilemap.h"
+#include "engine/core.h"
+#include "engine/render.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 // Draws a tile layer of a level map with its tileset.
 #pragma once
 
-#include "engine/TiledMap.h"
+#include "engine/base.h"
 #include "level/LevelFile.h"
 
 #include <string>

@@ -1,9 +1,8 @@
 #include "level/TouchControls.h"
 
-#include "engine/FollowCamera.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/render.h"
+#include "engine/store.h"
+#include "engine/core.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 // character stands above the band of buttons along the bottom.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core.h"
+#include "engine/base.h"
 #include "level/TouchLayout.h"
 
 #include <array>

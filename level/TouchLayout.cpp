@@ -1,10 +1,8 @@
 #include "level/TouchLayout.h"
 
-#include "engine/Game.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/UI.h"
+#include "engine/core.h"
+#include "engine/store.h"
+#include "engine/ui.h"
 #include "progress/ProgressKeys.h"
 
 #include <algorithm>

@@ -8,8 +8,8 @@
 // The player's arrangement lives on this device only (ProgressKeys.h).
 #pragma once
 
-#include "engine/Input.h"
-#include "engine/Math.h"
+#include "engine/input.h"
+#include "engine/base.h"
 
 #include <array>
 #include <optional>

@@ -1,12 +1,8 @@
 #include "level/WinLevelController.h"
 
-#include "engine/Animator.h"
-#include "engine/Camera.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Text.h"
+#include "engine/render.h"
+#include "engine/core.h"
+#include "engine/physics.h"
 #include "level/GameManager.h"
 
 namespace level {

@@ -4,9 +4,8 @@
 // colour on "TextTips" (held 2 s), again at every entry.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Template.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 #include <string>
 

@@ -1,11 +1,10 @@
 #include "menu/DiamondController.h"
 
-#include "engine/KeyValueStore.h"
-#include "engine/Object.h"
-#include "engine/Platform.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
-#include "engine/UI.h"
+#include "engine/store.h"
+#include "engine/core.h"
+#include "engine/platform.h"
+#include "engine/render.h"
+#include "engine/ui.h"
 #include "progress/ProgressKeys.h"
 
 #include <charconv>

@@ -6,8 +6,7 @@
 // Its label counts down to the next diamond, or reads "Full".
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Template.h"
+#include "engine/core.h"
 
 #include <cstdint>
 #include <optional>

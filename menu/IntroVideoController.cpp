@@ -1,10 +1,7 @@
 #include "menu/IntroVideoController.h"
 
-#include "engine/Game.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/Scene.h"
-#include "engine/VideoPlayer.h"
+#include "engine/core.h"
+#include "engine/video.h"
 
 namespace menu {
 

@@ -3,7 +3,7 @@
 // later, loads the main menu.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core.h"
 
 namespace engine {
 class VideoPlayer;

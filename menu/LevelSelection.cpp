@@ -1,14 +1,11 @@
 // World, difficulty and level choice: which world and level buttons are
 // open, starting a level behind the loading screen, and the random pick of
 // its background.
-#include "engine/Audio.h"
-#include "engine/Game.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Object.h"
-#include "engine/Random.h"
-#include "engine/Routine.h"
-#include "engine/Scene.h"
-#include "engine/UI.h"
+#include "engine/audio.h"
+#include "engine/core.h"
+#include "engine/store.h"
+#include "engine/base.h"
+#include "engine/ui.h"
 #include "menu/MainMenuController.h"
 #include "progress/ProgressKeys.h"
 

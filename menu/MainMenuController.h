@@ -8,10 +8,9 @@
 // purchase, an ad reward or a regenerated diamond shows on the next frame.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Sprite.h"
-#include "engine/Template.h"
+#include "engine/core.h"
+#include "engine/base.h"
+#include "engine/render.h"
 
 #include <array>
 #include <functional>

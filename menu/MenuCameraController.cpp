@@ -1,10 +1,8 @@
 #include "menu/MenuCameraController.h"
 
-#include "engine/Animator.h"
-#include "engine/Object.h"
-#include "engine/Random.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/render.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 namespace menu {
 

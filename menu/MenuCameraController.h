@@ -3,7 +3,7 @@
 // chosen at random and flashes the "FadingImage" to hide the jump.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core.h"
 
 #include <functional>
 #include <vector>

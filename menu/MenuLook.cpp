@@ -1,13 +1,9 @@
 #include "menu/MenuLook.h"
 
-#include "engine/Animator.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Template.h"
-#include "engine/Time.h"
-#include "engine/Tween.h"
-#include "engine/UI.h"
+#include "engine/render.h"
+#include "engine/core.h"
+#include "engine/base.h"
+#include "engine/ui.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,8 +4,8 @@
 // animations and music.
 #pragma once
 
-#include "engine/Math.h"
-#include "engine/Text.h"
+#include "engine/base.h"
+#include "engine/render.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,6 @@
 // The menu's tunes. The menu's own: a light, looping piece in C major at 104 beats a minute,
 // eight bars of plucked chords, a bell melody, a round bass and soft drums.
-#include "engine/Audio.h"
-#include "engine/AudioSynth.h"
+#include "engine/audio.h"
 #include "menu/MenuLook.h"
 
 namespace menu {

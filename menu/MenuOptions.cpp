@@ -1,12 +1,11 @@
 // The menu's options: the music and sound switches, sharing the game,
 // the feedback mail, links and the fireworks.
-#include "engine/Audio.h"
-#include "engine/Camera.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Object.h"
-#include "engine/Platform.h"
-#include "engine/Scene.h"
-#include "engine/UI.h"
+#include "engine/audio.h"
+#include "engine/render.h"
+#include "engine/store.h"
+#include "engine/core.h"
+#include "engine/platform.h"
+#include "engine/ui.h"
 #include "level/SoundSetting.h"
 #include "menu/MainMenuController.h"
 #include "progress/ProgressKeys.h"

@@ -1,6 +1,6 @@
 #include "menu/MenuSubsystem.h"
 
-#include "engine/Subsystem.h"
+#include "engine/core.h"
 #include "menu/MenuScenes.h"
 
 namespace menu {

@@ -1,9 +1,9 @@
 // The shop (characters and worlds bought with coins) and the choice of the
 // character that levels spawn.
-#include "engine/KeyValueStore.h"
-#include "engine/Object.h"
-#include "engine/Text.h"
-#include "engine/UI.h"
+#include "engine/store.h"
+#include "engine/core.h"
+#include "engine/render.h"
+#include "engine/ui.h"
 #include "menu/MainMenuController.h"
 #include "progress/ProgressKeys.h"
 

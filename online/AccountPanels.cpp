@@ -1,9 +1,8 @@
 #include "online/AccountPanels.h"
 
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
-#include "engine/UI.h"
+#include "engine/core.h"
+#include "engine/render.h"
+#include "engine/ui.h"
 #include "menu/MainMenuController.h"
 #include "menu/MenuLook.h"
 #include "online/BackendController.h"

@@ -13,9 +13,9 @@
 // the success sentence.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Http.h"
-#include "engine/Math.h"
+#include "engine/core.h"
+#include "engine/http.h"
+#include "engine/base.h"
 
 #include <memory>
 #include <nlohmann/json_fwd.hpp>

@@ -1,6 +1,6 @@
 #include "online/OnlineSubsystem.h"
 
-#include "engine/Subsystem.h"
+#include "engine/core.h"
 #include "online/AccountPanels.h"
 
 namespace online {

@@ -3,10 +3,8 @@
 #include "enemies/BossGiant.h"
 #include "enemies/BossZombie.h"
 #include "enemies/PatrolEnemies.h"
-#include "engine/Fields.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Scene.h"
+#include "engine/core.h"
+#include "engine/physics.h"
 #include "level/GameLayers.h"
 
 #include <cmath>
@@ -55,8 +53,7 @@ void BulletController::OnCollisionEnter2D(const engine::Collision2D& collision) 
 
 }  // namespace player
 
-#include "engine/Sprite.h"
-#include "engine/Template.h"
+#include "engine/render.h"
 
 namespace player {
 

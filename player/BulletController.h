@@ -5,9 +5,8 @@
 // Missiles, bombs and barrels react to its "Bullet" tag themselves.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Template.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 namespace engine {
 class RigidBody2D;

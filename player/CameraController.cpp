@@ -1,9 +1,8 @@
 #include "player/CameraController.h"
 
-#include "engine/FollowCamera.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Scene.h"
+#include "engine/render.h"
+#include "engine/core.h"
+#include "engine/physics.h"
 
 namespace player {
 

@@ -4,7 +4,7 @@
 // its pictures) travel with the camera.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core.h"
 
 namespace engine {
 class BoxCollider2D;

@@ -1,10 +1,8 @@
 #include "player/CameraShake.h"
 
-#include "engine/Animator.h"
-#include "engine/Object.h"
-#include "engine/PerlinNoise.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/render.h"
+#include "engine/core.h"
+#include "engine/base.h"
 #include "hazards/HomingMissile.h"
 
 #include <algorithm>

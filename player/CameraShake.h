@@ -15,9 +15,9 @@
 // Units: world units, degrees, game seconds.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/FollowCamera.h"
-#include "engine/Math.h"
+#include "engine/core.h"
+#include "engine/render.h"
+#include "engine/base.h"
 
 #include <memory>
 

@@ -2,13 +2,9 @@
 
 #include "player/BulletController.h"
 
-#include "engine/Animator.h"
-#include "engine/CharacterMotor.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Template.h"
+#include "engine/render.h"
+#include "engine/physics.h"
+#include "engine/core.h"
 #include "level/GameLayers.h"
 #include "player/PlayerMovement.h"
 #include "progress/ProgressKeys.h"

@@ -1,13 +1,12 @@
 #include "player/Collectibles.h"
 
-#include "engine/Random.h"
+#include "engine/base.h"
 
-#include "engine/Animator.h"
-#include "engine/Audio.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Scene.h"
-#include "engine/UI.h"
+#include "engine/render.h"
+#include "engine/audio.h"
+#include "engine/core.h"
+#include "engine/physics.h"
+#include "engine/ui.h"
 #include "level/GameManager.h"
 #include "level/SoundManager.h"
 

@@ -11,9 +11,8 @@
 // Times are game seconds; positions world units.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Template.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 #include <array>
 #include <functional>

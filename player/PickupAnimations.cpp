@@ -1,9 +1,8 @@
 // The animation state machines of pickups and HUD icons (Collectibles.h).
 #include "player/Collectibles.h"
 
-#include "engine/Animator.h"
-#include "engine/Object.h"
-#include "engine/Sprite.h"
+#include "engine/render.h"
+#include "engine/core.h"
 
 #include <cmath>
 

@@ -1,11 +1,9 @@
 #include "player/Player.h"
 
-#include "engine/Animator.h"
-#include "engine/Fields.h"
-#include "engine/Game.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Time.h"
+#include "engine/render.h"
+#include "engine/core.h"
+#include "engine/physics.h"
+#include "engine/base.h"
 
 namespace player {
 

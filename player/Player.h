@@ -4,9 +4,8 @@
 // shoots with the Weapon it carries.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 #include <cstdint>
 

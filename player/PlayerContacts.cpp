@@ -5,13 +5,11 @@
 
 #include "enemies/BossGiant.h"
 
-#include "engine/Animator.h"
-#include "engine/Audio.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
-#include "engine/Time.h"
+#include "engine/render.h"
+#include "engine/audio.h"
+#include "engine/core.h"
+#include "engine/physics.h"
+#include "engine/base.h"
 #include "level/GameManager.h"
 #include "level/LevelChanger.h"
 #include "level/SoundManager.h"

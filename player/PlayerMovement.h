@@ -3,8 +3,7 @@
 // fatal fall, the animation parameters and the running and jumping sounds.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Template.h"
+#include "engine/core.h"
 
 #include <string>
 

@@ -1,7 +1,6 @@
 #include "player/PlayerSubsystem.h"
 
-#include "engine/Statics.h"
-#include "engine/Subsystem.h"
+#include "engine/core.h"
 #include "player/BulletController.h"
 #include "player/Characters.h"
 #include "player/Collectibles.h"

@@ -1,12 +1,10 @@
 #include "player/Projectile.h"
 
 #include "enemies/Boss.h"
-#include "engine/Animator.h"
-#include "engine/Fields.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/render.h"
+#include "engine/core.h"
+#include "engine/physics.h"
+#include "engine/base.h"
 
 #include <cmath>
 

@@ -5,9 +5,8 @@
 // up in the arena for ever.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Template.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 #include <cstdint>
 

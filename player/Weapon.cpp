@@ -1,12 +1,8 @@
 #include "player/Weapon.h"
 
-#include "engine/Animator.h"
-#include "engine/Audio.h"
-#include "engine/Camera.h"
-#include "engine/Fields.h"
-#include "engine/Game.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/render.h"
+#include "engine/audio.h"
+#include "engine/core.h"
 
 #include <cmath>
 

@@ -17,10 +17,8 @@
 // way the weapon points.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/Template.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 #include <cstdint>
 #include <optional>

@@ -5,8 +5,8 @@
 // explosions a hit leaves, "ArenaExplosion" and "ArenaSparks".
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 namespace engine {
 class AudioSource;

@@ -1,6 +1,8 @@
 # Checks of the build itself, run by CTest:
 # - build.engine_includes: no engine file reaches outside engine/ by a
-#   relative path (the include root already stops "level/..." and the like);
+#   relative path (the include root already stops "level/..." and the like),
+#   the engine's modules include each other in their order only, and
+#   everything else includes a module's public header only;
 # - build.install: the installed game runs a level from another folder.
 add_test(NAME build.engine_includes
          COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/tests/build/EngineIncludes.cmake)

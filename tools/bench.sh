@@ -3,16 +3,26 @@
 # physics and drawing micro-benchmarks, the start-up timeline with the
 # memory by kind, and the frame work of a windowed run on the accelerated
 # (GL) and the software renderer at 1280x720 and 2400x1080.
-# Usage: tools/bench.sh BUILD_DIR
+# Usage: tools/bench.sh BUILD_DIR [short]
+# short (CI): every level for 60 frames and the micro-benchmarks, no window,
+# so the benchmarks cannot rot unseen; the figures mean little.
 set -e
 BUILD="${1:-build}"
+SHORT="${2:-}"
+[ "$SHORT" = short ] && export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export XDG_CACHE_HOME="${TMPDIR:-/tmp}/hopvault-bench-cache"
 DATA="$(mktemp -d)"
 trap 'rm -rf "$DATA"' EXIT
-for b in "$BUILD"/HeadlessSpeed "$BUILD"/*Bench; do
+if [ "$SHORT" = short ]; then
+  "$BUILD"/HeadlessSpeed all 60
+else
+  "$BUILD"/HeadlessSpeed
+fi
+for b in "$BUILD"/*Bench; do
   [ -x "$b" ] && "$b"
 done
+[ "$SHORT" = short ] && exit 0
 if ! command -v xvfb-run >/dev/null; then
   echo "windowed figures: no xvfb-run (apt-get install xvfb)"
   exit 0

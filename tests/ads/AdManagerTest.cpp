@@ -3,10 +3,10 @@
 // paid once per level, one adapter for the whole run, and a button that
 // becomes clickable exactly when the rewarded placement is ready.
 #include "ads/AdManager.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Platform.h"
-#include "engine/RecordingAdService.h"
-#include "engine/UI.h"
+#include "engine/store.h"
+#include "engine/platform.h"
+#include "engine/ads.h"
+#include "engine/ui.h"
 #include "level/GameManager.h"
 #include "progress/ProgressKeys.h"
 #include "support/TestGame.h"

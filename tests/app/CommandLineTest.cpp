@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
-#include "engine/UI.h"
+#include "engine/ui.h"
 #include "level/LevelScene.h"
 #include "support/TestGame.h"
 

@@ -1,6 +1,6 @@
 // The hopvault program itself, run headless as a tool or a bot would, and in
 // a window (on SDL's dummy video driver) where a run must match headless.
-#include "engine/KeyValueStore.h"
+#include "engine/store.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

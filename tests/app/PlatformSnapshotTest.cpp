@@ -1,9 +1,7 @@
 // A snapshot's "platform" section shows what the game asked of the phone.
 #include "app/SceneState.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Platform.h"
-#include "engine/WallClock.h"
+#include "engine/core.h"
+#include "engine/platform.h"
 #include "support/TestGame.h"
 
 #include <gtest/gtest.h>

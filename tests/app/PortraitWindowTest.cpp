@@ -1,12 +1,12 @@
 // A portrait window letterboxes the game at 16:9: the game is laid out and
 // drawn in the band, and fingers reach it at the band's place.
 #include "app/Runtime.h"
-#include "engine/Devices.h"
-#include "engine/Game.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Renderer.h"
-#include "engine/UI.h"
-#include "engine/Window.h"
+#include "engine/input.h"
+#include "engine/core.h"
+#include "engine/store.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "engine/platform.h"
 #include "level/GameManager.h"
 
 #include <SDL.h>

@@ -4,10 +4,9 @@
 // not change how a level plays). A level narrower than the view is centred.
 #include "app/InputScript.h"
 #include "app/Runtime.h"
-#include "engine/FollowCamera.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Sprite.h"
+#include "engine/render.h"
+#include "engine/core.h"
+#include "engine/physics.h"
 #include "level/LevelScene.h"
 #include "support/LevelRun.h"
 

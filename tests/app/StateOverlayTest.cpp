@@ -1,5 +1,5 @@
 #include "app/StateOverlay.h"
-#include "engine/Renderer.h"
+#include "engine/render.h"
 #include "tests/support/LevelRun.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,7 @@
 // file may set.
 #include "app/Subsystems.h"
 #include "app/TiledTypes.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/Template.h"
+#include "engine/core.h"
 #include "level/LevelFile.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,7 @@
 // The arena's synthesised sounds: each renders at its length and level,
 // one-shots fade to silence and the fight's loop goes round without a click.
 #include "enemies/BossArenaTemplates.h"
-#include "engine/Audio.h"
-#include "engine/AudioSynth.h"
+#include "engine/audio.h"
 #include "level/SoundManagerClips.h"
 #include "player/WeaponTemplates.h"
 

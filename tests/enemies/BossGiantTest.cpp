@@ -2,11 +2,10 @@
 // the gait chosen by the distance, the strike, hits while a hit is still
 // shaking the camera, its death and key, and what a respawn gives back.
 #include "enemies/BossGiant.h"
-#include "engine/Animator.h"
-#include "engine/Audio.h"
-#include "engine/FollowCamera.h"
-#include "engine/Physics.h"
-#include "engine/Template.h"
+#include "engine/render.h"
+#include "engine/audio.h"
+#include "engine/physics.h"
+#include "engine/core.h"
 #include "level/CheckpointController.h"
 #include "player/BulletController.h"
 #include "tests/support/LevelRun.h"

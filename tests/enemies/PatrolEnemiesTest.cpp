@@ -1,7 +1,7 @@
 // Patrol enemies in a flat test level: stomps against side contacts,
 // bullets, turning at ledges and walls, and coming back after a respawn.
 #include "enemies/PatrolEnemies.h"
-#include "engine/Template.h"
+#include "engine/core.h"
 #include "level/CheckpointController.h"
 #include "player/BulletController.h"
 #include "support/LevelActions.h"

@@ -1,13 +1,11 @@
 // The ad services: the rules every service keeps (answers only at a later
 // frame, errors for shows it cannot make), the simulated service's
 // placements, outcomes, overlay and real-time clock, and its script.
-#include "engine/AdScript.h"
-#include "engine/Audio.h"
-#include "engine/Object.h"
-#include "engine/RecordingAdService.h"
-#include "engine/SimulatedAdService.h"
-#include "engine/Time.h"
-#include "engine/UI.h"
+#include "engine/ads.h"
+#include "engine/audio.h"
+#include "engine/core.h"
+#include "engine/base.h"
+#include "engine/ui.h"
 #include "support/TestGame.h"
 
 #include <gtest/gtest.h>

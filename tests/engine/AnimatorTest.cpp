@@ -1,9 +1,6 @@
-#include "engine/Animator.h"
-#include "engine/FieldsIO.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/Time.h"
+#include "engine/render.h"
+#include "engine/core.h"
+#include "engine/base.h"
 #include "support/TestGame.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,7 @@
 // Mixer groups in decibels, what the device hears of them, and the
 // snapshots' view of a scene's sound.
-#include "engine/Audio.h"
-#include "engine/AudioChannels.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/audio.h"
+#include "engine/core.h"
 #include "support/TestGame.h"
 #include "support/TestNames.h"
 

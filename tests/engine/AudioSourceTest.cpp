@@ -1,9 +1,8 @@
 // Sound sources: their clocks without a device, the global pause, pausing
 // one source, a missing clip, and the device following the sources.
-#include "engine/Audio.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/audio.h"
+#include "engine/core.h"
+#include "engine/base.h"
 #include "support/TestGame.h"
 #include "support/TestNames.h"
 

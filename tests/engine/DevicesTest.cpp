@@ -1,5 +1,5 @@
-#include "engine/Devices.h"
-#include "engine/Window.h"
+#include "engine/input.h"
+#include "engine/platform.h"
 #include "tests/engine/UITestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,4 @@
-#include "engine/FieldsIO.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/Template.h"
+#include "engine/core.h"
 #include "support/TestGame.h"
 
 #include <gtest/gtest.h>

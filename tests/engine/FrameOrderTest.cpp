@@ -4,11 +4,9 @@
 // after-frame update. Each case is built in four arrangements (the part's
 // object made first or last, or both on one object, the part's component
 // added first or last) and must give the same trace in all of them.
-#include "engine/Animator.h"
-#include "engine/Audio.h"
-#include "engine/FollowCamera.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/render.h"
+#include "engine/audio.h"
+#include "engine/core.h"
 #include "support/TestGame.h"
 
 #include <gtest/gtest.h>

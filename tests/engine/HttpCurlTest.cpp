@@ -1,7 +1,7 @@
 // The desktop HTTP service against a real HTTPS server on loopback (our
 // backend): certificates are checked, time-outs and cancels end a request,
 // and nothing but https leaves.
-#include "engine/Http.h"
+#include "engine/http.h"
 #include "support/ServerProcess.h"
 
 #include <gtest/gtest.h>

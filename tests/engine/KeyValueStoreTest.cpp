@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/KeyValueStore.h"
-#include "engine/Platform.h"
+#include "engine/store.h"
+#include "engine/platform.h"
 
 #include <random>
 #include <sys/resource.h>
@@ -535,7 +535,7 @@ TEST_F(KeyValueStoreFile, AStoreOfANewerVersionIsLeftUntouchedAndSaysSo) {
     {
         KeyValueStore store(file);
         EXPECT_TRUE(store.MovedAsideTo().empty());
-        EXPECT_NE(store.RecoveryNotice().find("made by a newer version of Hop Vault"), std::string::npos)
+        EXPECT_NE(store.RecoveryNotice().find("made by a newer version of the game"), std::string::npos)
             << store.RecoveryNotice();
         EXPECT_FALSE(store.Saving());
         store.SetInt("Coins", 5);
@@ -704,7 +704,7 @@ TEST_F(KeyValueStoreFile, ASecondCopyOnTheSameStoreSavesNothingAndSaysSo) {
         KeyValueStore second(file);
         EXPECT_EQ(second.GetInt("Coins"), 700);
         EXPECT_FALSE(second.Saving());
-        EXPECT_NE(second.SaveProblem().find("Another copy of Hop Vault"), std::string::npos);
+        EXPECT_NE(second.SaveProblem().find("Another copy of the game"), std::string::npos);
         EXPECT_EQ(Told::Toasts(), 1u) << Told::All();
         first.SetInt("Coins", 900);  // the first copy plays on and saves
         second.SetInt("Coins", 710);

@@ -1,4 +1,4 @@
-#include "engine/PerlinNoise.h"
+#include "engine/base.h"
 
 #include <gtest/gtest.h>
 

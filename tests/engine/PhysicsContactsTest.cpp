@@ -1,9 +1,9 @@
 // Contact events: collision and trigger enters, queued during the step and
 // delivered after it; colliders switched at run time; layers that do not
 // meet; objects that die or leave while their events wait.
-#include "engine/FieldsIO.h"
-#include "engine/Physics.h"
-#include "engine/Time.h"
+#include "engine/core.h"
+#include "engine/physics.h"
+#include "engine/base.h"
 #include "tests/engine/PhysicsTestSupport.h"
 
 #include <gtest/gtest.h>

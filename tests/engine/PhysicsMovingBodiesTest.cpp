@@ -1,8 +1,7 @@
 // Kinematic bodies moved a little by code every step glide there by velocity:
 // they push and carry what stands on them, and report their contacts.
-#include "engine/CharacterMotor.h"
-#include "engine/Physics.h"
-#include "engine/Time.h"
+#include "engine/physics.h"
+#include "engine/base.h"
 #include "tests/engine/PhysicsTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Queries (ray casts and circle overlaps against layer masks) and the
 // layer table.
-#include "engine/Physics.h"
+#include "engine/physics.h"
 #include "tests/engine/PhysicsTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,7 @@
 // Bodies: motion under gravity, drag and constraints, mass, forces, resting
 // on the ground, and the sync between bodies and their objects.
-#include "engine/FieldsIO.h"
-#include "engine/Physics.h"
-#include "engine/Template.h"
+#include "engine/core.h"
+#include "engine/physics.h"
 #include "tests/engine/PhysicsTestSupport.h"
 
 #include <box2d/box2d.h>

@@ -2,9 +2,8 @@
 // recorders, for the physics tests.
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Scene.h"
+#include "engine/core.h"
+#include "engine/physics.h"
 #include "tests/support/TestGame.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,7 @@
 // recorded in order with its frame, links checked before they leave the
 // game, toasts queued and timed in real seconds, the wall clock settable
 // and moving with the frames.
-#include "engine/Platform.h"
-#include "engine/Toasts.h"
-#include "engine/WallClock.h"
+#include "engine/platform.h"
 #include "support/TestGame.h"
 
 #include <gtest/gtest.h>

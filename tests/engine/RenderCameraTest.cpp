@@ -1,6 +1,5 @@
-#include "engine/Camera.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/render.h"
+#include "engine/core.h"
 #include "support/TestNames.h"
 #include "tests/support/TestGame.h"
 

@@ -1,6 +1,5 @@
-#include "engine/Physics.h"
-#include "engine/Sprite.h"
-#include "engine/Text.h"
+#include "engine/physics.h"
+#include "engine/render.h"
 #include "tests/engine/RenderTestSupport.h"
 
 #include <gtest/gtest.h>

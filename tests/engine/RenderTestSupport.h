@@ -3,11 +3,8 @@
 // reads of the frame.
 #pragma once
 
-#include "engine/Camera.h"
-#include "engine/Object.h"
-#include "engine/Renderer.h"
-#include "engine/Screenshot.h"
-#include "engine/TextureCache.h"
+#include "engine/render.h"
+#include "engine/core.h"
 #include "tests/support/TestGame.h"
 
 #include <SDL.h>

@@ -1,4 +1,4 @@
-#include "engine/TextureCache.h"
+#include "engine/render.h"
 #include "tests/engine/RenderTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/Tilemap.h"
+#include "engine/render.h"
 #include "tests/engine/RenderTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,5 @@
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/Template.h"
-#include "engine/Time.h"
+#include "engine/core.h"
+#include "engine/base.h"
 #include "support/TestGame.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/ScreenGeometry.h"
+#include "engine/render.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
-#include "engine/Platform.h"
-#include "engine/Renderer.h"
-#include "engine/Text.h"
+#include "engine/platform.h"
+#include "engine/render.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,4 @@
-#include "engine/Renderer.h"
-#include "engine/Screenshot.h"
+#include "engine/render.h"
 #include "tests/engine/RenderTestSupport.h"
 #include "tests/engine/UITestSupport.h"
 

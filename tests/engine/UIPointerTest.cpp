@@ -1,4 +1,4 @@
-#include "engine/Text.h"
+#include "engine/render.h"
 #include "tests/engine/UITestSupport.h"
 
 #include <gtest/gtest.h>

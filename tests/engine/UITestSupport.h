@@ -3,9 +3,8 @@
 // turned into screen pixels of the chosen window size.
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Scene.h"
-#include "engine/UI.h"
+#include "engine/core.h"
+#include "engine/ui.h"
 #include "tests/support/TestGame.h"
 
 #include <string>

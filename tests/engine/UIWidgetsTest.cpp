@@ -1,6 +1,6 @@
 #include "tests/engine/UITestSupport.h"
 
-#include "engine/FieldsIO.h"
+#include "engine/core.h"
 
 #include <gtest/gtest.h>
 

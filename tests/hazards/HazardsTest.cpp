@@ -1,9 +1,9 @@
 // The level's hazards in flat test levels: missile traps and homing
 // missiles, fire, bombs and barrels, bouncers, graves and the moving
 // platforms a character rides.
-#include "engine/Animator.h"
-#include "engine/Template.h"
-#include "engine/Time.h"
+#include "engine/render.h"
+#include "engine/core.h"
+#include "engine/base.h"
 #include "hazards/ExplodingTraps.h"
 #include "hazards/HazardTemplates.h"
 #include "hazards/HomingMissile.h"

@@ -1,8 +1,8 @@
 // Checkpoints: paying a diamond, the failure message, single use, the commit
 // of collected pickups, the respawn point and the wall-clock ticks. Played on
 // the TestPickups fixture (checkpoints CheckA at x 10 and CheckB at x 20).
-#include "engine/KeyValueStore.h"
-#include "engine/Text.h"
+#include "engine/store.h"
+#include "engine/render.h"
 #include "level/CheckpointController.h"
 #include "level/GameManager.h"
 #include "support/LevelActions.h"

@@ -3,10 +3,9 @@
 // landscape shape, the camera's framing above the buttons, and fingers
 // sliding between the run buttons.
 #include "app/Runtime.h"
-#include "engine/FollowCamera.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Text.h"
-#include "engine/UI.h"
+#include "engine/render.h"
+#include "engine/store.h"
+#include "engine/ui.h"
 #include "level/ControlLayoutScreen.h"
 #include "level/LevelScene.h"
 #include "level/TouchControls.h"

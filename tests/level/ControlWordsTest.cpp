@@ -1,6 +1,6 @@
 // Tips that name controls say what the player has in hand.
 #include "app/Runtime.h"
-#include "engine/Text.h"
+#include "engine/render.h"
 #include "level/ControlWords.h"
 #include "support/LevelRun.h"
 

@@ -1,7 +1,6 @@
-#include "engine/Animator.h"
-#include "engine/Text.h"
-#include "engine/Time.h"
-#include "engine/UI.h"
+#include "engine/render.h"
+#include "engine/base.h"
+#include "engine/ui.h"
 #include "support/LevelActions.h"
 #include "support/LevelRun.h"
 

@@ -2,7 +2,7 @@
 // button pays the level's coins once more through a rewarded video, once per
 // level, and the level-end interstitial is shown only when the level asks.
 #include "ads/AdManager.h"
-#include "engine/RecordingAdService.h"
+#include "engine/ads.h"
 #include "level/LevelScene.h"
 #include "level/NextLevel.h"
 #include "support/LevelRun.h"

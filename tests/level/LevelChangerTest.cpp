@@ -1,6 +1,6 @@
-#include "engine/Animator.h"
-#include "engine/Time.h"
-#include "engine/UI.h"
+#include "engine/render.h"
+#include "engine/base.h"
+#include "engine/ui.h"
 #include "level/LevelChanger.h"
 #include "support/LevelRun.h"
 

@@ -1,9 +1,8 @@
 // The end of a level won: the exit door with and without the four keys, the
 // progress key from the scene name, the coin bank, the music index, the
 // level-complete panel and its stars.
-#include "engine/Animator.h"
-#include "engine/Audio.h"
-#include "engine/Text.h"
+#include "engine/render.h"
+#include "engine/audio.h"
 #include "level/NextLevel.h"
 #include "level/SoundManager.h"
 #include "level/WinLevelController.h"

@@ -1,8 +1,6 @@
 #include "app/Subsystems.h"
-#include "engine/FieldsIO.h"
-#include "engine/Object.h"
-#include "engine/Physics.h"
-#include "engine/Scene.h"
+#include "engine/core.h"
+#include "engine/physics.h"
 #include "level/LevelScene.h"
 #include "support/TestGame.h"
 

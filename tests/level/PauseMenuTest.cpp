@@ -1,11 +1,10 @@
 // The pause menu: pausing stops the level's time, the Pause control, the
 // ways out of a level, the music and sound switches and the loading screen.
-#include "engine/Animator.h"
-#include "engine/Audio.h"
-#include "engine/Game.h"
-#include "engine/Text.h"
-#include "engine/Time.h"
-#include "engine/UI.h"
+#include "engine/render.h"
+#include "engine/audio.h"
+#include "engine/core.h"
+#include "engine/base.h"
+#include "engine/ui.h"
 #include "level/CheckpointController.h"
 #include "level/NextLevel.h"
 #include "level/PauseMenuController.h"

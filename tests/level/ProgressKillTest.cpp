@@ -3,9 +3,9 @@
 // same starting values, set in one transaction) until it is killed at a
 // random moment; the store it leaves must then hold the values from before
 // the event or from after it, never a mix.
-#include "engine/FieldsIO.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Physics.h"
+#include "engine/core.h"
+#include "engine/store.h"
+#include "engine/physics.h"
 #include "level/CheckpointController.h"
 #include "progress/ProgressKeys.h"
 #include "support/LevelRun.h"

@@ -3,8 +3,7 @@
 #include "level/SoundManager.h"
 #include "level/SoundManagerClips.h"
 
-#include "engine/Audio.h"
-#include "engine/AudioSynth.h"
+#include "engine/audio.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,9 @@
 // index, the pause-ignoring sounds, and the track API others use.
 #include "level/SoundManager.h"
 
-#include "engine/Audio.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Object.h"
-#include "engine/Scene.h"
+#include "engine/audio.h"
+#include "engine/store.h"
+#include "engine/core.h"
 #include "progress/ProgressKeys.h"
 #include "support/TestGame.h"
 #include "support/TestNames.h"

@@ -1,6 +1,6 @@
 // The arrangement of the on-screen buttons: what is stored and read back,
 // and the rules that keep any arrangement usable on any landscape screen.
-#include "engine/KeyValueStore.h"
+#include "engine/store.h"
 #include "level/TouchLayout.h"
 #include "online/CloudSaveFields.h"
 #include "progress/ProgressKeys.h"

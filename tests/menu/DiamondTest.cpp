@@ -1,9 +1,8 @@
 // Diamonds coming back on the wall clock while the menu is shown: the start
 // rule, one a period while shown, the countdown label, and clocks that jump.
-#include "engine/KeyValueStore.h"
-#include "engine/Platform.h"
-#include "engine/Text.h"
-#include "engine/WallClock.h"
+#include "engine/store.h"
+#include "engine/platform.h"
+#include "engine/render.h"
 #include "menu/DiamondController.h"
 #include "progress/ProgressKeys.h"
 #include "support/LevelRun.h"

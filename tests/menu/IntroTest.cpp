@@ -1,11 +1,10 @@
 // The intro: the clip plays to its end in game time, the loading panel shows
 // a second before the menu loads, a tap skips it, and a clip that is
 // missing or damaged goes straight on to the menu with one log line.
-#include "engine/Platform.h"
-#include "engine/TextureCache.h"
-#include "engine/UI.h"
-#include "engine/VideoDecoder.h"
-#include "engine/VideoPlayer.h"
+#include "engine/platform.h"
+#include "engine/render.h"
+#include "engine/ui.h"
+#include "engine/video.h"
 #include "menu/IntroVideoController.h"
 #include "support/LevelRun.h"
 

@@ -2,10 +2,10 @@
 // tweens, the how-to-play rule, the countdown, which worlds and levels are
 // open, the shop and the character choice, the sound switches and the
 // feedback mail, and the way from the menu into a level and back.
-#include "engine/Audio.h"
-#include "engine/Platform.h"
-#include "engine/Text.h"
-#include "engine/UI.h"
+#include "engine/audio.h"
+#include "engine/platform.h"
+#include "engine/render.h"
+#include "engine/ui.h"
 #include "menu/MainMenuController.h"
 #include "progress/ProgressKeys.h"
 #include "support/LevelRun.h"

@@ -3,11 +3,10 @@
 // is ready, an advert that covers the menu, and a menu that starts afresh
 // after a level paid its doubled coins.
 #include "ads/AdManager.h"
-#include "engine/AdScript.h"
-#include "engine/Platform.h"
-#include "engine/SimulatedAdService.h"
-#include "engine/Text.h"
-#include "engine/UI.h"
+#include "engine/ads.h"
+#include "engine/platform.h"
+#include "engine/render.h"
+#include "engine/ui.h"
 #include "level/LevelScene.h"
 #include "menu/MainMenuController.h"
 #include "support/LevelRun.h"

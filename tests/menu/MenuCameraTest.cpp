@@ -1,6 +1,6 @@
 // The menu camera: its pan, the jump back every 10 s and the choice of the
 // next background, never the same twice in a row and never entry 0 first.
-#include "engine/Animator.h"
+#include "engine/render.h"
 #include "menu/MenuCameraController.h"
 #include "support/LevelRun.h"
 

@@ -2,7 +2,7 @@
 // (as CI and the bot play it) or entered from the main menu, as a player
 // does: the level's frames, physics steps and input line up either way.
 #include "app/InputScript.h"
-#include "engine/Time.h"
+#include "engine/base.h"
 #include "level/LevelScene.h"
 #include "menu/MainMenuController.h"
 #include "support/LevelRun.h"

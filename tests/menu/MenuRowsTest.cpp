@@ -2,7 +2,7 @@
 // button in its world and difficulty's row, in number order, and chains to
 // the next level of the row (the fifth to the menu), and ships its replay;
 // and every row holds its five levels, 1 to 5.
-#include "engine/UI.h"
+#include "engine/ui.h"
 #include "level/NextLevel.h"
 #include "menu/MainMenuController.h"
 #include "progress/ProgressKeys.h"

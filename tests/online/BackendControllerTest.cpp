@@ -2,9 +2,9 @@
 // (the recording HTTP service): its checks and sentences in their order,
 // the phrases it reads, what it stores, the load and the restart, and the
 // mended faults (time-out, a second tap, a load reply checked whole).
-#include "engine/Http.h"
-#include "engine/Text.h"
-#include "engine/UI.h"
+#include "engine/http.h"
+#include "engine/render.h"
+#include "engine/ui.h"
 #include "online/BackendController.h"
 #include "online/BackendSettings.h"
 #include "online/CloudSaveFields.h"

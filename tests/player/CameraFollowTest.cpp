@@ -1,6 +1,5 @@
-#include "engine/Camera.h"
-#include "engine/FollowCamera.h"
-#include "engine/Physics.h"
+#include "engine/render.h"
+#include "engine/physics.h"
 #include "player/CameraController.h"
 #include "support/LevelRun.h"
 #include "support/TestGame.h"

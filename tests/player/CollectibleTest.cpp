@@ -1,10 +1,9 @@
 // Coins, keys and their HUD icons, chests and the potions they hand out.
 // Played on the TestPickups fixture.
-#include "engine/Animator.h"
-#include "engine/Physics.h"
-#include "engine/Template.h"
-#include "engine/Text.h"
-#include "engine/UI.h"
+#include "engine/render.h"
+#include "engine/physics.h"
+#include "engine/core.h"
+#include "engine/ui.h"
 #include "level/GameManager.h"
 #include "player/Collectibles.h"
 #include "support/LevelActions.h"

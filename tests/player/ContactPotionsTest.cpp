@@ -2,10 +2,9 @@
 // invulnerability period, deadly traps, the yellow and green potions, the
 // warning sign, the boss alarm and portals. Played on the TestPickups fixture.
 #include "enemies/BossGiant.h"
-#include "engine/Animator.h"
-#include "engine/Physics.h"
-#include "engine/Template.h"
-#include "engine/Text.h"
+#include "engine/render.h"
+#include "engine/physics.h"
+#include "engine/core.h"
 #include "level/GameManager.h"
 #include "support/LevelActions.h"
 #include "support/LevelRun.h"

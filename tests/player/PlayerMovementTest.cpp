@@ -1,5 +1,5 @@
-#include "engine/Template.h"
-#include "engine/Time.h"
+#include "engine/core.h"
+#include "engine/base.h"
 #include "support/LevelRun.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The on-screen buttons of a real level, pressed as a phone's fingers (or the mouse) would.
-#include "engine/UI.h"
+#include "engine/ui.h"
 #include "support/LevelRun.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,8 @@
 // label, wait until the character stands on the ground.
 #pragma once
 
-#include "engine/Object.h"
-#include "engine/Template.h"
-#include "engine/Text.h"
+#include "engine/core.h"
+#include "engine/render.h"
 #include "support/LevelRun.h"
 
 #include <stdexcept>

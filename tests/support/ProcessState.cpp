@@ -3,11 +3,11 @@
 // binary, filtered or shuffled, runs them all in one).
 #include "ads/AdManager.h"
 #include "app/Content.h"
-#include "engine/Audio.h"
-#include "engine/Http.h"
-#include "engine/Platform.h"
-#include "engine/RecordingAdService.h"
-#include "engine/Time.h"
+#include "engine/audio.h"
+#include "engine/http.h"
+#include "engine/platform.h"
+#include "engine/ads.h"
+#include "engine/base.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // wake at once, as they do in a running game.
 #pragma once
 
-#include "engine/Game.h"
-#include "engine/Time.h"
+#include "engine/core.h"
+#include "engine/base.h"
 
 #include <functional>
 #include <string>

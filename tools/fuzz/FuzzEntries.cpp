@@ -1,11 +1,10 @@
 #include "tools/fuzz/FuzzEntries.h"
 
 #include "app/InputScript.h"
-#include "engine/Audio.h"
-#include "engine/Game.h"
-#include "engine/KeyValueStore.h"
-#include "engine/Physics.h"
-#include "engine/Scene.h"
+#include "engine/audio.h"
+#include "engine/core.h"
+#include "engine/store.h"
+#include "engine/physics.h"
 #include "level/LevelScene.h"
 
 #include <unistd.h>

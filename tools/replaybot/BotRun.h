@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/InputScript.h"
-#include "engine/Math.h"
+#include "engine/base.h"
 #include "tools/replaybot/RouteHints.h"
 
 #include <functional>

@@ -21,7 +21,7 @@
 // (RowTargets.h); then each row's median length. Both play as the headless
 // runner does.
 #include "app/Runtime.h"
-#include "engine/Platform.h"
+#include "engine/platform.h"
 #include "progress/ProgressKeys.h"
 #include "tools/replaybot/BotRun.h"
 #include "tools/replaybot/RowTargets.h"

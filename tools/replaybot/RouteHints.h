@@ -26,7 +26,7 @@
 // separates the lines.
 #pragma once
 
-#include "engine/Input.h"
+#include "engine/input.h"
 
 #include <istream>
 #include <optional>
