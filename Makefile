@@ -6,7 +6,7 @@ JOBS  ?= $(shell nproc)
 # build folder: CC=clang-16 CXX=clang++-16 make test BUILD=build-clang
 WERROR ?= OFF
 
-.PHONY: play test build deps bench bench-server server sanitize clean
+.PHONY: play test build deps bench bench-server server server-cluster sanitize clean
 
 deps:
 	@tools/install-deps.sh
@@ -33,6 +33,11 @@ server: build
 
 bench-server: build
 	@tools/bench-server.sh $(BUILD)
+
+# nginx terminating TLS over 1, 2 and 4 server processes on one PostgreSQL,
+# as server/deploy/ ships it, measured through the edge (KEEP=1 keeps it up).
+server-cluster: build
+	@tools/server-cluster.sh $(BUILD)
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer, in
 # a build folder of its own (slower; not part of `make test`).

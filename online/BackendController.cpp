@@ -4,8 +4,10 @@
 #include "engine/store.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "online/AccountNames.h"
 #include "online/BackendSettings.h"
 #include "online/CloudSaveFields.h"
+#include "online/ReplyTable.h"
 #include "progress/ProgressKeys.h"
 
 #include <nlohmann/json.hpp>
@@ -20,15 +22,14 @@ namespace {
 const engine::Color kWarningColor = engine::Color::FromRgb255(255, 98, 83);
 const engine::Color kSuccessColor = engine::Color::FromRgb255(69, 255, 71);
 
-size_t Characters(const std::string& utf8) {
-    size_t n = 0;
-    for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-bool Holds(const std::string& body, const char* phrase) { return body.find(phrase) != std::string::npos; }
-
 std::string TextOf(const engine::Ref<engine::InputField>& field) { return field ? field->text() : std::string(); }
+
+// A typed name in NFC, as the backend keeps it; text that is not UTF-8 is
+// left as typed (registration refuses it, the backend refuses a login).
+std::string NameOf(const engine::Ref<engine::InputField>& field) {
+    std::string typed = TextOf(field);
+    return NormalizedName(typed).value_or(typed);
+}
 
 // Ends the request when its routine ends early (the menu was left).
 struct Flight {
@@ -87,15 +88,23 @@ engine::WaitAwaitable BackendController::Reply(const std::shared_ptr<HttpCall>& 
     return engine::WaitUntil([call] { return call->Done(); });
 }
 
+ReplyEffect BackendController::Answer(const char* script, const engine::HttpResponse& response) {
+    ReplyDecision decision = DecideReply(script, response);
+    if (decision.success) ShowSuccess(decision.sentence);
+    else ShowWarning(decision.sentence);
+    return decision.effect;
+}
+
 // ------------------------------------------------------------------ register
 
 void BackendController::Register() {
-    std::string name = TextOf(RegisterUsernameInputfield), password = TextOf(RegisterPasswordInputfield);
+    std::string name = NameOf(RegisterUsernameInputfield), password = TextOf(RegisterPasswordInputfield);
     if (name.empty() || password.empty()) return ShowWarning(kEmpty);
-    if (Characters(name) < 4) return ShowWarning(kShortName);
-    if (Characters(password) < 8) return ShowWarning(kShortPassword);
-    if (Characters(name) > 12) return ShowWarning(kLongName);
-    if (Characters(password) > 12) return ShowWarning(kLongPassword);
+    if (CountCodePoints(name) < kNameMinCharacters) return ShowWarning(kShortName);
+    if (CountCodePoints(password) < kPasswordMinCharacters) return ShowWarning(kShortPassword);
+    if (CountCodePoints(name) > kNameMaxCharacters) return ShowWarning(kLongName);
+    if (CountCodePoints(password) > kPasswordMaxCharacters) return ShowWarning(kLongPassword);
+    if (HasHiddenCharacter(name)) return ShowWarning(kHiddenCharacter);
     if (!Begin(kRegister)) return;
     StartRoutine(RegisterCor(std::move(name), std::move(password)));
 }
@@ -104,20 +113,13 @@ engine::Routine BackendController::RegisterCor(std::string name, std::string pas
     Flight flight{Send("register.php", {{"playerUsername", name}, {"playerPassword", password, true}})};
     co_await Reply(flight.call);
     inFlight_[kRegister] = false;
-    const auto& r = flight.call->Response();
-    if (r.Failed()) {
-        ShowWarning(kConnectionError);
-    } else if (Holds(r.body, "Username already taken")) {
-        ShowWarning(kNameTaken);
-    } else if (Holds(r.body, "successfully registered")) {
-        ShowSuccess(kRegistered);
-    }
+    Answer("register.php", flight.call->Response());
 }
 
 // ------------------------------------------------------------------ login
 
 void BackendController::Login() {
-    std::string name = TextOf(LoginUsernameInputfield), password = TextOf(LoginPasswordInputfield);
+    std::string name = NameOf(LoginUsernameInputfield), password = TextOf(LoginPasswordInputfield);
     if (name.empty() || password.empty()) return ShowWarning(kEmpty);
     if (!Begin(kLogin)) return;
     StartRoutine(LoginCor(std::move(name), std::move(password)));
@@ -127,13 +129,7 @@ engine::Routine BackendController::LoginCor(std::string name, std::string passwo
     Flight flight{Send("login.php", {{"playerUsername", name}, {"playerPassword", password, true}})};
     co_await Reply(flight.call);
     inFlight_[kLogin] = false;
-    const auto& r = flight.call->Response();
-    if (r.Failed()) {
-        ShowWarning(kConnectionError);
-    } else if (Holds(r.body, "Wrong password") || Holds(r.body, "Username not found")) {
-        ShowWarning(kBadLogin);
-    } else if (Holds(r.body, "Login success")) {
-        ShowSuccess(kLoggedIn);
+    if (Answer("login.php", flight.call->Response()) == ReplyEffect::LoggedIn) {
         PlayerHasLoggedin = true;
         playerUsername = name;
         playerPassword = password;
@@ -166,14 +162,7 @@ engine::Routine BackendController::SaveCor() {
     Flight flight{Send("save.php", std::move(form))};
     co_await Reply(flight.call);
     inFlight_[kSave] = false;
-    const auto& r = flight.call->Response();
-    if (r.Failed()) {
-        ShowWarning(kConnectionError);
-    } else if (Holds(r.body, "Error")) {
-        ShowWarning(kTryAgain);
-    } else if (Holds(r.body, "successfully")) {
-        ShowSuccess(kSaved);
-    }
+    Answer("save.php", flight.call->Response());
 }
 
 // ------------------------------------------------------------------ load
@@ -207,28 +196,15 @@ engine::Routine BackendController::LoadCor() {
     Flight flight{Send("load.php", {{"playerUsername", playerUsername}, {"playerPassword", playerPassword, true}})};
     co_await Reply(flight.call);
     const auto& r = flight.call->Response();
-    if (r.Failed()) {
-        inFlight_[kLoad] = false;
-        ShowWarning(kConnectionError);
-        co_return;
-    }
-    if (Holds(r.body, "Error")) {
-        inFlight_[kLoad] = false;
-        ShowWarning(kTryAgain);
-        co_return;
-    }
-    if (!Holds(r.body, "successfully")) {
-        inFlight_[kLoad] = false;
-        co_return;
-    }
+    ReplyDecision decision = DecideReply("load.php", r);
     // Checked whole before anything is written: a damaged reply changes nothing.
-    auto progress = LoadedProgress(r.body);
+    auto progress = decision.effect == ReplyEffect::Loaded ? LoadedProgress(r.body) : std::nullopt;
     if (!progress) {
         inFlight_[kLoad] = false;
-        ShowWarning(kTryAgain);
+        ShowWarning(decision.effect == ReplyEffect::Loaded ? kTryAgain : decision.sentence);
         co_return;
     }
-    ShowSuccess(kLoaded);
+    ShowSuccess(decision.sentence);
     WriteProgress(*progress);
     // Still in flight until the menu restarts: a second tap would only load it again.
     co_await engine::WaitForSeconds(restartDelaySeconds);

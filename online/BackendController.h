@@ -3,14 +3,17 @@
 // each a form post to the backend (engine/Http.h) whose outcome is one
 // sentence in ResultOfAllMessage.
 //
-// Beyond the protocol as first written, four faults are mended: a request
+// Beyond the protocol as first written, some faults are mended: a request
 // times out (requestTimeoutSeconds, 15) and then reports the connection
-// error instead of leaving "Working.. Please Wait.." for ever; a tap while a
-// request of the same kind is in flight starts no second one; a load reply
-// is checked whole (every field, its kind and range) before anything is
-// written, and then written in one go; and a reply that says "successfully"
-// but does not pass that check reports "Error: Please try again." instead of
-// the success sentence.
+// error instead of leaving "Working.. Please Wait.." for ever; a reply that
+// matches no row of the reply table (online/ReplyTable.h) says "Error:
+// Please try again." instead of leaving it either; a tap while a request of
+// the same kind is in flight starts no second one; a load reply is checked
+// whole (every field, its kind and range) before anything is written, and
+// then written in one go, and one that says "successfully" but does not
+// pass that check reports "Error: Please try again."; names are put in NFC
+// before they are counted and sent, and a registration name with a hidden
+// character (online/AccountNames.h) is refused after the length checks.
 #pragma once
 
 #include "engine/core.h"
@@ -27,6 +30,8 @@ class TextLabel;
 }  // namespace engine
 
 namespace online {
+
+enum class ReplyEffect;  // online/ReplyTable.h
 
 class BackendController : public engine::Behaviour {
 public:
@@ -61,6 +66,7 @@ public:
     static constexpr const char* kShortPassword = "Password must be at least 8 characters!";
     static constexpr const char* kLongName = "Username cannot be more than 12 characters!";
     static constexpr const char* kLongPassword = "Password cannot be more than 12 characters!";
+    static constexpr const char* kHiddenCharacter = "Username can only use visible characters!";
     static constexpr const char* kLoginBeforeSaving = "Please login first before saving!";
     static constexpr const char* kLoginBeforeLoading = "Please login first before loading!";
     static constexpr const char* kConnectionError =
@@ -88,6 +94,8 @@ private:
     // Sends the form and waits (without blocking the frame) for the reply.
     std::shared_ptr<engine::HttpCall> Send(const char* script, std::vector<engine::HttpField> form);
     engine::WaitAwaitable Reply(const std::shared_ptr<engine::HttpCall>& call);
+    // Shows what the reply table says of the reply; returns its effect.
+    ReplyEffect Answer(const char* script, const engine::HttpResponse& response);
     bool Begin(Kind kind);
 
     std::string playerPassword;  // memory only, never in a field, the store or a file

@@ -1,5 +1,6 @@
 #include "server/AccountService.h"
 
+#include "online/AccountNames.h"
 #include "online/CloudSaveFields.h"
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,9 @@ Reply Ok(std::string body, std::string outcome) { return {200, std::move(body), 
 Reply TooMany(int seconds) {
     return {429, "Too many attempts from this address; try again later.", "rate-limited", std::max(1, seconds)};
 }
+
+// Every hashing thread is taken and enough requests wait for one.
+Reply Busy() { return {503, "Error: the server is busy; try again in a moment.", "busy", 2}; }
 
 // The fields a script accepts; anything else in its form is refused, so a
 // typo in a client shows at once instead of being dropped in silence.
@@ -51,8 +55,23 @@ std::string Field(const Form& form, const char* name) {
 }
 
 bool LengthWithin(const std::string& text, size_t min, size_t max) {
-    size_t n = CountCharacters(text);
+    size_t n = online::CountCodePoints(text);
     return n >= min && n <= max;
+}
+
+// What is wrong with a registration, in the order the game checks it and in
+// the game's own sentences, which its reply table shows as they stand.
+std::optional<Reply> RegistrationProblem(const std::string& name, const std::string& password) {
+    using namespace online;
+    size_t nameLength = CountCodePoints(name), passwordLength = CountCodePoints(password);
+    if (nameLength < kNameMinCharacters) return Ok("Error: Username must be at least 4 characters!", "bad-name");
+    if (passwordLength < kPasswordMinCharacters)
+        return Ok("Error: Password must be at least 8 characters!", "bad-password");
+    if (nameLength > kNameMaxCharacters) return Ok("Error: Username cannot be more than 12 characters!", "bad-name");
+    if (passwordLength > kPasswordMaxCharacters)
+        return Ok("Error: Password cannot be more than 12 characters!", "bad-password");
+    if (HasHiddenCharacter(name)) return Ok("Error: Username can only use visible characters!", "bad-name");
+    return std::nullopt;
 }
 
 void AppendUtf8(std::string& out, uint32_t cp) {
@@ -132,40 +151,57 @@ Reply AccountService::Handle(std::string_view script, const Form& form, const st
 Reply AccountService::Register(const Form& form, const std::string& address) {
     if (!limiter_.Allow(address)) return TooMany(limiter_.SecondsUntilAllowed(address));
     if (auto extra = UnexpectedField(form, AccountFields())) return Ok("Error: unexpected field " + *extra, "bad-form");
-    std::string name = Field(form, kUsernameField), password = Field(form, kPasswordField);
-    if (!LengthWithin(name, kNameMin, kNameMax)) return Ok("Error: Username must be 4 to 12 characters", "bad-name");
-    if (!LengthWithin(password, kPasswordMin, kPasswordMax))
-        return Ok("Error: Password must be 8 to 12 characters", "bad-password");
+    auto name = online::NormalizedName(Field(form, kUsernameField));
+    std::string password = Field(form, kPasswordField);
+    if (!name) return Ok("Error: Username can only use visible characters!", "bad-name");
+    if (auto problem = RegistrationProblem(*name, password)) return *problem;
+    return Create(*name, password);
+}
+
+Reply AccountService::Create(const std::string& name, const std::string& password) {
     std::string key = NameKey(name);
     if (key == kReservedName) return Ok("Username already taken", "taken");
     // A cheap look first spares the hash for the common case of a taken
     // name; the unique key still decides when two register it at once.
     if (storage_.FindAccount(key)) return Ok("Username already taken", "taken");
     auto hash = hasher_.Hash(password);
-    if (!hash) return {500, "Error: the server is busy; try again later.", "hash-failed"};
+    if (!hash) return Busy();
     if (storage_.CreateAccount(name, key, *hash) == CreateResult::NameTaken)
         return Ok("Username already taken", "taken");
     return Ok("Account successfully registered", "registered");
 }
 
-AccountService::Check AccountService::CheckPassword(const std::string& name, const std::string& password,
+AccountService::Check AccountService::CheckPassword(const std::string& typedName, const std::string& password,
                                                     const std::string& address, bool alwaysCostly) {
+    using namespace online;
     if (alwaysCostly && !limiter_.Allow(address)) return {std::nullopt, TooMany(limiter_.SecondsUntilAllowed(address))};
-    if (!LengthWithin(name, kNameMin, kNameMax) || !LengthWithin(password, kPasswordMin, kPasswordMax))
+    std::string name = NormalizedName(typedName).value_or("");
+    if (!LengthWithin(name, kNameMinCharacters, kNameMaxCharacters) ||
+        !LengthWithin(password, kPasswordMinCharacters, kPasswordMaxCharacters))
         return {std::nullopt, Ok(kBadLogin, "bad-login")};
     std::string key = NameKey(name);
     auto account = storage_.FindAccount(key);
-    if (account && !alwaysCostly && recent_.Remembered(key, account->passwordHash, password))
-        return {account, std::nullopt};
+    if (account && !alwaysCostly) {
+        auto look = recent_.Find(key, account->passwordHash, password);
+        if (look.refresh) RefreshAhead(key, account->passwordHash, password);
+        if (look.remembered) return {account, std::nullopt};
+    }
     if (!alwaysCostly && !limiter_.Allow(address))
         return {std::nullopt, TooMany(limiter_.SecondsUntilAllowed(address))};
-    if (!account) {
-        hasher_.VerifyDummy(password);
-        return {std::nullopt, Ok(kBadLogin, "bad-login")};
-    }
-    if (!hasher_.Verify(account->passwordHash, password)) return {std::nullopt, Ok(kBadLogin, "bad-login")};
+    auto verdict = account ? hasher_.Check(account->passwordHash, password) : hasher_.CheckDummy(password);
+    if (verdict == PasswordHasher::Verdict::Busy) return {std::nullopt, Busy()};
+    if (verdict == PasswordHasher::Verdict::Mismatch) return {std::nullopt, Ok(kBadLogin, "bad-login")};
     recent_.Remember(key, account->passwordHash, password);
     return {account, std::nullopt};
+}
+
+// The request in hand passes on the remembered check; the full one runs when
+// the hashing pool has a free thread, and renews the entry if it still holds.
+void AccountService::RefreshAhead(const std::string& key, const std::string& hash, const std::string& password) {
+    RecentChecks& recent = recent_;
+    hasher_.CheckInBackground(hash, password, [&recent, key, hash, password](bool match) {
+        if (match) recent.Remember(key, hash, password);
+    });
 }
 
 Reply AccountService::Login(const Form& form, const std::string& address) {

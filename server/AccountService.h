@@ -3,8 +3,10 @@
 // Every outcome the game understands is a 200 reply whose body holds the
 // phrase the game looks for ("successfully registered", "Username already
 // taken", "Login success", "Wrong password", "Username not found",
-// "successfully", "Error"). Only faults outside the protocol get another
-// status: too many attempts (429) and a database failure (500).
+// "successfully", "Error"); a refused registration names the rule it broke
+// in the game's own sentence (online/ReplyTable.cpp reads them). Only faults
+// outside the protocol get another status: too many attempts (429) and a
+// database failure (500), which the game reports as a connection error.
 #pragma once
 
 #include "server/FormParser.h"
@@ -24,12 +26,11 @@ struct Reply {
     int retryAfterSeconds = 0;
 };
 
-// Names are unique without regard to letter case: this folds a name to the
-// key that is compared (Unicode simple lower case).
+// Names are unique without regard to letter case: this folds a name (in
+// NFC, online/AccountNames.h) to the key that is compared (Unicode simple
+// lower case).
 std::string NameKey(const std::string& name);
 
-// The rules the game enforces before it sends a registration.
-inline constexpr size_t kNameMin = 4, kNameMax = 12, kPasswordMin = 8, kPasswordMax = 12;
 // The client reads this name as "not logged in", so nobody may have it.
 inline constexpr const char* kReservedName = "player";
 
@@ -42,6 +43,7 @@ public:
 
 private:
     Reply Register(const Form& form, const std::string& address);
+    Reply Create(const std::string& name, const std::string& password);
     Reply Login(const Form& form, const std::string& address);
     Reply Save(const Form& form, const std::string& address);
     Reply Load(const Form& form, const std::string& address);
@@ -54,6 +56,8 @@ private:
     // Argon2id check may be spent (the rate limit says).
     Check CheckPassword(const std::string& name, const std::string& password, const std::string& address,
                         bool alwaysCostly);
+
+    void RefreshAhead(const std::string& key, const std::string& hash, const std::string& password);
 
     Storage& storage_;
     PasswordHasher& hasher_;

@@ -17,7 +17,8 @@ public:
 
     class Lease {
     public:
-        Lease(ConnectionPool& pool, std::unique_ptr<Connection> c) : pool_(pool), c_(std::move(c)) {}
+        Lease(ConnectionPool& pool, std::unique_ptr<Connection> c, bool reused)
+            : pool_(pool), c_(std::move(c)), reused_(reused) {}
         Lease(const Lease&) = delete;
         ~Lease() {
             if (c_ && !broken_) pool_.Return(std::move(c_));
@@ -25,10 +26,13 @@ public:
         Connection& operator*() { return *c_; }
         Connection* operator->() { return c_.get(); }
         void MarkBroken() { broken_ = true; }
+        // Taken from the pool, rather than opened for this lease.
+        bool Reused() const { return reused_; }
 
     private:
         ConnectionPool& pool_;
         std::unique_ptr<Connection> c_;
+        bool reused_;
         bool broken_ = false;
     };
 
@@ -38,10 +42,18 @@ public:
             if (!idle_.empty()) {
                 auto c = std::move(idle_.back());
                 idle_.pop_back();
-                return Lease(*this, std::move(c));
+                return Lease(*this, std::move(c), true);
             }
         }
-        return Lease(*this, open_());
+        return Lease(*this, open_(), false);
+    }
+
+    // Closes every idle connection: once one was found dead, the others
+    // opened at the same time most likely are too.
+    void DropIdle() {
+        std::vector<std::unique_ptr<Connection>> dropped;
+        std::lock_guard lock(mutex_);
+        dropped.swap(idle_);
     }
 
 private:

@@ -71,12 +71,6 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
-size_t CountCharacters(std::string_view utf8) {
-    size_t count = 0;
-    for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;
-    return count;
-}
-
 std::variant<Form, FormError> ParseForm(std::string_view body, size_t maxFields) {
     Form form;
     if (body.empty()) return form;

@@ -27,9 +27,6 @@ std::variant<Form, FormError> ParseForm(std::string_view body, size_t maxFields 
 // nothing past U+10FFFF).
 bool IsUtf8(std::string_view text);
 
-// The number of characters (code points) of well-formed UTF-8 text.
-size_t CountCharacters(std::string_view utf8);
-
 // Percent-encodes every byte outside the unreserved set; the inverse of the parser's decoding.
 std::string FormEncode(std::string_view text);
 

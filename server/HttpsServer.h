@@ -1,43 +1,43 @@
-// The HTTPS front of the backend: routes the four scripts under the access
-// directory to the account service, refuses what is not a proper form post,
-// and writes one log line per request (never a body, a password or a name).
+// The network front of the backend, event-driven on Boost.Beast and
+// Boost.Asio: a few network threads carry every connection, so an idle or
+// slow one costs a socket and a timer, never a thread. Each stage has its
+// time limit (TLS handshake, headers from their first byte, body, the wait
+// for the next request on a kept-alive connection, writing a reply), a
+// connection serves any number of requests, pipelined ones are answered in
+// order, and one address holds a bounded number of connections at once.
+// Answers are worked out on a pool of their own (Router, the database and
+// password hashing block), then written back by the network thread. One
+// log line per request (never a body, a password or a name).
 #pragma once
 
-#include "server/AccountService.h"
+#include "server/ClientAddress.h"
+#include "server/Router.h"
 #include "server/ServerOptions.h"
 
 #include <memory>
 #include <ostream>
-
-namespace httplib {
-class SSLServer;
-}
+#include <string>
 
 namespace server {
 
 class HttpsServer {
 public:
-    HttpsServer(const ServerOptions& options, AccountService& service, std::ostream& log);
+    HttpsServer(const ServerOptions& options, Router& router, std::ostream& log);
     ~HttpsServer();
 
-    // Binds the listen address; false (with the reason in `error`) when it cannot.
+    // Loads the TLS pair and binds the listen address; false (with the
+    // reason in `error`) when either fails.
     bool Bind(std::string& error);
-    int Port() const { return port_; }
+    int Port() const;
     // Serves until Stop(); returns false when serving failed.
     bool Serve();
     // Safe from any thread.
     void Stop();
 
-private:
-    void Route();
-    std::string Handle(const std::string& script, const std::string& contentType, const std::string& body,
-                       const std::string& address, int& status, int& retryAfter);
+    struct Core;
 
-    const ServerOptions& options_;
-    AccountService& service_;
-    std::ostream& log_;
-    std::unique_ptr<httplib::SSLServer> http_;
-    int port_ = 0;
+private:
+    std::unique_ptr<Core> core_;
 };
 
 }  // namespace server

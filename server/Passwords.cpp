@@ -14,7 +14,8 @@ void InitSodium() {
 
 }  // namespace
 
-PasswordHasher::PasswordHasher(HashCost cost, int parallel) : slots_(std::max(1, std::min(parallel, 64))) {
+PasswordHasher::PasswordHasher(HashCost cost, int parallel, int maxWaiting)
+    : maxWaiting_(static_cast<size_t>(std::max(1, maxWaiting))) {
     InitSodium();
     if (cost == HashCost::Interactive) {
         ops_ = crypto_pwhash_OPSLIMIT_INTERACTIVE;
@@ -23,6 +24,7 @@ PasswordHasher::PasswordHasher(HashCost cost, int parallel) : slots_(std::max(1,
         ops_ = crypto_pwhash_OPSLIMIT_MIN;
         mem_ = crypto_pwhash_MEMLIMIT_MIN;
     }
+    for (int i = 0; i < std::max(1, std::min(parallel, 64)); ++i) threads_.emplace_back([this] { Work(); });
     unsigned char random[16];
     randombytes_buf(random, sizeof random);
     char hex[sizeof random * 2 + 1];
@@ -32,25 +34,93 @@ PasswordHasher::PasswordHasher(HashCost cost, int parallel) : slots_(std::max(1,
     dummyHash_ = *dummy;
 }
 
+PasswordHasher::~PasswordHasher() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : threads_) t.join();
+}
+
+void PasswordHasher::Work() {
+    while (true) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+            if (jobs_.empty()) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        job();
+        std::lock_guard lock(mutex_);
+        --pending_;
+    }
+}
+
+// Background checks only take a place nobody is waiting for: they may use
+// the pool's idle threads, never make a request wait.
+bool PasswordHasher::Enqueue(std::function<void()> job, bool background) {
+    {
+        std::lock_guard lock(mutex_);
+        size_t room = background ? threads_.size() : maxWaiting_;
+        if (stopping_ || pending_ >= room) return false;
+        ++pending_;
+        jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+    return true;
+}
+
+bool PasswordHasher::RunAndWait(std::function<void()> job) {
+    std::mutex doneMutex;
+    std::condition_variable doneSignal;
+    bool done = false;
+    bool queued = Enqueue(
+        [&] {
+            job();
+            std::lock_guard lock(doneMutex);
+            done = true;
+            doneSignal.notify_one();
+        },
+        false);
+    if (!queued) return false;
+    std::unique_lock lock(doneMutex);
+    doneSignal.wait(lock, [&] { return done; });
+    return true;
+}
+
 std::optional<std::string> PasswordHasher::Hash(const std::string& password) {
     char out[crypto_pwhash_STRBYTES];
-    slots_.acquire();
-    int rc = crypto_pwhash_str(out, password.data(), password.size(), ops_, mem_);
-    slots_.release();
+    int rc = -1;
+    if (!RunAndWait([&] { rc = crypto_pwhash_str(out, password.data(), password.size(), ops_, mem_); })) return {};
     if (rc != 0) return std::nullopt;
     return std::string(out);
 }
 
-bool PasswordHasher::Verify(const std::string& storedHash, const std::string& password) {
-    slots_.acquire();
-    int rc = crypto_pwhash_str_verify(storedHash.c_str(), password.data(), password.size());
-    slots_.release();
-    return rc == 0;
+PasswordHasher::Verdict PasswordHasher::Check(const std::string& storedHash, const std::string& password) {
+    int rc = -1;
+    if (!RunAndWait([&] { rc = crypto_pwhash_str_verify(storedHash.c_str(), password.data(), password.size()); }))
+        return Verdict::Busy;
+    return rc == 0 ? Verdict::Match : Verdict::Mismatch;
 }
 
-void PasswordHasher::VerifyDummy(const std::string& password) { Verify(dummyHash_, password); }
+PasswordHasher::Verdict PasswordHasher::CheckDummy(const std::string& password) {
+    Verdict v = Check(dummyHash_, password);
+    return v == Verdict::Busy ? v : Verdict::Mismatch;
+}
 
-RecentChecks::RecentChecks(std::chrono::seconds lifetime, size_t capacity) : lifetime_(lifetime), capacity_(capacity) {
+bool PasswordHasher::CheckInBackground(std::string storedHash, std::string password, std::function<void(bool)> done) {
+    return Enqueue(
+        [storedHash = std::move(storedHash), password = std::move(password), done = std::move(done)] {
+            done(crypto_pwhash_str_verify(storedHash.c_str(), password.data(), password.size()) == 0);
+        },
+        true);
+}
+
+RecentChecks::RecentChecks(std::chrono::seconds lifetime, size_t capacity)
+    : lifetime_(lifetime), capacity_(capacity), spread_(randombytes_random()) {
     InitSodium();
     crypto_generichash_keygen(key_);
 }
@@ -70,18 +140,21 @@ std::string RecentChecks::Tag(const std::string& nameKey, const std::string& sto
     return tag;
 }
 
-bool RecentChecks::Remembered(const std::string& nameKey, const std::string& storedHash, const std::string& password,
-                              Clock::time_point now) {
-    if (lifetime_.count() <= 0) return false;
+RecentChecks::Look RecentChecks::Find(const std::string& nameKey, const std::string& storedHash,
+                                      const std::string& password, Clock::time_point now) {
+    if (lifetime_.count() <= 0) return {};
     std::string tag = Tag(nameKey, storedHash, password);
     std::lock_guard lock(mutex_);
-    auto it = expiries_.find(tag);
-    if (it == expiries_.end()) return false;
-    if (it->second <= now) {
-        expiries_.erase(it);
-        return false;
+    auto it = entries_.find(tag);
+    if (it == entries_.end()) return {};
+    Entry& entry = it->second;
+    if (entry.expires <= now) {
+        entries_.erase(it);
+        return {};
     }
-    return true;
+    bool refresh = entry.refreshAt <= now && !entry.refreshing;
+    if (refresh) entry.refreshing = true;
+    return {true, refresh};
 }
 
 void RecentChecks::Remember(const std::string& nameKey, const std::string& storedHash, const std::string& password,
@@ -89,18 +162,21 @@ void RecentChecks::Remember(const std::string& nameKey, const std::string& store
     if (lifetime_.count() <= 0) return;
     std::string tag = Tag(nameKey, storedHash, password);
     std::lock_guard lock(mutex_);
-    if (expiries_.size() >= capacity_) DropExpired(now);
-    if (expiries_.size() >= capacity_) expiries_.clear();  // a flood: start over rather than grow
-    expiries_[tag] = now + lifetime_;
+    if (entries_.size() >= capacity_) DropExpired(now);
+    if (entries_.size() >= capacity_) entries_.clear();  // a flood: start over rather than grow
+    auto life = std::chrono::duration_cast<Clock::duration>(lifetime_);
+    auto spread = std::uniform_int_distribution<Clock::rep>(0, life.count() / 4)(spread_);
+    auto expires = now + life - Clock::duration(spread);
+    entries_[tag] = Entry{expires - life / 4, expires, false};
 }
 
 size_t RecentChecks::Size() {
     std::lock_guard lock(mutex_);
-    return expiries_.size();
+    return entries_.size();
 }
 
 void RecentChecks::DropExpired(Clock::time_point now) {
-    std::erase_if(expiries_, [&](const auto& entry) { return entry.second <= now; });
+    std::erase_if(entries_, [&](const auto& entry) { return entry.second.expires <= now; });
 }
 
 }  // namespace server

@@ -15,40 +15,76 @@
 //  - the stored hash is part of the tag, so a changed password forgets it;
 //  - entries expire (`--recheck-seconds`, 0 turns the record off) and their
 //    number is bounded.
+// So that expiries never come all at once (players who logged in together
+// would otherwise all need a full check in the same second), an entry's
+// lifetime is drawn between three quarters of the period and the whole of
+// it, and an entry in its last quarter asks to be refreshed ahead: the
+// request passes at once, and a full check runs in the background on the
+// hashing pool when it has room, renewing the entry if the password still
+// matches.
 // The price: someone who can read the server's memory could test guesses of
 // the recently used passwords at BLAKE2b speed. Such an attacker also sees
 // the passwords in the requests themselves, so little is lost.
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
-#include <semaphore>
+#include <random>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace server {
 
 enum class HashCost { Interactive, Minimum };  // Minimum is for tests only
 
+// Argon2id runs on threads of its own, `parallel` at once (64 MiB each), so
+// it never holds a network thread, and a request waits for it only while no
+// more than `maxWaiting` others do: beyond that the server is busy and says
+// so at once instead of queueing without end.
 class PasswordHasher {
 public:
-    // `parallel` bounds how many Argon2id runs (64 MiB each) go at once.
-    explicit PasswordHasher(HashCost cost, int parallel = 4);
+    PasswordHasher(HashCost cost, int parallel = 4, int maxWaiting = 64);
+    ~PasswordHasher();
+    PasswordHasher(const PasswordHasher&) = delete;
 
-    // The hash to store (libsodium's self-describing text); nullopt when out of memory.
+    enum class Verdict { Match, Mismatch, Busy };
+
+    // The hash to store (libsodium's self-describing text); nullopt when out
+    // of memory or busy.
     std::optional<std::string> Hash(const std::string& password);
-    bool Verify(const std::string& storedHash, const std::string& password);
+    Verdict Check(const std::string& storedHash, const std::string& password);
+    bool Verify(const std::string& storedHash, const std::string& password) {
+        return Check(storedHash, password) == Verdict::Match;
+    }
     // Spends the same effort as a failed Verify: used for names that do not
     // exist, so a reply's timing does not tell which names are taken.
-    void VerifyDummy(const std::string& password);
+    Verdict CheckDummy(const std::string& password);
+    // Runs `done(verdict)` on a hashing thread later, unless the pool is busy
+    // (then false and nothing runs). Never waits.
+    bool CheckInBackground(std::string storedHash, std::string password, std::function<void(bool)> done);
 
 private:
+    bool Enqueue(std::function<void()> job, bool background);
+    bool RunAndWait(std::function<void()> job);
+    void Work();
+
     unsigned long long ops_;
     size_t mem_;
     std::string dummyHash_;
-    std::counting_semaphore<64> slots_;
+    size_t maxWaiting_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    size_t pending_ = 0;  // queued or running
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
 };
 
 class RecentChecks {
@@ -56,13 +92,26 @@ public:
     using Clock = std::chrono::steady_clock;
     RecentChecks(std::chrono::seconds lifetime, size_t capacity = 100000);
 
+    struct Look {
+        bool remembered = false;
+        bool refresh = false;  // remembered, and due for a check ahead of its expiry
+    };
+    // A refresh is asked for once per entry until it is remembered again.
+    Look Find(const std::string& nameKey, const std::string& storedHash, const std::string& password,
+              Clock::time_point now = Clock::now());
     bool Remembered(const std::string& nameKey, const std::string& storedHash, const std::string& password,
-                    Clock::time_point now = Clock::now());
+                    Clock::time_point now = Clock::now()) {
+        return Find(nameKey, storedHash, password, now).remembered;
+    }
     void Remember(const std::string& nameKey, const std::string& storedHash, const std::string& password,
                   Clock::time_point now = Clock::now());
     size_t Size();
 
 private:
+    struct Entry {
+        Clock::time_point refreshAt, expires;
+        bool refreshing = false;
+    };
     std::string Tag(const std::string& nameKey, const std::string& storedHash, const std::string& password) const;
     void DropExpired(Clock::time_point now);
 
@@ -70,7 +119,8 @@ private:
     size_t capacity_;
     unsigned char key_[32];
     std::mutex mutex_;
-    std::unordered_map<std::string, Clock::time_point> expiries_;
+    std::minstd_rand spread_;
+    std::unordered_map<std::string, Entry> entries_;
 };
 
 }  // namespace server

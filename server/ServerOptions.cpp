@@ -4,6 +4,8 @@
 
 #include <charconv>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace server {
 
@@ -70,18 +72,92 @@ The game's account and cloud-save backend over HTTPS.
   --rate-burst N           attempts an address may make at once (default 10)
   --recheck-seconds N      how long a verified password is re-checked cheaply (default 600; 0 = off)
   --keep-saves N           saves kept per account for recovery (default 5)
-  --threads N              worker threads (default 16)
+  --threads N              network threads (default 0: one per core it may run on)
+  --workers N              threads answering requests, each with its database connection (default 16)
   --hash-parallel N        password hashes computed at once, 64 MiB each (default 4)
+  --hash-waiting N         requests that may wait for a hash before the server says it is busy (default 32)
+  --plain on|off           plain HTTP instead of HTTPS, only behind a TLS-terminating proxy (default off)
+  --trusted-proxy ADDR     a proxy whose X-Forwarded-For is believed (repeat, or a comma-separated list)
+  --max-per-address N      connections at once from one address (default 64; 0 = no cap;
+                           trusted proxies are not capped)
+  --handshake-seconds N    time for the TLS handshake (default 5)
+  --header-seconds N       time from a request's first byte to the end of its headers (default 10)
+  --body-seconds N         time for a request's body, and for writing a reply (default 10)
+  --idle-seconds N         a kept-alive connection waits this long for its next request (default 60)
+  --config FILE            settings, one "option value" a line (# starts a comment); flags win
   --hash-cost interactive|min
                            Argon2id cost (default interactive; min is for tests only)
   --max-body BYTES         largest request body accepted (default 16384)
   --help                   this text
+GET /health answers 200 "ok" while the database answers, 503 otherwise.
 SIGTERM or SIGINT stops the server cleanly.
 )";
 }
 
-std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args, std::string& error) {
+namespace {
+
+// The file's settings as command-line words, which the real command line then overrides.
+bool ReadConfig(const std::string& path, std::vector<std::string>& words, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read the configuration file " + path;
+        return false;
+    }
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        line = line.substr(0, line.find('#'));
+        std::istringstream fields(line);
+        std::string name, value;
+        if (!(fields >> name)) continue;
+        std::getline(fields >> std::ws, value);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
+            value.pop_back();
+        if (name == "config" || name == "help" || value.empty()) {
+            error = path + ":" + std::to_string(number) + ": expected \"option value\", got \"" + line + "\"";
+            return false;
+        }
+        words.push_back("--" + name);
+        words.push_back(value);
+    }
+    return true;
+}
+
+bool ParseSwitch(const std::string& v, bool& out) {
+    if (v != "on" && v != "off") return false;
+    out = v == "on";
+    return true;
+}
+
+bool AddProxies(const std::string& list, std::vector<std::string>& out) {
+    std::stringstream in(list);
+    bool any = false;
+    for (std::string item; std::getline(in, item, ',');) {
+        if (item.empty()) return false;
+        out.push_back(item);
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& commandLine, std::string& error) {
     ServerOptions o;
+    std::vector<std::string> args;
+    for (size_t i = 0; i < commandLine.size(); ++i) {
+        if (commandLine[i] != "--config") continue;
+        if (i + 1 >= commandLine.size()) {
+            error = "--config needs a value";
+            return std::nullopt;
+        }
+        o.configFile = commandLine[i + 1];
+        if (!ReadConfig(o.configFile, args, error)) return std::nullopt;
+    }
+    // Proxies listed on the command line replace the file's, as other settings do.
+    size_t fromFile = args.size();
+    args.insert(args.end(), commandLine.begin(), commandLine.end());
+    bool proxiesOnCommandLine = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -95,6 +171,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
         const std::string& v = args[++i];
         bool ok = true;
         int count = 0;
+        if (a == "--config") continue;
         if (a == "--listen") ok = ParseListen(v, o);
         else if (a == "--db") o.db = v;
         else if (a == "--data-dir") o.dataDir = v;
@@ -105,10 +182,21 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
         else if (a == "--rate-burst") ok = ParseNumber(v, o.rateBurst) && o.rateBurst >= 1;
         else if (a == "--recheck-seconds") ok = ParseCount(v, o.recheckSeconds, 0, 86400);
         else if (a == "--keep-saves") ok = ParseCount(v, o.keepSaves, 1, 1000);
-        else if (a == "--threads") ok = ParseCount(v, o.threads, 1, 1024);
+        else if (a == "--threads") ok = ParseCount(v, o.threads, 0, 256);
+        else if (a == "--workers") ok = ParseCount(v, o.workers, 1, 1024);
         else if (a == "--hash-parallel") ok = ParseCount(v, o.hashParallel, 1, 64);
+        else if (a == "--hash-waiting") ok = ParseCount(v, o.hashWaiting, 1, 4096);
         else if (a == "--max-body") ok = ParseCount(v, count, 1024, 1 << 20), o.maxBodyBytes = count;
-        else if (a == "--hash-cost" && (v == "interactive" || v == "min"))
+        else if (a == "--plain") ok = ParseSwitch(v, o.plain);
+        else if (a == "--handshake-seconds") ok = ParseCount(v, o.handshakeSeconds, 1, 3600);
+        else if (a == "--header-seconds") ok = ParseCount(v, o.headerSeconds, 1, 3600);
+        else if (a == "--body-seconds") ok = ParseCount(v, o.bodySeconds, 1, 3600);
+        else if (a == "--idle-seconds") ok = ParseCount(v, o.idleSeconds, 1, 86400);
+        else if (a == "--max-per-address") ok = ParseCount(v, o.maxPerAddress, 0, 1000000);
+        else if (a == "--trusted-proxy") {
+            if (i > fromFile && !proxiesOnCommandLine) o.trustedProxies.clear(), proxiesOnCommandLine = true;
+            ok = AddProxies(v, o.trustedProxies);
+        } else if (a == "--hash-cost" && (v == "interactive" || v == "min"))
             o.hashCost = v == "min" ? HashCost::Minimum : HashCost::Interactive;
         else {
             error = a == "--hash-cost" ? "--hash-cost is interactive or min" : "unknown option " + a;

@@ -4,7 +4,9 @@
 #include "server/ConnectionPool.h"
 #include "server/Storage.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <mutex>
@@ -100,7 +102,10 @@ private:
     bool done_ = false;
 };
 
-constexpr const char* kSchema = R"(
+// Version 1 is the schema of the first servers, which made their tables
+// without a version: IF NOT EXISTS adopts such a database as it is.
+const Migration kMigrations[] = {
+    {1, R"(
 CREATE TABLE IF NOT EXISTS accounts(
   id INTEGER PRIMARY KEY,
   name TEXT NOT NULL,
@@ -113,13 +118,52 @@ CREATE TABLE IF NOT EXISTS saves(
   saved_at INTEGER NOT NULL,
   progress TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS saves_by_account ON saves(account_id, id);
-)";
+)"},
+};
+
+// The file holds password hashes: readable by the server's user alone.
+// Made before SQLite opens it (SQLite would make it with the umask's
+// permissions); its -wal and -shm files take the permissions of the file.
+void CreatePrivately(const std::string& path) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) close(fd);
+}
 
 class SqliteStorage final : public Storage {
 public:
-    explicit SqliteStorage(const std::string& path) : pool_([path] { return std::make_unique<Connection>(path); }) {
+    explicit SqliteStorage(const std::string& path)
+        : pool_([path] { return std::make_unique<Connection>(path); }) {
+        CreatePrivately(path);
+        Migrate();
+    }
+
+    void Migrate() {
+        std::lock_guard writing(writer_);
         auto c = pool_.Borrow();
-        c->Exec(kSchema);
+        c->Exec("CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)");
+        Transaction tx(*c);
+        int current = ReadVersion(*c);
+        int latest = std::size(kMigrations);
+        if (current > latest)
+            throw StorageError("the database's schema version " + std::to_string(current) +
+                               " is newer than this server knows (" + std::to_string(latest) + ")");
+        for (const Migration& m : kMigrations) {
+            if (m.version <= current) continue;
+            c->Exec(m.sql);
+            Statement record(*c, "DELETE FROM schema_version");
+            record.Step();
+            Statement set(*c, "INSERT INTO schema_version(version) VALUES(?1)");
+            set.Bind(1, static_cast<int64_t>(m.version));
+            set.Step();
+        }
+        tx.Commit();
+        version_ = std::max(current, latest);
+    }
+
+    static int ReadVersion(Connection& c) {
+        Statement read(c, "SELECT MAX(version) FROM schema_version");
+        read.Step();
+        return static_cast<int>(read.Int(0));
     }
 
     CreateResult CreateAccount(const std::string& name, const std::string& nameKey,
@@ -173,8 +217,16 @@ public:
         return static_cast<int>(count.Int(0));
     }
 
+    void Ping() override {
+        auto c = pool_.Borrow();
+        ReadVersion(*c);
+    }
+
+    int SchemaVersion() override { return version_; }
+
 private:
     ConnectionPool<Connection> pool_;
+    int version_ = 0;
     // SQLite lets one writer in at a time. Writers of this process queue
     // here, which is fair and prompt; SQLite's busy handler, which polls
     // with growing sleeps, is left for writers from other processes.

@@ -2,6 +2,10 @@
 // (one file in WAL mode, the default for one machine) and PostgreSQL (shared
 // by several server processes). Every method is safe to call from many
 // threads at once; every write is one transaction.
+//
+// The database carries its schema version (table schema_version); opening
+// it applies the migrations it lacks, in order, in one transaction, and a
+// database newer than this server is refused instead of being misread.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +41,16 @@ public:
     virtual void AddSave(int64_t accountId, const std::string& progressJson, int keep) = 0;
     virtual std::optional<std::string> LatestSave(int64_t accountId) = 0;
     virtual int CountSaves(int64_t accountId) = 0;
+    // Throws StorageError unless the database answers (the health check).
+    virtual void Ping() = 0;
+    virtual int SchemaVersion() = 0;
+};
+
+// The schema steps, oldest first; a database at version N has had the
+// first N. Each back end writes them in its own dialect.
+struct Migration {
+    int version;
+    const char* sql;
 };
 
 // "sqlite:PATH" or "postgresql://..." (also "postgres://..."). Throws

@@ -1,11 +1,13 @@
 // hopvault-server: the game's account and cloud-save backend.
 #include "server/AccountService.h"
 #include "server/HttpsServer.h"
+#include "server/Router.h"
 #include "server/SelfSignedCertificate.h"
 #include "server/ServerOptions.h"
 
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <iostream>
 #include <thread>
@@ -24,15 +26,26 @@ sigset_t StopSignals() {
     return set;
 }
 
+// Every connection is a file descriptor: take all the system allows.
+void RaiseFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+
 int Run(const ServerOptions& options) {
-    if (options.tlsCert.empty() && EnsureSelfSignedPair(options.CertFile(), options.KeyFile(), options.host))
+    RaiseFileLimit();
+    if (!options.plain && options.tlsCert.empty() && EnsureSelfSignedPair(options.CertFile(), options.KeyFile(), options.host))
         std::cout << "hopvault-server: made a self-signed certificate " << options.CertFile() << std::endl;
     auto storage = OpenStorage(options.DatabaseUrl());
-    PasswordHasher hasher(options.hashCost, options.hashParallel);
+    PasswordHasher hasher(options.hashCost, options.hashParallel, options.hashWaiting);
     RecentChecks recent(std::chrono::seconds(options.recheckSeconds));
     RateLimiter limiter(options.ratePerMinute, options.rateBurst);
     AccountService service(*storage, hasher, recent, limiter, options.keepSaves);
-    HttpsServer https(options, service, std::cerr);
+    Router router(options.accessDir, service, *storage);
+    HttpsServer https(options, router, std::cerr);
     std::string error;
     if (!https.Bind(error)) {
         std::cerr << "hopvault-server: " << error << std::endl;
@@ -43,8 +56,12 @@ int Run(const ServerOptions& options) {
     // A PostgreSQL URL may hold a password: only its kind is shown.
     std::string url = options.DatabaseUrl();
     std::string shown = url.starts_with("sqlite:") ? url : "postgresql";
-    std::cout << "hopvault-server: listening on https://" << options.host << ":" << https.Port() << "/"
-              << " (database " << shown << ", certificate " << options.CertFile() << ")" << std::endl;
+    std::cout << "hopvault-server: listening on " << (options.plain ? "http" : "https") << "://" << options.host
+              << ":" << https.Port() << "/"
+              << " (database " << shown << ", schema version " << storage->SchemaVersion();
+    if (!options.plain) std::cout << ", certificate " << options.CertFile();
+    if (!options.configFile.empty()) std::cout << ", settings " << options.configFile;
+    std::cout << ")" << std::endl;
 
     sigset_t signals = StopSignals();
     std::thread waiter([&] {

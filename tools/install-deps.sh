@@ -5,7 +5,8 @@ set -e
 PACKAGES="cmake g++ clang-16 make pkg-config
 libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
 libbox2d-dev nlohmann-json3-dev libsqlite3-dev libgtest-dev libtheora-dev libogg-dev
-libcurl4-openssl-dev libssl-dev libsodium-dev libcpp-httplib-dev libpqxx-dev postgresql
+libcurl4-openssl-dev libssl-dev libsodium-dev libcpp-httplib-dev libpqxx-dev postgresql libicu-dev
+libboost-dev libboost-system-dev nginx openssl curl
 xvfb xauth libclang-rt-16-dev python3"
 missing=""
 for p in $PACKAGES; do

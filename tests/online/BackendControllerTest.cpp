@@ -5,6 +5,7 @@
 #include "engine/http.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "online/AccountNames.h"
 #include "online/BackendController.h"
 #include "online/BackendSettings.h"
 #include "online/CloudSaveFields.h"
@@ -92,6 +93,18 @@ TEST(BackendController, RegistrationChecksComeInTheirOrder) {
          "b\xC3\xA9r",
          "12345678", BackendController::kWorking},  // 4 characters in 6 bytes
         {"abcdefghijkl", "123456789012", BackendController::kWorking},
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", "12345678", BackendController::kShortName},  // two emoji: 2
+        {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80" "ab", "12345678", BackendController::kWorking},
+        // Twelve accented letters typed as letter + accent are twelve once composed.
+        {"e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81"
+         "e\xCC\x81" "e\xCC\x81" "e\xCC\x81",
+         "12345678", BackendController::kWorking},
+        {"ab\tcd", "12345678", BackendController::kHiddenCharacter},
+        {"ab\xE2\x80\x8B" "cd", "12345678", BackendController::kHiddenCharacter},  // zero-width space
+        {"abcd\xC2\xA0", "12345678", BackendController::kHiddenCharacter},          // trailing no-break space
+        {" abcd", "12345678", BackendController::kHiddenCharacter},
+        {"ab cd", "12345678", BackendController::kWorking},
+        {"ab\tc", "1234567", BackendController::kShortPassword},  // the length rules come first
     };
     for (const auto& c : cases) {
         ScriptedBackend server;
@@ -102,8 +115,23 @@ TEST(BackendController, RegistrationChecksComeInTheirOrder) {
         b.Register();
         EXPECT_EQ(menu.Message(), c.sentence) << c.name << " / " << c.password;
         bool sends = std::string(c.sentence) == BackendController::kWorking;
-        EXPECT_EQ(server.Sent(), sends ? 1u : 0u) << c.name;
+        ASSERT_EQ(server.Sent(), sends ? 1u : 0u) << c.name;
+        if (sends) {
+            EXPECT_EQ(server.Last().form[0].value, *online::NormalizedName(c.name));  // sent in NFC
+        }
     }
+}
+
+// A login name is sent in NFC too, so it finds the account registered from another keyboard.
+TEST(BackendController, LoginSendsTheNameComposed) {
+    ScriptedBackend server;
+    Menu menu;
+    auto& b = menu.backend();
+    menu.Type(b.LoginUsernameInputfield, "Rene\xCC\x81" "e");
+    menu.Type(b.LoginPasswordInputfield, "secret123");
+    b.Login();
+    ASSERT_EQ(server.Sent(), 1u);
+    EXPECT_EQ(server.Last().form[0].value, "Ren\xC3\xA9" "e");
 }
 
 // Each script's replies, read by their phrases in the table's order.
@@ -117,7 +145,29 @@ TEST(BackendController, RepliesAreReadByTheirPhrases) {
         {"register.php", Body("Username already taken"), BackendController::kNameTaken},
         {"register.php", Body("Account successfully registered"), BackendController::kRegistered},
         {"register.php", Body("Username already taken, not successfully registered"), BackendController::kNameTaken},
-        {"register.php", Body("something else"), BackendController::kWorking},
+        {"register.php", Body("Error: Username must be at least 4 characters!"), BackendController::kShortName},
+        {"register.php", Body("Error: Password must be at least 8 characters!"), BackendController::kShortPassword},
+        {"register.php", Body("Error: Username cannot be more than 12 characters!"), BackendController::kLongName},
+        {"register.php", Body("Error: Password cannot be more than 12 characters!"),
+         BackendController::kLongPassword},
+        {"register.php", Body("Error: Username can only use visible characters!"),
+         BackendController::kHiddenCharacter},
+        {"register.php", Body("Error: unexpected field extra"), BackendController::kTryAgain},
+        // Replies that match no row say so instead of leaving the waiting sentence.
+        {"register.php", Body("something else"), BackendController::kTryAgain},
+        {"register.php", Body(""), BackendController::kTryAgain},
+        {"register.php", Body("", 204), BackendController::kTryAgain},
+        {"register.php", Body("successfully registered", 302), BackendController::kTryAgain},  // a redirect
+        {"register.php", Body("successfully registered", 201), BackendController::kTryAgain},
+        {"login.php", Body(""), BackendController::kTryAgain},
+        {"login.php", Body("<html>Welcome</html>"), BackendController::kTryAgain},
+        {"login.php", Body("Error: unexpected field extra"), BackendController::kTryAgain},
+        {"login.php", Body("Login success", 301), BackendController::kTryAgain},
+        {"save.php", Body(""), BackendController::kTryAgain},
+        {"save.php", Body("", 204), BackendController::kTryAgain},
+        {"load.php", Body(""), BackendController::kTryAgain},
+        {"load.php", Body("ok"), BackendController::kTryAgain},
+        {"load.php", Body(LoadReply(), 302), BackendController::kTryAgain},
         {"register.php", Body("successfully registered", 500), BackendController::kConnectionError},
         {"register.php", NoNetwork(), BackendController::kConnectionError},
         {"login.php", Body("Wrong password ... Login success"), BackendController::kBadLogin},

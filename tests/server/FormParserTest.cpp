@@ -1,3 +1,4 @@
+#include "online/AccountNames.h"
 #include "server/FormParser.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ TEST(FormParser, Utf8CheckAndCharacterCount) {
     for (const auto& c : cases) {
         EXPECT_EQ(IsUtf8(c.text), c.valid) << c.text;
         if (c.valid) {
-            EXPECT_EQ(CountCharacters(c.text), c.characters) << c.text;
+            EXPECT_EQ(online::CountCodePoints(c.text), c.characters) << c.text;
         }
     }
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace server;
 using namespace std::chrono_literals;
 
@@ -35,7 +37,8 @@ TEST(RecentChecks, RemembersOnlyWhatWasVerifiedAndOnlyForAWhile) {
         bool remembered;
     };
     const Case cases[] = {
-        {"alice", "$hash1", "secret123", 0s, true},   {"alice", "$hash1", "secret123", 59s, true},
+        // Lifetimes are spread over the last quarter of the period.
+        {"alice", "$hash1", "secret123", 0s, true},   {"alice", "$hash1", "secret123", 44s, true},
         {"alice", "$hash1", "secret124", 1s, false},   // another password
         {"alice", "$hash2", "secret123", 1s, false},   // the password was changed
         {"bob", "$hash1", "secret123", 1s, false},     // another account
@@ -46,6 +49,38 @@ TEST(RecentChecks, RemembersOnlyWhatWasVerifiedAndOnlyForAWhile) {
     for (const auto& c : cases)
         EXPECT_EQ(recent.Remembered(c.name, c.hash, c.password, t0 + c.later), c.remembered)
             << c.name << " " << c.hash << " " << c.password << " +" << c.later.count() << "s";
+}
+
+// Entries remembered at one moment expire spread over a quarter of the
+// period, and each asks once, ahead of its expiry, to be checked again.
+TEST(RecentChecks, ExpiriesAreSpreadAndRefreshedAhead) {
+    RecentChecks recent(400s);
+    auto t0 = RecentChecks::Clock::time_point{} + 1000s;
+    constexpr int kPlayers = 200;
+    for (int i = 0; i < kPlayers; ++i) recent.Remember("p" + std::to_string(i), "$h", "pw", t0);
+    int refreshes = 0, lastGone = 0;
+    std::map<int, int> expiredBy;  // second -> players expired by then
+    for (int second = 0; second <= 400; second += 10) {
+        int expired = 0;
+        for (int i = 0; i < kPlayers; ++i) {
+            auto look = recent.Find("p" + std::to_string(i), "$h", "pw", t0 + std::chrono::seconds(second));
+            refreshes += look.refresh;
+            expired += !look.remembered;
+            EXPECT_TRUE(!look.refresh || look.remembered);
+        }
+        expiredBy[second] = expired;
+        if (expired < kPlayers) lastGone = second;
+    }
+    EXPECT_EQ(expiredBy[200], 0);          // nobody before half the period...
+    EXPECT_EQ(expiredBy[290], 0);          // ...nor before three quarters
+    EXPECT_GT(expiredBy[350], 0);          // then spread out...
+    EXPECT_LT(expiredBy[350], kPlayers);   // ...not all at once
+    EXPECT_EQ(expiredBy[400], kPlayers);
+    EXPECT_GE(lastGone, 350);
+    EXPECT_EQ(refreshes, kPlayers);  // each asked once
+    // Renewed by its refresh, an entry lives on.
+    recent.Remember("p0", "$h", "pw", t0 + 380s);
+    EXPECT_TRUE(recent.Remembered("p0", "$h", "pw", t0 + 600s));
 }
 
 TEST(RecentChecks, ZeroLifetimeRemembersNothingAndTheRecordIsBounded) {

@@ -22,14 +22,6 @@ namespace {
 
 const std::string kScripts = "/!Rk2wQ~t8vNb/Backends/HopVault/";
 
-std::unique_ptr<httplib::SSLClient> ClientFor(const ServerProcess& server) {
-    auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", server.Port());
-    client->set_ca_cert_path(server.CertFile().c_str());
-    client->enable_server_certificate_verification(true);
-    client->set_read_timeout(20);
-    return client;
-}
-
 struct Answer {
     int status = 0;  // 0: no reply
     std::string body;
@@ -148,16 +140,14 @@ TEST(ServerProcess, SigtermStopsCleanlyAndTheCertificateIsKept) {
 }
 
 TEST(ServerProcess, CommandLine) {
-    std::string help = ReadFile("/dev/null");
-    FILE* p = popen((std::string(HOPVAULT_SERVER_BINARY) + " --help").c_str(), "r");
-    ASSERT_TRUE(p);
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) help.append(buffer, n);
-    EXPECT_EQ(pclose(p), 0);
+    CommandResult help = RunCommand(std::string(HOPVAULT_SERVER_BINARY) + " --help");
+    EXPECT_EQ(help.exitCode, 0);
     for (const char* option :
          {"--listen", "--db", "--data-dir", "--tls-cert", "--tls-key", "--access-dir", "--rate-limit", "--rate-burst",
-          "--recheck-seconds", "--keep-saves", "--threads", "--hash-parallel", "--hash-cost", "--max-body", "--help"})
-        EXPECT_NE(help.find(option), std::string::npos) << option;
+          "--recheck-seconds", "--keep-saves", "--threads", "--workers", "--hash-parallel", "--hash-waiting",
+          "--hash-cost", "--max-body", "--plain", "--trusted-proxy", "--max-per-address", "--handshake-seconds",
+          "--header-seconds", "--body-seconds", "--idle-seconds", "--config", "--help"})
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
     struct Bad {
         const char* args;
         const char* says;
@@ -169,16 +159,17 @@ TEST(ServerProcess, CommandLine) {
         {"--tls-cert only.pem", "--tls-cert and --tls-key go together"},
         {"--db mysql://x", "--db must be"},
         {"--keep-saves", "--keep-saves needs a value"},
+        {"--plain yes", "bad value for --plain"},
+        {"--trusted-proxy 10.0.0.300", "not an IP address: 10.0.0.300"},
+        {"--trusted-proxy 10.0.0.1,,10.0.0.2", "bad value for --trusted-proxy"},
+        {"--idle-seconds 0", "bad value for --idle-seconds"},
+        {"--config", "--config needs a value"},
     };
     for (const auto& b : bad) {
-        std::string command =
-            std::string(HOPVAULT_SERVER_BINARY) + " --data-dir " + TempDir("cli").string() + " " + b.args + " 2>&1";
-        FILE* q = popen(command.c_str(), "r");
-        std::string out;
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, q)) > 0;) out.append(buffer, n);
-        int status = pclose(q);
-        EXPECT_NE(status, 0) << b.args;
-        EXPECT_NE(out.find(b.says), std::string::npos) << b.args << ": " << out;
+        CommandResult out = RunCommand(std::string(HOPVAULT_SERVER_BINARY) + " --listen 127.0.0.1:0 --data-dir " +
+                                       TempDir("cli").string() + " --hash-cost min " + b.args);
+        EXPECT_NE(out.exitCode, 0) << b.args;
+        EXPECT_NE(out.output.find(b.says), std::string::npos) << b.args << ": " << out.output;
     }
 }
 

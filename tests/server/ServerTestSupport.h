@@ -1,5 +1,6 @@
-// Shared pieces of the backend's tests: a fresh storage of either kind, and
-// save forms whose every value says which save they came from.
+// Shared pieces of the backend's tests: a fresh storage of either kind,
+// save forms whose every value says which save they came from, a client for
+// a server process and a command's output.
 #pragma once
 
 #include "online/CloudSaveFields.h"
@@ -7,7 +8,11 @@
 #include "server/Storage.h"
 #include "support/PostgresScratch.h"
 
+#include "support/ServerProcess.h"
+
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <memory>
@@ -61,6 +66,31 @@ inline std::string Encode(const server::Form& form) {
     for (const auto& [name, value] : form)
         body += (body.empty() ? "" : "&") + server::FormEncode(name) + "=" + server::FormEncode(value);
     return body;
+}
+
+// A client that verifies the server's own certificate.
+inline std::unique_ptr<httplib::SSLClient> ClientFor(const testing_support::ServerProcess& server) {
+    auto client = std::make_unique<httplib::SSLClient>("127.0.0.1", server.Port());
+    client->set_ca_cert_path(server.CertFile().c_str());
+    client->enable_server_certificate_verification(true);
+    client->set_read_timeout(20);
+    return client;
+}
+
+struct CommandResult {
+    std::string output;  // stdout and stderr
+    int exitCode = -1;
+};
+
+inline CommandResult RunCommand(const std::string& command) {
+    CommandResult result;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return result;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;) result.output.append(buffer, n);
+    int status = pclose(p);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
 }
 
 }  // namespace server_testing

@@ -79,9 +79,9 @@ bool PostgresScratch::Start() {
         why_ = failed;
         return false;
     }
-    std::string options = "-k " + dir_ + " -c listen_addresses= -c fsync=off -c max_connections=200";
-    if (std::string failed =
-            Run(bin_ + "/pg_ctl -D " + dir_ + "/data -l " + dir_ + "/server.log -w -o \"" + options + "\" start");
+    startOptions_ = "-k " + dir_ + " -c listen_addresses= -c fsync=off -c max_connections=200";
+    if (std::string failed = Run(bin_ + "/pg_ctl -D " + dir_ + "/data -l " + dir_ + "/server.log -w -o \"" +
+                                 startOptions_ + "\" start");
         !failed.empty()) {
         why_ = failed;
         return false;
@@ -123,6 +123,12 @@ std::string PostgresScratch::NewDatabase() {
         return "";
     }
     return "postgresql://postgres@/" + name + "?host=" + Escape(dir_);
+}
+
+std::string PostgresScratch::Restart() {
+    if (!Available()) return why_;
+    return Run(bin_ + "/pg_ctl -D " + dir_ + "/data -l " + dir_ + "/server.log -m fast -w -o \"" + startOptions_ +
+               "\" restart");
 }
 
 PostgresScratch::~PostgresScratch() {

@@ -19,6 +19,9 @@ public:
     const std::string& Why() const { return why_; }
     // A new, empty database on the server; its connection URL.
     std::string NewDatabase();
+    // Stops the server (closing every connection to it) and starts it again;
+    // "" when it worked, else what failed.
+    std::string Restart();
 
     PostgresScratch(const PostgresScratch&) = delete;
     ~PostgresScratch();
@@ -29,7 +32,7 @@ private:
     std::string Run(const std::string& command) const;  // "" when it succeeded, else its log
     void WatchForTheEnd();
 
-    std::string dir_, bin_, url_, why_, asUser_;
+    std::string dir_, bin_, url_, why_, asUser_, startOptions_;
     int databases_ = 0;
     bool ownServer_ = false;
     int watchdogPipe_ = -1;

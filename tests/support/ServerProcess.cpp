@@ -38,7 +38,7 @@ ServerProcess::ServerProcess(const std::string& binary, const std::string& dataD
     }
     close(out[1]);
     // Reads stdout until the listening line, for at most 20 seconds.
-    std::regex listening(R"(listening on https://127\.0\.0\.1:(\d+)/)");
+    std::regex listening(R"(listening on https?://127\.0\.0\.1:(\d+)/)");
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
         pollfd p{out[0], POLLIN, 0};

@@ -146,9 +146,11 @@ def main(src, dst):
         "layers": [
             layer(1, "Ground", ground, []),
             layer(2, "Decoration", decor, props([("solid", "false")])),
-            layer(3, "Props", props_layer, props([("solid", "false")])),
-            {"id": 4, "name": "Objects", "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
+            {"id": 3, "name": "Objects", "type": "objectgroup", "draworder": "topdown", "x": 0, "y": 0,
              "opacity": 1, "visible": True, "objects": objects},
+            # after the objects in the file (older maps and tools find those
+            # third); tile layers still draw in file order, so over Decoration
+            layer(4, "Props", props_layer, props([("solid", "false")])),
         ],
     }
     with open(dst, "w") as f:

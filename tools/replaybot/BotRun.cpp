@@ -1,4 +1,5 @@
 #include "tools/replaybot/BotRun.h"
+#include "tools/replaybot/BotSession.h"
 #include "tools/replaybot/PlayPool.h"
 
 #include "app/Runtime.h"
@@ -31,51 +32,6 @@ constexpr double kFrameSeconds = 1.0 / 60;
 constexpr int kFps = 60;
 constexpr int kSearchWindow = 70;  // frames before a failure in which a jump is tried
 
-// A game on a fresh store in memory, its scene loaded, as a headless run
-// starts one.
-class Session {
-public:
-    explicit Session(const PlaySettings& s) {
-        engine::AudioDevice::SetAutoOpen(false);
-        engine::Random::Seed(engine::Random::kHeadlessSeed);
-        engine::AudioSource::SetGlobalPause(false);
-        engine::SetStore(&store_);
-        level::GameManager::ResetStatics();
-        // The bosses' class-wide state as at the start of the game: the play
-        // before this one may have ended mid-fight.
-        enemies::BossGiant::Calm();
-        enemies::BossGiant::keyGeneratedBoss.Reset(nullptr);
-        enemies::BossZombie::keyGeneratedZombie.Reset(nullptr);
-        app::UseContent(s.content);
-        game_ = app::CreateGame(s.content);
-        app::SetScreen(*game_, s.width, s.height, s.touch);
-        game_->LoadSceneNow(s.scene);
-        app::SetScreen(*game_, s.width, s.height, s.touch);
-    }
-    ~Session() {
-        game_.reset();
-        engine::SetStore(nullptr);
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-    engine::Game& game() { return *game_; }
-
-private:
-    engine::KeyValueStore store_;
-    std::unique_ptr<engine::Game> game_;
-};
-
-level::GameManager* FindGameManager(engine::Game& g) {
-    engine::Object* o = g.scene().Find("GameManager");
-    return o ? o->GetComponent<level::GameManager>() : nullptr;
-}
-
-player::PlayerMovement* FindHero(engine::Game& g) {
-    engine::Object* hero = g.scene().FindWithTag("Player");
-    return hero ? hero->GetComponent<player::PlayerMovement>() : nullptr;
-}
-
-bool Dead(level::GameManager* gm) { return gm && gm->gameoverCounter > 0; }
 
 // The bottom of the rectangle the camera may show: below it the character
 // is out of sight and falling to its death.

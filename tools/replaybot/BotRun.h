@@ -8,6 +8,7 @@
 #include "engine/base.h"
 #include "tools/replaybot/RouteHints.h"
 
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -68,6 +69,7 @@ struct PlaySettings {
     int maxFrames = 6000;
     int width = 1280, height = 720;  // the screen: the follow camera frames the level for it
     bool touch = false;              // played on a touch screen (the phones' shapes are)
+    uint64_t seed = engine::Random::kHeadlessSeed;  // the game's random numbers
 };
 
 // Plays the route with the attempt's presses; stops at the win, a death, a

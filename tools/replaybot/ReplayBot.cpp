@@ -4,6 +4,7 @@
 //   build/hopvault_replaybot SCENE OUT.replay [--route "LEGS"] [--hints FILE]
 //                            [--fire FRAME...] [--max-frames N] [--rounds N] [--jobs N] [--content DIR]
 //   build/hopvault_replaybot --report [SCENE[=REPLAY]...] [--about] [--content DIR]
+//   build/hopvault_replaybot --human N [SCENE...] [--jobs N] [--content DIR]
 //
 // The search holds the controls of each leg of the route (Right to the end
 // when no route is given; tools/replaybot/RouteHints.h has the format) and
@@ -20,10 +21,16 @@
 // of the countdown it left, marked where they miss the row's targets
 // (RowTargets.h); then each row's median length. Both play as the headless
 // runner does.
+//
+// --human plays N attempts of each level as a human-like player would
+// (HumanModel.h), `--jobs` levels at a time, and prints per level the share
+// of attempts won, the median deaths per win and the tightest press window
+// of the clean run; then each world's row means. HumanReport.cpp.
 #include "app/Runtime.h"
 #include "engine/platform.h"
 #include "progress/ProgressKeys.h"
 #include "tools/replaybot/BotRun.h"
+#include "tools/replaybot/HumanReport.h"
 #include "tools/replaybot/RowTargets.h"
 
 #include <nlohmann/json.hpp>
@@ -45,6 +52,7 @@ namespace {
 
 struct Args {
     bool report = false;
+    int human = 0;  // attempts per level of the human-like player
     bool about = false;  // the report adds each level's sketch comment
     std::vector<std::string> positional;
     std::string content = HOPVAULT_SOURCE_DIR;
@@ -58,7 +66,8 @@ struct Args {
 void Usage() {
     std::cerr << "usage: hopvault_replaybot SCENE OUT.replay [--route \"LEGS\"] [--hints FILE] [--fire FRAME...]\n"
                  "                          [--max-frames N] [--rounds N] [--jobs N] [--content DIR]\n"
-                 "       hopvault_replaybot --report [SCENE[=REPLAY]...] [--about] [--content DIR]\n";
+                 "       hopvault_replaybot --report [SCENE[=REPLAY]...] [--about] [--content DIR]\n"
+                 "       hopvault_replaybot --human N [SCENE...] [--jobs N] [--content DIR]\n";
 }
 
 int Int(const std::string& flag, const std::string& v) {
@@ -84,6 +93,7 @@ Args ParseArgs(int argc, char** argv) {
         };
         if (s == "--report") a.report = true;
         else if (s == "--about") a.about = true;
+        else if (s == "--human") a.human = Int(s, value());
         else if (s == "--content") a.content = value();
         else if (s == "--route") a.route = value();
         else if (s == "--hints") a.hintsFile = value();
@@ -225,6 +235,10 @@ void PrintRowLengths(const std::vector<std::tuple<std::string, float, bool>>& ru
     }
 }
 
+std::vector<std::string> OfferedOrNamed(const Args& a) {
+    return a.positional.empty() ? OfferedLevels(a.content) : a.positional;
+}
+
 // The report (above): returns 0 when every replay wins.
 int Report(const Args& a) {
     std::vector<std::pair<std::string, std::string>> runs;
@@ -285,6 +299,7 @@ int main(int argc, char** argv) {
         engine::platform::RecordingServices(engine::platform::DefaultRecordedClockTicks(), true, app::kMessagePrefix));
     try {
         Args a = ParseArgs(argc, argv);
+        if (a.human) return replaybot::HumanReport(OfferedOrNamed(a), a.content, a.human, a.jobs);
         return a.report ? Report(a) : Search(a);
     } catch (const replaybot::RouteHintError& e) {
         std::cerr << "hopvault_replaybot: " << e.what() << "\n";
