@@ -15,8 +15,9 @@ build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHOPVAULT_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
-	@tools/play.sh $(BUILD)/hopvault $(ARGS)
+# The game alone, started in a window (tools/play.sh says what it does with no display).
+play: deps
+	@tools/play.sh $(BUILD) $(JOBS) $(WERROR) $(ARGS)
 
 test: build
 	@cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --no-tests=error --output-on-failure -j $(JOBS)

@@ -124,7 +124,11 @@ bool BossesDead(engine::Game& game) {
 }
 
 void SetScreen(engine::Game& game, int width, int height, bool touch) {
-    game.SetScreen({width, height, touch});
+    engine::ScreenInfo screen = game.screen();  // keeps which controls are in use besides touch
+    screen.width = width;
+    screen.height = height;
+    screen.touch = touch;
+    game.SetScreen(screen);
     // The rigs pick the shape up in their next update; a frame drawn before
     // that (a screenshot of the scene as loaded) gets it now.
     if (!game.hasScene()) return;

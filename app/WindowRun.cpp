@@ -109,6 +109,16 @@ void MarkStartup(engine::Game& game) {
     }
 }
 
+// The on-screen buttons show from the start with --touch, and on a phone,
+// where a finger is all there is; in a desktop window the first finger
+// brings them up (Devices.h).
+bool StartsOnTouch(const Options& o) {
+#ifdef __ANDROID__
+    if (SDL_GetNumTouchDevices() > 0) return true;
+#endif
+    return o.touch;
+}
+
 }  // namespace
 
 int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
@@ -152,8 +162,7 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
         engine::Window window(windowOptions);
         engine::Renderer renderer(window.sdl());
         auto game = CreateGame(content);
-        const bool touch = o.touch || SDL_GetNumTouchDevices() > 0;
-        SetScreen(*game, renderer.outputWidth(), renderer.outputHeight(), touch);
+        SetScreen(*game, renderer.outputWidth(), renderer.outputHeight(), StartsOnTouch(o));
         // The heap the scene takes, less the sound its load may render.
         size_t heapBefore = ReadProcessMemory().heapInUse + engine::AudioClips::SampleBytes();
         game->LoadSceneNow(o.scene.empty() ? kFirstScene : o.scene);
@@ -183,7 +192,7 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
             if (!devices.PollEvents(g)) quit = true;
             int w = 0, h = 0;  // a resize lays everything out again from this frame on
             SDL_GetRendererOutputSize(renderer.sdl(), &w, &h);
-            if (w != g.screen().width || h != g.screen().height) SetScreen(g, w, h, touch);
+            if (w != g.screen().width || h != g.screen().height) SetScreen(g, w, h, g.screen().touch);
             if (replay)
                 replay->Feed(
                     frame, g.input(), [&](const std::string& n) { return level::ClickButton(g, n); },

@@ -112,6 +112,23 @@ void BossGiant::FixedUpdate() {
         groundDetection && scene().physics().Raycast(groundDetection->position().xy(), {0, -1}, distanceOfDetectGround,
                                                      engine::Layers::Bit(engine::Layers::Default));
     if (!ground && !isJumping) StartRoutine(ReturnPatrolingCor());
+    LandFromJump(ground);
+}
+
+// The jump's sideways push carries the giant through the air only: once it
+// is down again the chase step alone moves it, at its gait's speed. It is
+// down when the probe finds ground after having lost it, or, for a hop too
+// low to lose it, when the jump's airborne second is over.
+void BossGiant::LandFromJump(bool ground) {
+    if (!jumpPushing_) return;
+    if (!ground) {
+        leftGround_ = true;
+        return;
+    }
+    if (!leftGround_ && isJumping) return;
+    jumpPushing_ = leftGround_ = false;
+    if (auto* body = rb.get(); body && body->bodyType() == engine::BodyType::Dynamic)
+        body->SetVelocity({0, body->velocity().y});
 }
 
 void BossGiant::Patrol() {
@@ -206,6 +223,8 @@ engine::Routine BossGiant::JumpCor() {
     if (auto* body = rb.get(); body && body->bodyType() == engine::BodyType::Dynamic) {
         body->AddForce({0, jumpForce});
         body->SetVelocity({facingRight ? forwardForce : -forwardForce, body->velocity().y});
+        jumpPushing_ = true;
+        leftGround_ = false;
     }
     if (auto* c = circleCollider.get()) c->SetEnabled(false);
     isJumping = true;

@@ -81,6 +81,7 @@ private:
     void Patrol();
     void Chase();
     void ApplyGait(float d);
+    void LandFromJump(bool ground);
     void SetGait(bool walk, bool run, bool jump, bool attack);
     void CameraBool(const char* name, bool value);
     void PlayUnlessPlaying(const engine::Ref<engine::AudioSource>& s);
@@ -88,6 +89,9 @@ private:
     engine::Routine JumpCor();
     engine::Routine ReturnPatrolingCor();
     engine::Routine ChangeRigidbody();
+
+    bool jumpPushing_ = false;  // the jump's sideways velocity is on the body
+    bool leftGround_ = false;   // the probe lost the ground since that jump
 };
 
 // A move of `from` toward `to` by at most `maxStep`, never past it.

@@ -79,7 +79,7 @@ void ControlLayoutController::Close() {
 
 void ControlLayoutController::Reset() {
     TouchLayout::Forget(engine::Store());
-    layout_ = TouchLayout::Defaults();
+    layout_ = TouchLayout::Defaults(CanvasWidth(scene()));
     if (TouchControls* controls = Controls()) {
         controls->SetLayout(layout_, false);
         layout_ = controls->layout();

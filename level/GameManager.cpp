@@ -275,7 +275,7 @@ void GameManager::TakeSnapshots() {
 engine::Routine GameManager::TypeSentenceCor(Ref<engine::TextLabel> label, Ref<engine::Animator> animator,
                                              std::string sentence, double hold) {
     const engine::Game* game = engine::Game::Current();
-    sentence = NameControls(sentence, game && game->screen().touch);
+    sentence = NameControls(sentence, ControlsOf(game));
     if (animator) animator->SetBool("Action", false);
     if (label) label->text.clear();
     for (size_t i = 0; i < sentence.size();) {

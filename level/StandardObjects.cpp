@@ -7,6 +7,7 @@
 #include "engine/physics.h"
 #include "engine/ui.h"
 #include "level/GameManager.h"
+#include "level/GameOverLook.h"
 #include "level/HudAnimations.h"
 #include "level/HudMessages.h"
 #include "level/LevelChanger.h"
@@ -29,6 +30,9 @@ using engine::Object;
 using engine::Vec2;
 
 namespace {
+
+// Behind the HUD's messages: dark enough for white and red letters over snow.
+const engine::Color kMessagePlate{0.08f, 0.05f, 0.14f, 0.6f};
 
 engine::TextLabel& Label(Object& o, float size, engine::TextAlign align = engine::TextAlign::Center) {
     auto& label = o.AddComponent<engine::TextLabel>();
@@ -157,10 +161,31 @@ void StandardObjects::BuildHud() {
         auto& rect = *o.GetComponent<engine::UIRect>();
         rect.anchorMin = {0.03f, 0.5f};
         rect.anchorMax = {0.97f, 0.5f};
-        Label(o, fontSize).shrinkToFit = true;
+        auto& label = Label(o, fontSize);
+        label.shrinkToFit = true;
+        label.plate = kMessagePlate;  // readable over snow and sky alike
         return o;
     };
-    message("TextGameOver", 80, 180, 120);
+    // The game over: a veil over the level, the sentence on a ribbon.
+    Object& veil = engine::CreateStretchedUIElement(scene, "GameOverVeil", canvas);
+    auto& veilImage = engine::AddImage(veil, "");
+    veilImage.color = {0.05f, 0.03f, 0.10f, 0};
+    veilImage.enabled = false;
+    auto& banner = engine::AddImage(
+        engine::CreateUIElement(scene, "GameOverBanner", canvas, {0.5f, 0.5f}, {0, 250}, {1100, 240}),
+        "ui/game_over_banner.svg");
+    banner.color.a = 0;
+    banner.enabled = false;
+    // High on the screen, so the character's last hop shows below it.
+    Object& gameOver = message("TextGameOver", 270, 140, 104);
+    gameOver.GetComponent<engine::UIRect>()->anchorMin.x = 0.5f;
+    gameOver.GetComponent<engine::UIRect>()->anchorMax.x = 0.5f;
+    gameOver.GetComponent<engine::UIRect>()->size.x = 760;  // the ribbon's face, less a margin
+    gameOver.GetComponent<engine::TextLabel>()->plate = {0, 0, 0, 0};  // the ribbon is its plate
+    auto& look = canvas.AddComponent<GameOverLook>();
+    look.sentence.Reset(gameOver.GetComponent<engine::TextLabel>());
+    look.veil.Reset(&veilImage);
+    look.banner.Reset(&banner);
     message("TextWinLevel", 80, 180, 120);
     message("TextLevelNumber", 200, 130, 96).AddComponent<engine::Animator>(ShowHideAnimations());
     message("TextTips", 300, 100, 52).AddComponent<engine::Animator>(ShowHideAnimations());

@@ -3,6 +3,7 @@
 #include "engine/render.h"
 #include "engine/store.h"
 #include "engine/core.h"
+#include "engine/ui.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,7 @@ void TouchControls::Start() {
         rig_.Reset(follow->GetComponent<engine::FollowCamera>());
         if (rig_) baseOffsetY_ = rig_->offset.y;
     }
-    SetLayout(TouchLayout::Load(engine::Store()), false);
+    SetLayout(TouchLayout::Load(engine::Store(), CanvasWidth(scene())), false);
 }
 
 void TouchControls::Update() {
@@ -34,16 +35,39 @@ void TouchControls::Update() {
 
 void TouchControls::SetLayout(TouchLayout layout, bool save) {
     layout_ = layout;
+    stored_ = TouchLayout::Stored(engine::Store()) || save;
     Apply();
     if (save) layout_.Save(engine::Store());
 }
 
 void TouchControls::Apply() {
-    laidOutWidth_ = CanvasWidth(scene());
+    float width = CanvasWidth(scene());
+    if (!stored_ && width != laidOutWidth_) {
+        int opacity = layout_.opacity;  // the defaults follow the screen's shape
+        layout_ = TouchLayout::Defaults(width);
+        layout_.opacity = opacity;
+    }
+    laidOutWidth_ = width;
     layout_.Tidy(laidOutWidth_);
     for (int i = 0; i < kPadCount; ++i)
         if (engine::Object* pad = pads_[i].get()) PlacePad(*pad, layout_.places[i], layout_.opacity);
     FrameAboveButtons();
+}
+
+void TouchControls::LateUpdate() { ShowForControlsInUse(); }
+
+void TouchControls::ShowForControlsInUse() {
+    const engine::Game* game = scene().game();
+    bool touch = !game || !game->screen().known() || game->screen().touch;
+    for (int i = 0; i < kPadCount; ++i) {
+        engine::Object* pad = pads_[i].get();
+        if (!pad) continue;
+        auto* button = pad->GetComponent<engine::Button>();
+        bool shown = touch && (PadKinds()[i].control != engine::Control::Fire1 || !button || button->interactable);
+        if (auto* image = pad->GetComponent<engine::Image>()) image->enabled = shown;
+        if (button) button->enabled = shown;
+        if (auto* held = pad->GetComponent<engine::TouchButton>()) held->enabled = shown;
+    }
 }
 
 // The camera's framing of the character, not the level, makes room for the

@@ -34,9 +34,20 @@ int PadIndex(const std::string& name) {
     return -1;
 }
 
-TouchLayout TouchLayout::Defaults() {
+namespace {
+constexpr float kWideWidth = 1920;        // 16:9 and wider: the buttons at their full size
+constexpr float kNarrowestShare = 0.75f;  // 4:3: three quarters of it
+}  // namespace
+
+TouchLayout TouchLayout::Defaults(float width) {
     TouchLayout l;
-    for (int i = 0; i < kPadCount; ++i) l.places[i] = PadKinds()[i].place;
+    float share = std::clamp(width / kWideWidth, kNarrowestShare, 1.0f);
+    for (int i = 0; i < kPadCount; ++i) {
+        PadPlace p = PadKinds()[i].place;
+        p.at = p.at * share;
+        p.size = std::max(kMinSize, p.size * share);
+        l.places[i] = p;
+    }
     l.opacity = progress::kDeviceTouchOpacityDefault;
     return l;
 }
@@ -75,8 +86,12 @@ std::optional<TouchLayout> TouchLayout::FromText(const std::string& text) {
     return l;
 }
 
-TouchLayout TouchLayout::Load(const engine::KeyValueStore& store) {
-    TouchLayout l = Defaults();
+bool TouchLayout::Stored(const engine::KeyValueStore& store) {
+    return !store.GetString(progress::kDeviceTouchLayout, "").empty();
+}
+
+TouchLayout TouchLayout::Load(const engine::KeyValueStore& store, float width) {
+    TouchLayout l = Defaults(width);
     std::string text = store.GetString(progress::kDeviceTouchLayout, "");
     if (!text.empty()) {
         if (auto read = FromText(text)) l = *read;

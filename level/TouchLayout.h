@@ -51,11 +51,16 @@ struct TouchLayout {
     std::array<PadPlace, kPadCount> places;
     int opacity = 65;  // percent
 
-    static TouchLayout Defaults();
+    // The default arrangement for a screen `width` reference pixels wide:
+    // on one narrower than 16:9 (a 4:3 tablet) the buttons are smaller and
+    // nearer their corners, so the ground where pits and flags show stays
+    // in view above them.
+    static TouchLayout Defaults(float width = 1920);
+    static bool Stored(const engine::KeyValueStore& store);  // the player saved an arrangement
     // The player's arrangement, or the defaults where it has none. A stored
     // text that cannot be read gives the defaults for what is unreadable and
     // is left as it is until the player saves a new arrangement.
-    static TouchLayout Load(const engine::KeyValueStore& store);
+    static TouchLayout Load(const engine::KeyValueStore& store, float width = 1920);
     void Save(engine::KeyValueStore& store) const;
     static void Forget(engine::KeyValueStore& store);  // back to the defaults
 

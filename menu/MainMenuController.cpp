@@ -138,6 +138,7 @@ void MainMenuController::PopUp(Ref<Object>& panel, bool open) {
     if (!panel) return;
     if (open) panel->SetActive(true);
     ScaleTo(*panel, open ? 1.0f : 0.0f);
+    if (onPanelChanged) onPanelChanged(*panel, open);
 }
 
 void MainMenuController::PopUpOff(Ref<Object>& panel, bool open) {
@@ -145,6 +146,7 @@ void MainMenuController::PopUpOff(Ref<Object>& panel, bool open) {
     if (open) panel->SetActive(true);
     ScaleTo(*panel, open ? 1.0f : 0.0f);
     if (!open) panel->SetActive(false);
+    if (onPanelChanged) onPanelChanged(*panel, open);
 }
 
 void MainMenuController::Slide(Ref<Object>& panel, bool open, float closedX) {
@@ -153,6 +155,7 @@ void MainMenuController::Slide(Ref<Object>& panel, bool open, float closedX) {
     engine::Vec3 at = panel->localPosition();
     at.x = open ? 0.0f : closedX;
     scene().tweens().MoveLocal(*panel, at, kPanelSeconds);
+    if (onPanelChanged) onPanelChanged(*panel, open);
 }
 
 void MainMenuController::ActivateWorld(int world, bool open) {

@@ -175,6 +175,10 @@ public:
     std::string feedbackAddress = "feedback@hopvault.example";
     std::string storePageLink = "https://play.google.com/store/apps/details?id=com.hopvault.game";
 
+    // Told of every panel opened or closed (how they are drawn over one
+    // another, PanelStack.h).
+    std::function<void(engine::Object& panel, bool open)> onPanelChanged;
+
     static constexpr float kCountdownSeconds = 180, kCountdownRedAt = 20;
     static constexpr double kPanelSeconds = 0.2;
     static constexpr float kSlideDistance = 1500;

@@ -1,5 +1,6 @@
 #include "menu/MainMenuScene.h"
 
+#include "ads/AdManager.h"
 #include "engine/render.h"
 #include "engine/audio.h"
 #include "engine/core.h"
@@ -12,10 +13,13 @@
 #include "menu/MainMenuController.h"
 #include "menu/MenuCameraController.h"
 #include "menu/MenuLook.h"
+#include "menu/MenuHints.h"
+#include "menu/PanelStack.h"
 #include "progress/ProgressKeys.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -48,8 +52,17 @@ std::string Spaced(const std::string& id) {
     return out;
 }
 
-// Long names in a smaller size, so they stay inside their card.
-float NameSize(const std::string& id) { return Spaced(id).size() > 13 ? 14.0f : 17.0f; }
+// A long name on two lines, broken at the space nearest its middle.
+std::string OnTwoLines(const std::string& name) {
+    constexpr size_t kOneLine = 11;  // characters that read well on one line of a hero card
+    if (name.size() <= kOneLine) return name;
+    size_t best = std::string::npos;
+    for (size_t i = name.find(' '); i != std::string::npos; i = name.find(' ', i + 1))
+        if (best == std::string::npos || std::abs(int(i) * 2 - int(name.size())) < std::abs(int(best) * 2 - int(name.size())))
+            best = i;
+    if (best == std::string::npos) return name;
+    return name.substr(0, best) + "\n" + name.substr(best + 1);
+}
 
 constexpr const char* kBonusScene = "BossArena";
 
@@ -83,6 +96,7 @@ struct Builder {
     MainMenuController& menu;
     Ref<MainMenuController> ref{&menu};
     Object* canvas = nullptr;
+    MenuHints* hints = nullptr;
 
     // Calls the controller while it still exists.
     std::function<void()> Do(std::function<void(MainMenuController&)> f) {
@@ -141,15 +155,24 @@ struct Builder {
         Counter(strip, "coinsText", "ui/coin.svg", {-530, 0}, &menu.coinsText, {1, 0.5f});
         SmallRound(strip, "FreeCoinsButton", "ui/button_round_video.svg", {-310, 0},
                    Do([](MainMenuController& m) { m.FreeCoins(); }));
+        RewardCaption(strip, "FreeCoinsCaption", {-310, -42}, ads::kFreeCoinsAmount, "ui/coin.svg");
         // The diamond display carries the regeneration: its picture comes
         // first, where the sparkle of a diamond paid back bursts.
         Object& diamonds = Element(s, "DiamondDisplay", strip, {1, 0.5f}, {-262, 0}, {190, 60}, {0, 0.5f});
         Counter(diamonds, "diamondsText", "ui/diamond.svg", {26, 0}, &menu.diamondsText);
         SmallRound(strip, "FreeDiamondsButton", "ui/button_round_video.svg", {-32, 0},
                    Do([](MainMenuController& m) { m.FreeDiamonds(); }));
-        Object& timerLabel = Element(s, "diamondTimer", diamonds, {0, 0.5f}, {26, -40}, {120, 30}, {0, 0.5f});
+        RewardCaption(strip, "FreeDiamondsCaption", {-32, -42}, ads::kFreeDiamondsAmount, "ui/diamond.svg");
+        // The refill clock, after a word that says what it counts.
+        Object& refillLabel = Element(s, "diamondRefillCaption", diamonds, {0, 0.5f}, {88, -40}, {86, 30}, {1, 0.5f});
+        auto& refill = Label(refillLabel, "diamonds", 17, engine::TextAlign::Right);
+        refill.outline = true;
+        refill.shrinkToFit = true;
+        Object& timerLabel = Element(s, "diamondTimer", diamonds, {0, 0.5f}, {94, -40}, {100, 30}, {0, 0.5f});
         auto& diamondTimer = Label(timerLabel, "Full", 22, engine::TextAlign::Left);
         diamondTimer.outline = true;
+        hints->refillCaption.Reset(&refill);
+        hints->refillClock.Reset(&diamondTimer);
         auto& regeneration = diamonds.AddComponent<DiamondController>();
         regeneration.diamondTimer.Reset(&diamondTimer);
         regeneration.diamondParticle = engine::Templates::Get(kDiamondSparkleTemplate);
@@ -160,6 +183,9 @@ struct Builder {
         auto& timerText = Label(t, "180", 30, engine::TextAlign::Left);
         timerText.outline = true;
         menu.timerText.Reset(&timerText);
+        // What the clock is: a level's time, running down as it does in a level.
+        Object& clockWord = Element(s, "MenuTimer Caption", timer, {0, 0.5f}, {124, 0}, {300, 30}, {0, 0.5f});
+        Label(clockWord, "seconds to beat a level", 19, engine::TextAlign::Left).outline = true;
     }
 
     // A currency: its picture at `at` in `parent` (anchored at `anchor`), the count to its right.
@@ -170,6 +196,25 @@ struct Builder {
         auto& label = Label(text, "x0", 34, engine::TextAlign::Left);
         label.outline = true;
         field->Reset(&label);
+    }
+
+    // A hero's name inside its card: drawn smaller where it would not fit
+    // (a narrow screen, a long name), never past the card's edges.
+    void NameCaption(Object& card, const std::string& name, Vec2 at, Vec2 size, const std::string& text, float font) {
+        Object& o = Element(s, name, card, {0.5f, 0.5f}, at, size);
+        auto& label = Label(o, text, font);
+        label.color = kInk;
+        label.shrinkToFit = true;
+    }
+
+    // What a video button pays, under it: the amount and the currency's picture.
+    void RewardCaption(Object& parent, const std::string& name, Vec2 at, int32_t amount, const char* icon) {
+        Object& o = Element(s, name, parent, {0.5f, 0.5f}, {at.x - 12, at.y}, {56, 28}, {0.5f, 0.5f});
+        auto& label = Label(o, "+" + std::to_string(amount), 19, engine::TextAlign::Right);
+        label.outline = true;
+        label.shrinkToFit = true;
+        engine::AddImage(Element(s, name + " Icon", parent, {0.5f, 0.5f}, {at.x + 28, at.y}, {24, 24}), icon)
+            .preserveAspect = true;
     }
 
     Button& SmallRound(Object& parent, const std::string& name, const std::string& picture, Vec2 at,
@@ -265,7 +310,7 @@ struct Builder {
             engine::AddImage(Element(s, std::string(id) + " ShopPortrait", item, {0.5f, 0.5f}, {0, 28}, {112, 112}),
                              std::string("characters/") + id + "/portrait.svg")
                 .preserveAspect = true;
-            Caption(s, item, std::string(id) + " ShopName", {0, -40}, Spaced(id), NameSize(id), kInk);
+            NameCaption(item, std::string(id) + " ShopName", {0, -40}, {156, 26}, Spaced(id), 17);
             PriceTag(item, id, {0, -70});
             ++i;
         }
@@ -316,10 +361,10 @@ struct Builder {
             Object& card = Element(s, id, panel, {0.5f, 0.5f}, at, {146, 214});
             engine::AddImage(card, "ui/menu/slot.svg");
             // The portrait is the card's child "Image"; tapping it chooses too.
-            Object& portrait = Element(s, "Image", card, {0.5f, 0.5f}, {0, 36}, {120, 120});
+            Object& portrait = Element(s, "Image", card, {0.5f, 0.5f}, {0, 42}, {112, 112});
             engine::AddImage(portrait, std::string("characters/") + id + "/portrait.svg", true).preserveAspect = true;
             const std::string name = id;
-            Caption(s, card, name + " Name", {0, -44}, Spaced(name), NameSize(name), kInk);
+            NameCaption(card, name + " Name", {0, -36}, {134, 40}, OnTwoLines(Spaced(name)), 16);
             Object& select = Element(s, name + "SelectButton", card, {0.5f, 0.5f}, {0, -82}, {52, 52});
             Ref<engine::Image> selectImage(&engine::AddImage(select, "ui/menu/tile_lock.svg", true));
             auto choose = Do([name, selectImage](MainMenuController& m) {
@@ -416,6 +461,11 @@ struct Builder {
             engine::AddImage(badge, "ui/menu/tile_lock.svg", true);
             auto& badgeButton = badge.AddComponent<Button>();
             badgeButton.onClick = Do([w](MainMenuController& m) { m.ActivateWorld(w, true); });
+            Object& locked = Element(s, std::string(world) + " LockedHint", item, {0.5f, 0.5f}, {0, -46}, {190, 28});
+            auto& lockedLabel = Label(locked, "Buy it in the shop", 18);
+            lockedLabel.color = kInk;
+            lockedLabel.shrinkToFit = true;
+            hints->worlds.push_back({Ref<Object>(&locked), Ref<Button>(&badgeButton)});
             menu.SelectWorldsButtons.emplace_back(&badgeButton);
             menu.SelectWorldsImages.emplace_back(&pictureButton);
         }
@@ -473,6 +523,14 @@ struct Builder {
                     Caption(s, o, name + " Number", {0, 4}, std::to_string(i + 1), 44);
                     menu.levelButtons[w][d].emplace_back(&b);
                 }
+                Object& hint = Element(s, key + " LockedHint", card, {0.5f, 0.5f}, {0, -170}, {900, 40});
+                auto& hintLabel = Label(hint, "", 24);
+                hintLabel.color = kInk;
+                hintLabel.shrinkToFit = true;
+                MenuHints::LevelRow hintRow{Ref<engine::TextLabel>(&hintLabel), {}, progress::kWorlds[w],
+                                            d == kDifficultyCount - 1};
+                for (auto& b : menu.levelButtons[w][d]) hintRow.buttons.push_back(b);
+                hints->rows.push_back(std::move(hintRow));
             }
     }
 
@@ -555,6 +613,21 @@ struct Builder {
         }
     }
 
+    // One scrim for every panel opened over others (PanelStack.h).
+    void PanelScrim() {
+        Object& scrim = engine::CreateStretchedUIElement(s, "PanelScrim", *canvas);
+        auto& image = scrim.AddComponent<engine::Image>();
+        image.color = kShade;
+        image.color.a = 0;
+        scrim.SetActive(false);
+        auto& stack = canvas->AddComponent<PanelStack>();
+        stack.scrim.Reset(&scrim);
+        Ref<PanelStack> stackRef(&stack);
+        menu.onPanelChanged = [stackRef](Object& panel, bool open) {
+            if (auto* st = stackRef.get()) st->PanelChanged(panel, open);
+        };
+    }
+
     // ------------------------------------------------------------ loading screen
     void LoadingScreen() {
         Object& lc = s.CreateObject("LoadingCanvas");
@@ -612,6 +685,7 @@ struct Builder {
         c.referenceResolution = kMenuReference;
         c.minimumWidth = kMenuMinimumWidth;
         c.sortingOrder = 10;
+        hints = &canvas->AddComponent<MenuHints>();
         Home();
         Shop();
         Characters();
@@ -623,6 +697,7 @@ struct Builder {
         HowToPlay();
         ContactUs();
         AccountPanels();
+        PanelScrim();
         Hud();
         LoadingScreen();
         menu.lockImage = engine::Sprite::Of("ui/menu/tile_lock.svg");

@@ -33,6 +33,7 @@ void BuildIntro(engine::Scene& s) {
     auto& video = screen.AddComponent<engine::VideoPlayer>();
     video.url = kIntroClip;
     video.soundtrack = kIntroSoundtrack;
+    video.fill = true;  // the clip keeps what matters inside what every phone shape shows
     video.volume = engine::Store().GetInt(progress::kMusic, progress::kMusicDefault) != 0 ? 1.0f : 0.0f;
     auto& controller = s.CreateObject("IntroVideoController").AddComponent<IntroVideoController>();
     controller.vid.Reset(&video);

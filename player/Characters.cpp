@@ -1,6 +1,7 @@
 #include "player/Characters.h"
 
 #include "player/BulletController.h"
+#include "player/DeathLook.h"
 
 #include "engine/render.h"
 #include "engine/physics.h"
@@ -98,6 +99,7 @@ engine::Object& BuildCharacter(engine::Scene& s, const std::string& id) {
     sprite.sortingOrder = 20;
     o.AddComponent<engine::Animator>(CharacterAnimations(id.c_str()));
     auto& move = o.AddComponent<PlayerMovement>();
+    o.AddComponent<DeathLook>().character = id;
     move.controller.Reset(&motor);
     s.CreateObject("FirePoint", &o).SetLocalPosition({0.55f, -0.1f, 0});
     move.firePoint.Reset(o.FindChild("FirePoint"));

@@ -55,6 +55,13 @@ void Object::SetParent(Object* parent, bool keepWorldTransform) {
     TouchTransform();
 }
 
+void Object::SetAsLastSibling() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    siblings.push_back(this);
+}
+
 Object* Object::FindChild(const std::string& name) const {
     for (auto* c : children_)
         if (c->name_ == name) return c;

@@ -53,6 +53,9 @@ public:
     // Keeps the world transform unless told otherwise.
     void SetParent(Object* parent, bool keepWorldTransform = true);
     Object* FindChild(const std::string& name) const;  // direct children, by name
+    // Last among its siblings: drawn over them (UI elements are drawn in
+    // hierarchy order).
+    void SetAsLastSibling();
     bool IsDescendantOf(const Object* ancestor) const;
 
     // Transform.

@@ -66,6 +66,14 @@ float StickWithDeadZone(int16_t raw) {
     return std::copysign((size - kStickDeadZone) / (1 - kStickDeadZone), v);
 }
 
+void Devices::UseControls(Game& game, bool touch, bool controller) {
+    ScreenInfo screen = game.screen();
+    if (screen.touch == touch && screen.controller == controller) return;
+    screen.touch = touch;
+    screen.controller = controller;
+    game.SetScreen(screen);
+}
+
 Devices::~Devices() {
     for (auto& [id, pad] : controllers_)
         if (pad.controller) SDL_GameControllerClose(pad.controller);
@@ -98,15 +106,21 @@ void Devices::Handle(const SDL_Event& e, Game& game) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             Pad& pad = controllers_[e.cbutton.which];
-            if (e.type == SDL_CONTROLLERBUTTONDOWN) pad.buttons.insert(e.cbutton.button);
-            else pad.buttons.erase(e.cbutton.button);
+            if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+                pad.buttons.insert(e.cbutton.button);
+                UseControls(game, false, true);
+            } else {
+                pad.buttons.erase(e.cbutton.button);
+            }
             ApplyPads(game);
             break;
         }
         case SDL_CONTROLLERAXISMOTION: {
             Pad& pad = controllers_[e.caxis.which];
-            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad.stick = StickWithDeadZone(e.caxis.value);
-            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) pad.rightRaw.x = StickAxis(e.caxis.value);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                pad.stick = StickWithDeadZone(e.caxis.value);
+                if (pad.stick != 0) UseControls(game, false, true);
+            } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX) pad.rightRaw.x = StickAxis(e.caxis.value);
             else if (e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY) pad.rightRaw.y = -StickAxis(e.caxis.value);  // y up
             else break;
             ApplyPads(game);
@@ -149,6 +163,7 @@ void Devices::Key(const SDL_KeyboardEvent& k, Game& game) {
         return;
     }
     if (k.repeat || !ControlForKey(where)) return;
+    UseControls(game, false, false);
     keys_.insert(where);
     ApplyKeys(game);
 }
@@ -264,6 +279,7 @@ void Devices::Finger(const SDL_TouchFingerEvent& f, Game& game) {
                     : Vec2{f.x * float(ui->screenWidth()), f.y * float(ui->screenHeight())};
     int id = FingerId(f.fingerId);
     if (f.type == SDL_FINGERDOWN) {
+        UseControls(game, true, false);
         if (!OverUI(game, at)) game.input().PointerDown(id, at);
         ui->PointerDown(game, id, at);
     } else if (f.type == SDL_FINGERMOTION) {

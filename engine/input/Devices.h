@@ -17,6 +17,11 @@
 // fingers arrive in coordinates normalised to the window. Both reach the UI
 // in pixels of the play area (Screen.h), which the UI is laid out in, and
 // the game pointer (Input::pointer) unless a press lands on the UI.
+//
+// The controls in use (ScreenInfo::touch, ::controller) follow the player:
+// a finger put down makes them the touch screen's, a game key or a
+// controller's button or stick the keyboard's or the controller's. The
+// mouse changes nothing: it clicks menus whatever else is in use.
 #pragma once
 
 #include "engine/input/Input.h"
@@ -96,6 +101,7 @@ private:
     bool OverUI(Game& game, Vec2 at) const;
     void Mouse(const SDL_Event& e, Game& game);
     void Finger(const SDL_TouchFingerEvent& e, Game& game);
+    static void UseControls(Game& game, bool touch, bool controller);
 
     std::set<SDL_Scancode> keys_;  // mapped keys held now, by position
     std::map<SDL_JoystickID, Pad> controllers_;

@@ -25,7 +25,11 @@ PlayArea PlayAreaOf(int windowWidth, int windowHeight);
 // the aspect it was given.
 struct ScreenInfo {
     int width = 0, height = 0;  // the whole window, drawing pixels
-    bool touch = false;         // a touch screen: the on-screen buttons are the controls
+    // The controls in use: a finger on the screen makes the on-screen
+    // buttons the controls (shown, and named by tips) until a key or a
+    // controller is used; `controller` tells which of those two was.
+    bool touch = false;
+    bool controller = false;
     bool known() const { return width > 0 && height > 0; }
     PlayArea area() const { return PlayAreaOf(width, height); }
 };

@@ -68,6 +68,10 @@ public:
     // UI labels: a line longer than the element is drawn smaller to fit it
     // (a message across a narrow screen), never cut.
     bool shrinkToFit = false;
+    // UI labels: a rounded plate of this colour behind the text, as wide as
+    // what is written so far, so a message reads over bright ground too;
+    // it fades with the text (its alpha times the text's). Alpha 0: none.
+    Color plate{0, 0, 0, 0};
 
     std::vector<TextRun> Runs() const;
 };

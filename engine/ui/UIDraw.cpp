@@ -81,17 +81,43 @@ Vec2 BlockTopLeft(const ScreenBox& box, Vec2 block, TextAlign align) {
     return {x, box.center().y - block.y * 0.5f};
 }
 
+constexpr float kPlateHeight = 1.25f;       // of the text's height
+constexpr float kPlateEnds = kPlateHeight;  // both round ends together, of the text's height
+
+// A pill round the text block: straight along the middle, its ends round,
+// made of thin bands so it needs no picture.
+
+void DrawPlate(Renderer& r, Vec2 at, Vec2 block, Color color) {
+    const float h = block.y * kPlateHeight, pad = h * 0.5f;
+    const float x = at.x - pad, y = at.y + block.y * 0.5f - h * 0.5f, w = block.x + 2 * pad;
+    const int bands = std::max(4, static_cast<int>(h / 3));
+    const float r0 = h * 0.5f;
+    for (int i = 0; i < bands; ++i) {
+        const float top = y + h * float(i) / float(bands), bottom = y + h * float(i + 1) / float(bands);
+        const float dy = std::fabs((top + bottom) * 0.5f - (y + r0)) / r0;
+        const float inset = r0 * (1 - std::sqrt(std::max(0.0f, 1 - dy * dy)));
+        r.FillRect(x + inset, top, w - 2 * inset, bottom - top, color);
+    }
+}
+
 void DrawLabel(Renderer& r, const TextLabel& label, const UIPlacement& pl) {
     if (label.text.empty() || !label.enabled) return;
     TextRenderer::Layout layout = r.text().Lay(label.Runs(), pl.canvasScale, label.alignment);
     Vec2 scale{std::fabs(pl.scale.x), std::fabs(pl.scale.y)};
     Vec2 block{layout.size.x * scale.x, layout.size.y * scale.y};
-    if (label.shrinkToFit && block.x > pl.box.w && block.x > 0) {
-        float fit = pl.box.w / block.x;
+    // A plate's round ends stay inside the element too.
+    const float room = label.plate.a > 0 ? std::max(0.0f, pl.box.w - kPlateEnds * block.y) : pl.box.w;
+    if (label.shrinkToFit && block.x > room && block.x > 0) {
+        float fit = room / block.x;
         scale = scale * fit;
         block = block * fit;
     }
     Vec2 at = BlockTopLeft(pl.box, block, label.alignment);
+    if (label.plate.a > 0) {
+        Color plate = label.plate;
+        plate.a *= label.color.a;
+        DrawPlate(r, at, block, plate);
+    }
     if (label.outline)
         r.DrawLayoutRim(layout, at, scale, label.outlineColor, std::max(1.0f, label.outlineWidth * pl.canvasScale));
     r.DrawLayout(layout, at, scale, 1);

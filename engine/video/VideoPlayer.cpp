@@ -21,6 +21,7 @@ VideoPlayer::~VideoPlayer() { StopSoundtrack(); }
 void VideoPlayer::Fields(FieldVisitor& v) {
     v.Field("url", url);
     v.Field("soundtrack", soundtrack);
+    v.Field("fill", fill);
     v.Field("playOnAwake", playOnAwake);
     v.Field("volume", volume);
     bool playing = playing_;
@@ -130,13 +131,16 @@ void VideoPlayer::Draw(Renderer& renderer, const ScreenBox& box) {
     SDL_Texture* texture = renderer.StreamingTexture(this, SDL_PIXELFORMAT_IYUV, f->width, f->height);
     if (!texture) return;
     if (SDL_UpdateYUVTexture(texture, nullptr, f->y, f->yPitch, f->u, f->uPitch, f->v, f->vPitch) != 0) return;
-    // The whole picture inside the element, centred, its shape kept.
-    const float fit = std::min(box.w / f->width, box.h / f->height);
-    const float w = f->width * fit, h = f->height * fit;
+    // Fit: the whole picture inside the element, centred, its shape kept.
+    // Fill: the element covered, the picture's shape kept, the overflow
+    // cut evenly from both sides.
+    const float fit = fill ? std::max(box.w / f->width, box.h / f->height) : std::min(box.w / f->width, box.h / f->height);
+    const float w = std::min(box.w, f->width * fit), h = std::min(box.h, f->height * fit);
+    const float cropU = (1 - w / (f->width * fit)) / 2, cropV = (1 - h / (f->height * fit)) / 2;
     const Vec2 c = box.center();
     const Vec2 corners[4] = {
         {c.x - w / 2, c.y - h / 2}, {c.x + w / 2, c.y - h / 2}, {c.x + w / 2, c.y + h / 2}, {c.x - w / 2, c.y + h / 2}};
-    const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const Vec2 uvs[4] = {{cropU, cropV}, {1 - cropU, cropV}, {1 - cropU, 1 - cropV}, {cropU, 1 - cropV}};
     renderer.Quad(texture, corners, uvs, Color::White());
 }
 

@@ -38,6 +38,9 @@ public:
     std::string soundtrack;  // Ogg Vorbis, relative to the assets folder; may be empty
     bool playOnAwake = true;
     float volume = 1;  // of the soundtrack, 0..1
+    // Covers its element, cutting what overflows (a clip shown full screen
+    // on a phone of another shape), instead of fitting inside with bars.
+    bool fill = false;
     // The end-of-video event.
     std::vector<std::function<void(VideoPlayer&)>> loopPointReached;
 

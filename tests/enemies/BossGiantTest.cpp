@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace testing_support;
 using enemies::BossGiant;
 using engine::Object;
@@ -248,4 +250,38 @@ TEST(BossGiant, GroundLostWhileNotJumpingGivesUpAndPatrolsThreeSecondsLater) {
     EXPECT_FALSE(BossGiant::bossIsPatrolling) << "idle";
     a.run.Frames(Seconds(3.1));
     EXPECT_TRUE(BossGiant::bossIsPatrolling);
+}
+
+// The jump's sideways push is the jump's: once the giant is down again it
+// closes in at its gait's speed alone, not at the gait plus what the jump left.
+TEST(BossGiant, AfterAJumpItWalksAtItsGaitSpeedAlone) {
+    Arena a(20);
+    BossGiant& g = a.boss();
+    BossGiant::Alarm();
+    a.run.Player().SetPosition({25, kGiantFeet, 0});  // the jump band
+    ASSERT_TRUE(a.run.FramesUntil([&] { return g.isJumping; }, 10));
+    auto ahead = [&](float by) { a.run.Player().SetPosition({a.giant->position().x + by, kGiantFeet, 0}); };
+    // Ahead in the walk band from here on, before and after the landing.
+    ASSERT_TRUE(a.run.FramesUntil(
+        [&] {
+            ahead(3);
+            return !g.isJumping;
+        },
+        Seconds(2)));
+    a.run.FramesUntil(
+        [&] {
+            ahead(3);
+            return std::fabs(a.giant->position().y - kGiantFeet) < 0.02f;
+        },
+        Seconds(2));
+    ahead(3);
+    a.run.Frames(Seconds(0.2));  // settled on the ground
+    float from = a.giant->position().x;
+    for (int i = 0; i < Seconds(1); ++i) {
+        ahead(3);
+        a.run.Frames(1);
+    }
+    EXPECT_NEAR(a.giant->position().x - from, 3, 0.15f) << "the walk gait's 3 units/s";
+    EXPECT_NEAR(g.rb->velocity().x, 0, 1e-3) << "no sideways speed kept from the jump";
+    EXPECT_NEAR(a.giant->position().y, kGiantFeet, 0.05f) << "on the ground all along";
 }

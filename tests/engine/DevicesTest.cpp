@@ -403,3 +403,32 @@ TEST(WindowSize, Parsing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DeviceEvents, TheControlsInUseFollowTheLastFingerKeyOrController) {
+    struct Step {
+        const char* what;
+        SDL_Event event;
+        bool touch, controller;
+    };
+    const Step steps[] = {
+        {"a finger", FingerEvent(SDL_FINGERDOWN, 7, 0.5f, 0.5f), true, false},
+        {"the mouse changes nothing", MouseButton(SDL_MOUSEBUTTONDOWN, 960, 540), true, false},
+        {"a key that is no game control", KeyEvent(SDL_KEYDOWN, SDLK_q), true, false},
+        {"a game key", KeyEvent(SDL_KEYDOWN, SDLK_SPACE), false, false},
+        {"a finger again", FingerEvent(SDL_FINGERDOWN, 8, 0.2f, 0.5f), true, false},
+        {"a stick inside its dead zone", PadAxis(3, SDL_CONTROLLER_AXIS_LEFTX, 2000), true, false},
+        {"a controller's button", PadButton(SDL_CONTROLLERBUTTONDOWN, 3, SDL_CONTROLLER_BUTTON_A), false, true},
+        {"a finger", FingerEvent(SDL_FINGERDOWN, 9, 0.2f, 0.5f), true, false},
+        {"a stick pushed", PadAxis(3, SDL_CONTROLLER_AXIS_LEFTX, 30000), false, true},
+        {"a game key", KeyEvent(SDL_KEYDOWN, SDLK_LEFT), false, false},
+    };
+    for (const Step& step : steps) {
+        Send(step.event);
+        EXPECT_EQ(s.g().screen().touch, step.touch) << step.what;
+        EXPECT_EQ(s.g().screen().controller, step.controller) << step.what;
+    }
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -133,8 +134,10 @@ TEST_F(ControlLayout, ButtonsKeepTheirCornersAndGapsAtEveryLandscapeShapeAndAfte
         app::SetScreen(run.game(), s.width, s.height, true);
         run.Frames(1);  // a resize lays the buttons out again
         float scale = s.height / 1080.0f;
+        // Narrower than 16:9 the defaults are smaller and nearer their corners (4:3: three quarters).
+        float share = std::clamp(float(s.width) / float(s.height) / (16.0f / 9.0f), 0.75f, 1.0f);
         Vec2 jump = CentreOf(run.game(), "JumpButton", s);
-        EXPECT_NEAR(s.width - jump.x, 160 * scale, 1);  // the same distance to its corner
+        EXPECT_NEAR(s.width - jump.x, 160 * share * scale, 1);  // the same distance to its corner
         const char* pads[] = {"LeftButton", "RightButton", "JumpButton", "ShootButton", "PauseButton"};
         for (int i = 0; i < 5; ++i) {
             auto a = engine::PlaceElement(*run.Object(pads[i]), s.width, s.height)->box;
@@ -151,6 +154,52 @@ TEST_F(ControlLayout, ButtonsKeepTheirCornersAndGapsAtEveryLandscapeShapeAndAfte
         auto timer = engine::PlaceElement(*run.Object("IconTimer"), s.width, s.height)->box;
         EXPECT_LT(coins.x + coins.w, timer.x);
     }
+}
+
+// A window played with keys shows no thumb buttons; a finger brings them
+// up, the shoot button only once shooting is possible.
+TEST_F(ControlLayout, ButtonsShowWhileTheTouchScreenIsInUseAndShootOnlyWithTheBluePotion) {
+    LevelRun run("TestFlat");
+    Screen s{1920, 1080};
+    engine::UISystem ui;
+    ui.SetScreenSize(s.width, s.height);
+    const char* pads[] = {"LeftButton", "RightButton", "JumpButton", "ShootButton", "PauseButton"};
+    auto shown = [&](const char* pad) {
+        engine::Object* o = run.Object(pad);
+        bool drawn = o->GetComponent<engine::Image>()->enabled;
+        bool hit = ui.HitTest(run.scene(), CentreOf(run.game(), pad, s)) == o;
+        EXPECT_EQ(drawn, hit) << pad << ": drawn exactly when a press reaches it";
+        return drawn;
+    };
+    struct Case {
+        const char* what;
+        bool touch, potion;
+        bool shoot;  // the shoot button shown; the other four show with touch
+    };
+    for (Case c : {Case{"keys", false, false, false}, Case{"a finger", true, false, false},
+                   Case{"a finger and the blue potion", true, true, true}, Case{"keys again", false, true, false}}) {
+        app::SetScreen(run.game(), s.width, s.height, c.touch);
+        run.Movement().bluePotionPicked = c.potion;
+        run.Frames(1);
+        for (const char* pad : pads)
+            EXPECT_EQ(shown(pad), std::string(pad) == "ShootButton" ? c.shoot : c.touch) << c.what << ": " << pad;
+    }
+}
+
+TEST_F(ControlLayout, AtFourByThreeTheDefaultButtonsAreSmallerAndLeaveMoreGroundInView) {
+    auto measure = [](Screen s) {
+        LevelRun run("TestFlat");
+        app::SetScreen(run.game(), s.width, s.height, true);
+        run.Frames(1);
+        const auto& hud = *run.Object("HUD")->GetComponent<level::TouchControls>();
+        return std::pair{hud.layout().places[level::PadIndex("JumpButton")].size,
+                         hud.layout().BottomBandTop(level::CanvasWidth(run.scene()))};
+    };
+    auto [wideJump, wideBand] = measure({1920, 1080});
+    auto [narrowJump, narrowBand] = measure({1440, 1080});
+    EXPECT_FLOAT_EQ(wideJump, 220);
+    EXPECT_FLOAT_EQ(narrowJump, 165);
+    EXPECT_LT(narrowBand, wideBand * 0.8f) << "the band of buttons takes less of the screen's height";
 }
 
 TEST_F(ControlLayout, BiggerButtonsLowerTheViewSoTheCharacterStandsAboveThem) {

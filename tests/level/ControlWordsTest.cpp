@@ -25,6 +25,13 @@ TEST(ControlWords, TipsNameTheKeysOnAKeyboardAndTheButtonsOnATouchScreen) {
     }
 }
 
+TEST(ControlWords, AControllerInHandIsNamedByItsButtons) {
+    using level::ControlsInUse;
+    EXPECT_EQ(level::NameControls("Run with {Run}, jump with {Jump}, shoot with {Fire1}", ControlsInUse::Controller),
+              "Run with the left stick, jump with A, shoot with X");
+    EXPECT_EQ(level::NameControls("{Pause} pauses", ControlsInUse::Controller), "Start pauses");
+}
+
 TEST(ControlWords, TheFirstLevelsTipIsTypedForTheScreenItIsPlayedOn) {
     for (bool touch : {false, true}) {
         LevelRun run("SpringEasy1");

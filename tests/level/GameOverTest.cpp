@@ -311,3 +311,46 @@ TEST_F(GameOverTest, EveryDeathCalmsTheGiantAndARespawnTakesBackTheBossKeys) {
         EXPECT_EQ(!zombieRef, respawn);
     }
 }
+
+// The death as it looks: the character's death pose hops up from where it
+// died and drops out of the view, fading, while the view rests on that spot
+// (with a checkpoint the game over switches the view off anyway); a respawn
+// brings the character's own picture and the view back to it.
+TEST_F(GameOverTest, TheDeathPoseHopsAndDropsWhileTheViewRestsAndARespawnBringsTheCharacterBack) {
+    for (int checkpoints : {0, 1}) {
+        SCOPED_TRACE(checkpoints ? "respawn" : "reload");
+        LevelRun run("TestFlat");
+        run.Frames(5);
+        GameManager::checkPointCounter = checkpoints;
+        CheckpointController::ReachedPoint = {12, 1, 0};
+        const Vec3 spot = run.Player().position();
+        auto& rig = *run.Object("FollowCamera")->GetComponent<engine::FollowCamera>();
+        run.Manager().GameOver();
+        run.Frames(1);
+        auto figures = [&] { return Named(run, "DeathFigure"); };
+        ASSERT_EQ(figures().size(), 1u);
+        Object* figure = figures().front();
+        auto& picture = *figure->GetComponent<engine::SpriteRenderer>();
+        EXPECT_FALSE(run.Player().GetComponent<engine::SpriteRenderer>()->enabled) << "one picture of the character";
+        EXPECT_NE(picture.sprite.image.find("/dead_"), std::string::npos) << picture.sprite.image;
+        if (!checkpoints) {
+            ASSERT_NE(rig.follow.get(), &run.Player()) << "the view does not chase the falling body";
+            EXPECT_NEAR(rig.follow->position().x, spot.x, 1e-3);
+        }
+        float highest = spot.y, lowest = spot.y;
+        for (int i = 0; i < Seconds(2.5); ++i) {
+            run.Frames(1);
+            highest = std::max(highest, figure->position().y);
+            lowest = std::min(lowest, figure->position().y);
+        }
+        EXPECT_GT(highest, spot.y + 1.5f) << "a hop up first";
+        EXPECT_LT(lowest, spot.y - 10) << "then out of the level's view";
+        EXPECT_FLOAT_EQ(picture.color.a, 0) << "faded out";
+        if (!checkpoints) continue;  // the reload makes a new level, tested above
+        run.FramesUntil([&] { return run.Movement().canControl; }, Seconds(3));  // the respawn, at 4 s as ever
+        run.Frames(1);
+        EXPECT_TRUE(figures().empty());
+        EXPECT_TRUE(run.Player().GetComponent<engine::SpriteRenderer>()->enabled);
+        EXPECT_EQ(rig.follow.get(), &run.Player());
+    }
+}

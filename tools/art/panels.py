@@ -62,6 +62,13 @@ def panel_pause_svg():
     return doc
 
 
+def game_over_banner_svg():
+    """The ribbon the game-over sentence is written on, the panels' own title band."""
+    doc = Doc(1100, 240)
+    doc.add(ribbon(doc, 550, 100, 820, 150))
+    return doc
+
+
 def star_socket(cx, cy, size):
     k = size / 160.0
     pts = star_pts(cx, cy + 4 * k, 70 * k, 34 * k)
@@ -351,7 +358,7 @@ def all_panels():
     out = {"ui/panel_pause.svg": panel_pause_svg(), "ui/panel_level_complete.svg": panel_level_complete_svg(),
            "ui/star_empty.svg": star_empty_svg(), "ui/star_full.svg": star_full_svg(),
            "ui/loading_bar_back.svg": loading_bar_back_svg(), "ui/loading_bar_fill.svg": loading_bar_fill_svg(),
-           "ui/title_logo.svg": title_logo_svg()}
+           "ui/title_logo.svg": title_logo_svg(), "ui/game_over_banner.svg": game_over_banner_svg()}
     for kind in BUTTON_COLOURS:
         out["ui/button_round_%s.svg" % kind] = button_round_svg(kind)
     for i in (1, 2, 3):

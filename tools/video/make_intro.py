@@ -9,7 +9,12 @@ writes assets/video/intro.ogv (Theora, 1280 x 720, 24 frames a second,
 
 The clip: the camera flies over the five worlds with their heroes running
 along the ground (0 to 5 s), then the title drops in over the Factory and
-the fourteen heroes line up under it (5 to 8 s). Each frame is an SVG made
+the fourteen heroes line up under it (5 to 8 s). Each world is cut to its
+own stretch of the flight, so the next world's scenery (a mountain's
+slope, say) never reaches across the one before. The game fills the screen
+with the clip whatever the phone's shape, cutting what overflows: what
+matters stays inside SAFE, the part that a 20:9 phone (top and bottom cut)
+and a 4:3 tablet (the sides cut) both show. Each frame is an SVG made
 from the art scripts in tools/art/, rendered with rsvg-convert (Debian's
 librsvg2-bin) and encoded with the ffmpeg command (Debian's ffmpeg); the
 soundtrack is written by the audio_bank tool of the build and encoded by
@@ -42,6 +47,8 @@ RUNNERS = {"spring": ["CuteBoy", "CuteGirl", "Kitty"], "winter": ["SmallDog", "G
                                                                                      "JackoLantern"],
            "factory": ["UnbeatableRobot", "Braveknight", "NinjaGirl"]}
 K = W / 1920.0  # the backdrops are 1920 x 1080
+# Shown at every shape from 4:3 to 20:9: (left, top, right, bottom).
+SAFE = (W / 2 - H * 4 / 3 / 2, H / 2 - W * 9 / 20 / 2, W / 2 + H * 4 / 3 / 2, H / 2 + W * 9 / 20 / 2)
 
 
 def world_layer(world):
@@ -72,6 +79,10 @@ def frame_doc(i, layers, poses, logo):
         left = wi * W - x
         if left >= W or left + W <= 0:
             continue
+        clip = doc.uid("slot")
+        doc.defs.append('<clipPath id="%s"><rect x="%s" y="0" width="%d" height="%d"/></clipPath>' %
+                        (clip, n(left), W, H))
+        first = len(doc.body)
         panels.embed(doc, layers[world], "translate(%s 0) scale(%s)" % (n(left), n(K)), "w%d_" % wi)
         if t < FLIGHT:
             for ri, hero in enumerate(RUNNERS[world]):
@@ -82,24 +93,32 @@ def frame_doc(i, layers, poses, logo):
                 top = ground * K - 224 * size
                 panels.embed(doc, characters.frame_svg(ROSTER[hero], pose),
                              "translate(%s %s) scale(%s)" % (n(hx), n(top), n(size)), "r%d_%d_" % (wi, ri))
+        world_body = "".join(doc.body[first:])
+        del doc.body[first:]
+        doc.add('<g clip-path="url(#%s)">%s</g>' % (clip, world_body))
     if t >= FLIGHT:
+        safe_left, safe_top, safe_right, _ = SAFE
         u = min(1.0, (t - FLIGHT) / 0.6)
-        scale = 0.9 * ease_out_back(u)
-        cx, cy = W / 2, 190
+        scale = 0.72 * ease_out_back(u)  # the 1200-wide logo well inside the 4:3 sides
+        cx, cy = W / 2, safe_top + 30 + 150 * 0.72
         panels.embed(doc, logo, "translate(%s %s) scale(%s) translate(-600 -150)" % (n(cx), n(cy), n(scale)), "logo")
-        # The heroes march in under the title, one after another.
+        # The heroes march in under the title, one after another, in two
+        # ranks of seven across the part every shape shows.
         heroes = list(ROSTER)
+        per_rank = 7
+        size = 0.6
+        step = (safe_right - safe_left - 224 * size) / (per_rank - 0.5)  # the back rank sits half a step over
         for k, hero in enumerate(heroes):
             start = FLIGHT + 0.25 + k * 0.08
             if t < start:
                 continue
             v = min(1.0, (t - start) / 0.4)
-            hx = 70 + k * 82 - 40
+            rank, place = divmod(k, per_rank)
+            hx = safe_left + place * step + (step / 2 if rank == 0 else 0)
             drop = (1 - ease_out_back(v)) * 120
             frames = poses[hero]["idle"]
             pose = frames[(i // 3 + k) % len(frames)]
-            size = 0.72
-            top = ground * K - 224 * size + drop
+            top = ground * K - 224 * size + drop - (92 if rank == 0 else 0)
             panels.embed(doc, characters.frame_svg(ROSTER[hero], pose),
                          "translate(%s %s) scale(%s)" % (n(hx), n(top), n(size)), "h%d_" % k)
     # Fade in from black at the start and out to black at the end.
