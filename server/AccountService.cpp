@@ -199,9 +199,10 @@ AccountService::Check AccountService::CheckPassword(const std::string& typedName
 // the hashing pool has a free thread, and renews the entry if it still holds.
 void AccountService::RefreshAhead(const std::string& key, const std::string& hash, const std::string& password) {
     RecentChecks& recent = recent_;
-    hasher_.CheckInBackground(hash, password, [&recent, key, hash, password](bool match) {
+    bool started = hasher_.CheckInBackground(hash, password, [&recent, key, hash, password](bool match) {
         if (match) recent.Remember(key, hash, password);
     });
+    if (!started) recent_.RefreshNotStarted(key, hash, password);
 }
 
 Reply AccountService::Login(const Form& form, const std::string& address) {

@@ -170,6 +170,14 @@ void RecentChecks::Remember(const std::string& nameKey, const std::string& store
     entries_[tag] = Entry{expires - life / 4, expires, false};
 }
 
+void RecentChecks::RefreshNotStarted(const std::string& nameKey, const std::string& storedHash,
+                                     const std::string& password) {
+    if (lifetime_.count() <= 0) return;
+    std::string tag = Tag(nameKey, storedHash, password);
+    std::lock_guard lock(mutex_);
+    if (auto it = entries_.find(tag); it != entries_.end()) it->second.refreshing = false;
+}
+
 size_t RecentChecks::Size() {
     std::lock_guard lock(mutex_);
     return entries_.size();

@@ -105,6 +105,9 @@ public:
     }
     void Remember(const std::string& nameKey, const std::string& storedHash, const std::string& password,
                   Clock::time_point now = Clock::now());
+    // The refresh Find asked for could not start (the pool was busy): the
+    // next request asks again.
+    void RefreshNotStarted(const std::string& nameKey, const std::string& storedHash, const std::string& password);
     size_t Size();
 
 private:

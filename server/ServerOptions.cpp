@@ -73,7 +73,7 @@ The game's account and cloud-save backend over HTTPS.
   --recheck-seconds N      how long a verified password is re-checked cheaply (default 600; 0 = off)
   --keep-saves N           saves kept per account for recovery (default 5)
   --threads N              network threads (default 0: one per core it may run on)
-  --workers N              threads answering requests, each with its database connection (default 16)
+  --workers N              threads answering requests, each with its database connection (default 32)
   --hash-parallel N        password hashes computed at once, 64 MiB each (default 4)
   --hash-waiting N         requests that may wait for a hash before the server says it is busy (default 32)
   --plain on|off           plain HTTP instead of HTTPS, only behind a TLS-terminating proxy (default off)

@@ -25,7 +25,7 @@ struct ServerOptions {
     double rateBurst = 10;
     int keepSaves = 5;
     int threads = 0;              // network threads; 0: one per core
-    int workers = 16;             // threads answering requests (database work)
+    int workers = 32;             // threads answering requests (database work)
     int hashWaiting = 32;         // requests that may wait for a password hash
     size_t maxBodyBytes = 16 * 1024;
     bool plain = false;           // plain HTTP, for a TLS-terminating proxy in front

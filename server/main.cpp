@@ -40,8 +40,10 @@ int Run(const ServerOptions& options) {
     if (!options.plain && options.tlsCert.empty() && EnsureSelfSignedPair(options.CertFile(), options.KeyFile(), options.host))
         std::cout << "hopvault-server: made a self-signed certificate " << options.CertFile() << std::endl;
     auto storage = OpenStorage(options.DatabaseUrl());
-    PasswordHasher hasher(options.hashCost, options.hashParallel, options.hashWaiting);
+    // Before the hasher, so a background refresh still running as the
+    // hasher's threads are joined finds it alive.
     RecentChecks recent(std::chrono::seconds(options.recheckSeconds));
+    PasswordHasher hasher(options.hashCost, options.hashParallel, options.hashWaiting);
     RateLimiter limiter(options.ratePerMinute, options.rateBurst);
     AccountService service(*storage, hasher, recent, limiter, options.keepSaves);
     Router router(options.accessDir, service, *storage);

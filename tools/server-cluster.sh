@@ -146,7 +146,7 @@ for count in $PROCESSES; do
   start_servers "$count"
   start_nginx
   line=$($PIN_CLIENT "$BENCH" --url "https://127.0.0.1:$EDGE_PORT" --ca "$WORK/edge-cert.pem" --clients "$CLIENTS" \
-    --seconds "$SECONDS_EACH" --label "" || true)
+    --seconds "$SECONDS_EACH" --warmup 3 --label "" || true)
   printf '%-10s %s\n' "$count" "$(echo "$line" | sed 's/^ *//')"
   if [ -n "$KEEP" ] && [ "$count" = "$(echo $PROCESSES | awk '{print $NF}')" ]; then
     echo "running: https://127.0.0.1:$EDGE_PORT/!Rk2wQ~t8vNb (CA $WORK/edge-cert.pem); Ctrl-C stops it"

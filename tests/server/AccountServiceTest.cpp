@@ -19,8 +19,8 @@ struct Backend {
     Reply Call(const char* script, const Form& form) { return service.Handle(script, form, "127.0.0.1"); }
 
     std::unique_ptr<Storage> storage;
+    RecentChecks recent{std::chrono::seconds(600)};  // outlives the hasher's background refreshes
     PasswordHasher hasher{HashCost::Minimum};
-    RecentChecks recent{std::chrono::seconds(600)};
     RateLimiter limiter{0, 1};
     AccountService service;
 };

@@ -78,6 +78,14 @@ TEST(RecentChecks, ExpiriesAreSpreadAndRefreshedAhead) {
     EXPECT_EQ(expiredBy[400], kPlayers);
     EXPECT_GE(lastGone, 350);
     EXPECT_EQ(refreshes, kPlayers);  // each asked once
+    // A refresh that could not start is asked for again.
+    recent.Remember("q", "$h", "pw", t0);
+    const auto due = t0 + 300s;  // past any refresh time (at most 3/4 of the period), before any expiry
+    ASSERT_TRUE(recent.Find("q", "$h", "pw", due).refresh);
+    EXPECT_FALSE(recent.Find("q", "$h", "pw", due).refresh);
+    recent.RefreshNotStarted("q", "$h", "pw");
+    EXPECT_TRUE(recent.Find("q", "$h", "pw", due).refresh);
+    EXPECT_TRUE(recent.Find("q", "$h", "pw", due).remembered);
     // Renewed by its refresh, an entry lives on.
     recent.Remember("p0", "$h", "pw", t0 + 380s);
     EXPECT_TRUE(recent.Remembered("p0", "$h", "pw", t0 + 600s));
