@@ -46,6 +46,14 @@ std::unique_ptr<engine::Game> CreateGame(const std::string& contentDir) {
     fs::path list = fs::path(contentDir) / "levels" / "scenes.json";
     auto game = std::make_unique<engine::Game>(engine::SceneList::FromFile(list.string()));
     RegisterSubsystems(game.get(), contentDir);
+    // Far from what the main camera shows, the level's objects rest.
+    game->viewOfInterest = [](engine::Game& g) -> std::optional<engine::ViewBox> {
+        engine::Camera* camera = engine::Camera::Main(g.scene());
+        if (!camera) return std::nullopt;
+        engine::PlayArea area = g.screen().known() ? g.screen().area() : engine::PlayArea{0, 0, 1920, 1080};
+        engine::WorldRect seen = camera->View(area.width, area.height).VisibleRect();
+        return engine::ViewBox{seen.min, seen.max};
+    };
     return game;
 }
 

@@ -109,6 +109,7 @@ json DescribeObject(engine::Object& o) {
                 {"position", Vec(o.position())},
                 {"rotation", Vec(o.rotation())},
                 {"scale", Vec(o.localScale())}};
+    if (o.resting()) out["resting"] = true;  // far from the camera (engine/Scene.h)
     json behaviours = json::object();
     for (auto& c : o.components()) {
         json fields = engine::FieldsToJson(*c);

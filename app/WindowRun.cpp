@@ -1,5 +1,6 @@
 #include "app/AdSetup.h"
 #include "app/Backend.h"
+#include "app/FramePacer.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/MemoryReport.h"
@@ -199,6 +200,7 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
                     [&](const std::string& n, const std::string& t) { return level::TypeText(g, n, t); });
         };
         FrameTimes times;
+        FramePacer pacer(DisplayRefreshHz(window.sdl()), renderer.vsync());
         double fps = 0;
         uint64_t frameStart = 0, workEnd = 0;
         // The first frame of a scene makes its pictures all at once.
@@ -213,7 +215,9 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
             if (overlay) stateOverlay.Draw(renderer, g, fps);
             renderer.FinishDrawing();
             workEnd = SDL_GetPerformanceCounter();  // what follows is the wait for the display
+            pacer.BeforePresent();
             renderer.Present();
+            pacer.AfterPresent();
             MarkStartup(g);
         };
         bool won = false;
@@ -234,7 +238,7 @@ int RunWindow(const Options& o, std::ostream& out, std::ostream& err) {
             }
             if (o.frames > 0 && frame >= static_cast<uint64_t>(o.frames)) quit = true;
         }
-        if (o.frameStats) out << times.Summary(renderer.width(), renderer.height()) << "\n";
+        if (o.frameStats) out << times.Summary(renderer.width(), renderer.height()) << "\n" << pacer.Summary() << "\n";
         if (o.profileStartup) out << engine::startup::Report() << MemoryReport(*game, renderer, sceneHeap);
         if (!o.recordFile.empty()) {
             std::string error;

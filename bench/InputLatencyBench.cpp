@@ -1,8 +1,11 @@
 // Frames from an input event to the first drawn frame that shows its effect
 // on the character: a changed position, picture (animation frame) or facing.
 // 0 means the frame that read the event already draws the change; the game
-// promises at most 1. Events arrive as the devices deliver them: keys and
-// fingers through Devices (SDL events), taps through the UI.
+// promises at most 1, whatever the phase of the physics steps (at 60 fps a
+// 50 Hz step falls in five frames of six): every event is measured at each
+// of the six phases and the worst is kept. Events arrive as the devices
+// deliver them: keys, controller buttons and fingers through Devices (SDL
+// events), taps through the UI.
 //
 //   build/InputLatencyBench
 #include "app/Runtime.h"
@@ -57,6 +60,14 @@ SDL_Event Key(SDL_Scancode code, bool down) {
     return e;
 }
 
+SDL_Event Button(SDL_GameControllerButton button, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.which = 0;
+    e.cbutton.button = static_cast<Uint8>(button);
+    return e;
+}
+
 SDL_Event Finger(engine::Vec2 at, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_FINGERDOWN : SDL_FINGERUP;
@@ -74,7 +85,7 @@ engine::Vec2 CentreOf(engine::Game& g, const char* name) {
 // Plays the level until the character stands still and may jump, then
 // delivers `event` in one frame's input poll and counts the frames until
 // the drawing of the character changes.
-int Measure(const char* scene, const std::function<void(engine::Game&, engine::Devices&)>& event) {
+int Measure(const char* scene, const std::function<void(engine::Game&, engine::Devices&)>& event, int phase) {
     auto game = app::CreateGame(HOPVAULT_SOURCE_DIR);
     app::SetScreen(*game, kWidth, kHeight, true);
     game->LoadSceneNow(scene);
@@ -95,7 +106,7 @@ int Measure(const char* scene, const std::function<void(engine::Game&, engine::D
         auto* move = game->scene().FindWithTag("Player")->GetComponent<player::PlayerMovement>();
         if (i > 60 && move->PlayerIsJumping) break;
     }
-    for (int i = 0; i < 5; ++i) game->Frame(1.0 / 60);  // settled: the same look frame after frame
+    for (int i = 0; i < 5 + phase; ++i) game->Frame(1.0 / 60);  // settled: the same look frame after frame
     Look before = drawn;
     deliver = true;
     for (int frames = 0; frames < 30; ++frames) {
@@ -121,18 +132,29 @@ int main() {
         {"keyboard Left (turns round)",
          [](engine::Game& g, engine::Devices& d) { d.Handle(Key(SDL_SCANCODE_LEFT, true), g); }},
         {"keyboard Jump", [](engine::Game& g, engine::Devices& d) { d.Handle(Key(SDL_SCANCODE_SPACE, true), g); }},
+        {"controller A (jump)",
+         [](engine::Game& g, engine::Devices& d) { d.Handle(Button(SDL_CONTROLLER_BUTTON_A, true), g); }},
         {"touch Right button",
          [](engine::Game& g, engine::Devices& d) { d.Handle(Finger(CentreOf(g, "RightButton"), true), g); }},
         {"touch Jump button",
          [](engine::Game& g, engine::Devices& d) { d.Handle(Finger(CentreOf(g, "JumpButton"), true), g); }},
     };
     int worst = 0;
-    std::printf("input latency, %dx%d, 60 fps fixed frames (0 = drawn in the frame that read the event)\n", kWidth,
-                kHeight);
+    std::printf(
+        "input latency, %dx%d, 60 fps fixed frames (0 = drawn in the frame that read the event), at each of the six "
+        "physics-step phases\n",
+        kWidth, kHeight);
     for (const Case& c : cases) {
-        int frames = Measure("TestFlat", c.event);
-        std::printf("  %-28s %d frame%s\n", c.name, frames, frames == 1 ? "" : "s");
-        worst = frames < 0 ? 99 : std::max(worst, frames);
+        int caseWorst = 0;
+        std::string phases;
+        for (int phase = 0; phase < 6; ++phase) {
+            int frames = Measure("TestFlat", c.event, phase);
+            phases += (phase ? " " : "") + std::to_string(frames);
+            caseWorst = frames < 0 ? 99 : std::max(caseWorst, frames);
+        }
+        std::printf("  %-28s worst %d frame%s (by phase: %s)\n", c.name, caseWorst, caseWorst == 1 ? "" : "s",
+                    phases.c_str());
+        worst = std::max(worst, caseWorst);
     }
     std::printf("input latency worst case: %d frame%s (at most 1 promised)\n", worst, worst == 1 ? "" : "s");
     engine::SetStore(nullptr);

@@ -86,16 +86,25 @@ void EnemyPatrolWalk::Fields(engine::FieldVisitor& v) {
     v.Field("wallLeftSeen", wallLeftSeen);
 }
 
+// Resting, the walker keeps walking its beat, on remembered rays, and cannot
+// be stomped: the character is farther than the stomp ray reaches.
+bool EnemyPatrolWalk::Ray(RayMemory& memory, Vec2 direction, float length) {
+    if (!object().resting() || !groundDetection || !(length > 0)) return GroundRay(groundDetection, direction, length);
+    return memory.At(groundDetection->position().xy(), [&] { return GroundRay(groundDetection, direction, length); });
+}
+
+void EnemyPatrolWalk::OnRestEnd(double) { groundMemory_ = wallRightMemory_ = wallLeftMemory_ = {}; }
+
 void EnemyPatrolWalk::FixedUpdate() {
     Vec2 forward = object().right() * (walkSpeed * engine::Time::fixedDeltaTime());
     engine::Vec3 at = object().position();
     object().SetPosition({at.x + forward.x, at.y + forward.y, at.z});
-    groundSeen = GroundRay(groundDetection, {0, -1}, distanceOfDetection);
-    wallRightSeen = GroundRay(groundDetection, {1, 0}, distanceOfDetection2);
-    wallLeftSeen = GroundRay(groundDetection, {-1, 0}, distanceOfDetection2);
+    groundSeen = Ray(groundMemory_, {0, -1}, distanceOfDetection);
+    wallRightSeen = Ray(wallRightMemory_, {1, 0}, distanceOfDetection2);
+    wallLeftSeen = Ray(wallLeftMemory_, {-1, 0}, distanceOfDetection2);
     if (!groundSeen) Flip(movingRight);
     if (wallRightSeen || wallLeftSeen) Flip(movingRight);
-    StompCheck(jumpDetection, distanceOfDetection);
+    if (!object().resting() || distanceOfDetection >= scene().restMargin()) StompCheck(jumpDetection, distanceOfDetection);
 }
 
 // Jumper.
@@ -162,6 +171,10 @@ void EnemyPatrolIdle::Fields(engine::FieldVisitor& v) {
     v.Field("distanceOfDetection", distanceOfDetection);
     v.Field("jumpDetection", jumpDetection);
     ListCommon(v, *this);
+}
+
+engine::AtDistance EnemyPatrolIdle::atDistance() const {
+    return distanceOfDetection < scene().restMargin() ? engine::AtDistance::Rest : engine::AtDistance::Run;
 }
 
 void EnemyPatrolIdle::FixedUpdate() { StompCheck(jumpDetection, distanceOfDetection); }

@@ -16,6 +16,8 @@
 #include "engine/core.h"
 #include "engine/base.h"
 
+#include <algorithm>
+
 namespace engine {
 class Animator;
 class AudioSource;
@@ -50,11 +52,38 @@ protected:
     void Play(engine::Ref<engine::AudioSource> level::SoundManager::*sound) const;
 };
 
+// What one of a resting walker's rays found along its beat: the stretch of
+// probe positions (on one height) where it found the same thing. The level
+// geometry far from the camera stands still, so the walker walks on what it
+// learned and casts a ray only where it has not been.
+struct RayMemory {
+    bool known = false;
+    bool hit = false;
+    float y = 0, from = 0, to = 0;
+    // The result at (x, y), cast only when it is not known.
+    template <class Cast>
+    bool At(engine::Vec2 p, Cast&& cast) {
+        if (known && p.y == y && p.x >= from && p.x <= to) return hit;
+        const bool now = cast();
+        // Steps are short; after a turn the probe is on the other side of the
+        // body, and what lies between was not looked at.
+        constexpr float kLongestStep = 0.25f;
+        if (known && p.y == y && now == hit && p.x >= from - kLongestStep && p.x <= to + kLongestStep) {
+            from = std::min(from, p.x);
+            to = std::max(to, p.x);
+        } else if (!known || p.y != y || now == hit || p.x < from - kLongestStep || p.x > to + kLongestStep) {
+            *this = {true, now, p.y, p.x, p.x};
+        }
+        return now;
+    }
+};
+
 class EnemyPatrolWalk : public PatrolEnemy {
 public:
     const char* TypeName() const override { return "EnemyPatrolWalk"; }
     void Fields(engine::FieldVisitor& v) override;
     void FixedUpdate() override;
+    void OnRestEnd(double restedSeconds) override;
 
     float walkSpeed = 2;
     float distanceOfDetection = 1;   // the ground ray and the stomp ray
@@ -64,6 +93,10 @@ public:
     engine::Ref<engine::Object> jumpDetection;
     // Last results, for snapshots.
     bool groundSeen = false, wallRightSeen = false, wallLeftSeen = false;
+
+private:
+    bool Ray(RayMemory& memory, engine::Vec2 direction, float length);
+    RayMemory groundMemory_, wallRightMemory_, wallLeftMemory_;
 };
 
 class EnemyPatrolJump : public PatrolEnemy {
@@ -95,6 +128,8 @@ class EnemyPatrolIdle : public PatrolEnemy {
 public:
     const char* TypeName() const override { return "EnemyPatrolIdle"; }
     void Fields(engine::FieldVisitor& v) override;
+    // Its only work is the stomp ray, which cannot reach the screen from a rest.
+    engine::AtDistance atDistance() const override;
     void FixedUpdate() override;
 
     float distanceOfDetection = 1;

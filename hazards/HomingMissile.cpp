@@ -44,6 +44,10 @@ void HomingMissile::Start() {
     soundManager = scene().FindComponentOn<level::SoundManager>("SoundManager");
 }
 
+engine::AtDistance HomingMissile::atDistance() const {
+    return !Go && circleRadius < scene().restMargin() ? engine::AtDistance::Rest : engine::AtDistance::Run;
+}
+
 void HomingMissile::FixedUpdate() {
     Vec2 at = object().position().xy();
     if (scene().physics().OverlapCircleAll(at, circleRadius, overlaps_, engine::Layers::Bit(level::layers::Player)) > 0)

@@ -31,6 +31,8 @@ public:
     void Fields(engine::FieldVisitor& v) override;
     void Start() override;
     void FixedUpdate() override;
+    // A missile waiting for the character rests where its circle cannot reach the screen.
+    engine::AtDistance atDistance() const override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 

@@ -44,6 +44,11 @@ void MissileTrapController::Start() {
     originalPosition = object().position();
 }
 
+engine::AtDistance MissileTrapController::atDistance() const {
+    const bool watching = doDetection && !PlayerIsUp && !PlayerIsRight && !PlayerIsLeft && !PlayerIsDown;
+    return watching && distanceOfDetection < scene().restMargin() ? engine::AtDistance::Rest : engine::AtDistance::Run;
+}
+
 void MissileTrapController::FixedUpdate() {
     if (doDetection) {
         struct Line {

@@ -24,6 +24,8 @@ public:
     void Fields(engine::FieldVisitor& v) override;
     void Start() override;
     void FixedUpdate() override;
+    // A watching trap rests where its lines cannot reach the screen; a flying one runs.
+    engine::AtDistance atDistance() const override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
     void DestroyMissile(bool playSound);

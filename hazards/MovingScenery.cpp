@@ -57,8 +57,10 @@ void GravesController::Start() { playerPosition.Reset(scene().FindWithTag("Playe
 void GravesController::LateUpdate() {
     Vec2 at = object().position().xy();
     auto mask = engine::Layers::Bit(level::layers::Player);
-    bool seen = scene().physics().Raycast(at, {1, 0}, distanceOfDetection, mask) ||
-                scene().physics().Raycast(at, {-1, 0}, distanceOfDetection, mask);
+    // Resting, the graves are farther from the character than their lines reach.
+    const bool far = object().resting() && distanceOfDetection < scene().restMargin();
+    bool seen = !far && (scene().physics().Raycast(at, {1, 0}, distanceOfDetection, mask) ||
+                         scene().physics().Raycast(at, {-1, 0}, distanceOfDetection, mask));
     player::PlayerMovement* player = playerPosition ? playerPosition->GetComponent<player::PlayerMovement>() : nullptr;
     engine::Animator* animator = player ? player->animator.get() : nullptr;
     bool dead = animator && animator->GetBool("IsDead");
@@ -130,6 +132,11 @@ void SwingingGround::FixedUpdate() {
 // Spinner.
 
 void RotateController::Fields(engine::FieldVisitor& v) { v.Field("speed", speed); }
+
+void RotateController::OnRestEnd(double restedSeconds) {
+    engine::Vec3 r = object().localRotation();
+    object().SetLocalRotation({r.x, r.y, r.z + speed * float(restedSeconds)});
+}
 
 void RotateController::Update() {
     engine::Vec3 r = object().localRotation();

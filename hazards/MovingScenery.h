@@ -102,6 +102,9 @@ class RotateController : public engine::Behaviour {
 public:
     const char* TypeName() const override { return "RotateController"; }
     void Fields(engine::FieldVisitor& v) override;
+    // Far away it does not turn; waking, it turns by what it missed.
+    engine::AtDistance atDistance() const override { return engine::AtDistance::Rest; }
+    void OnRestEnd(double restedSeconds) override;
     void Update() override;
 
     float speed = 100;  // degrees per second

@@ -138,11 +138,17 @@ std::vector<std::string> LevelObjectKindNames() {
 void ApplyObjectProperties(Object& o, const json& props, const std::string& where, std::vector<std::string>& errors) {
     SetTagAndLayer(o, props, where, errors);
     for (auto& [key, value] : props.items()) {
-        if (key == "tag" || key == "layer" || key == "active") continue;
+        if (key == "tag" || key == "layer" || key == "active" || key == "alwaysRun") continue;
         std::string error;
         if (!SetObjectField(o, key, value, error))
             errors.push_back(where + ": no behaviour has a field \"" + key + "\"");
         else if (!error.empty()) errors.push_back(where + ": " + error);
+    }
+    // The designer's mark for an object that must run even far from the
+    // camera (it would otherwise rest there, see engine::Scene::LetRest).
+    if (auto it = props.find("alwaysRun"); it != props.end()) {
+        if (it->is_boolean()) o.SetAlwaysRun(*it);
+        else errors.push_back(where + ": \"alwaysRun\" must be true or false");
     }
     if (auto it = props.find("active"); it != props.end()) {
         if (it->is_boolean()) o.SetActive(*it);
@@ -250,7 +256,10 @@ void BuildObjects(Scene& scene, const LoadedMap& loaded, std::vector<std::string
                 errors.push_back(e.what());
                 continue;
             }
-            if (built) pending.push_back({engine::Ref<Object>(built), &obj.properties, where});
+            if (!built) continue;
+            // Placed level objects rest far from the camera.
+            scene.LetRest(*built);
+            pending.push_back({engine::Ref<Object>(built), &obj.properties, where});
         }
     }
     for (auto& p : pending)

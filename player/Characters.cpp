@@ -46,6 +46,9 @@ std::shared_ptr<AnimatorController> BuildAnimations(const std::string& id) {
     c->AddBool("Grounded", true);
     c->AddBool("IsCrouching");
     c->AddFloat("VerticalSpeed");
+    // Set from the frame a jump is pressed until the body has left the ground:
+    // the take-off picture shows at once, not a physics step or two later.
+    c->AddBool("JumpPressed");
 
     c->AddState("Idle", Frames(id, "idle", 4, 6, true));
     c->AddState("Run", Frames(id, "run", 6, 14, true));
@@ -63,11 +66,15 @@ std::shared_ptr<AnimatorController> BuildAnimations(const std::string& id) {
     c->AddTransition("WallSlide", "Fall").WhenBool("IsWallSliding", false).WhenBool("Grounded", false);
     c->AddTransition("WallSlide", "Idle").WhenBool("IsWallSliding", false).WhenBool("Grounded", true);
     for (const char* from : {"Idle", "Run", "Crouch"}) {
+        c->AddTransition(from, "Rise").WhenBool("JumpPressed", true);
         c->AddTransition(from, "Rise").WhenBool("Grounded", false).WhenFloatGreater("VerticalSpeed", 0.1f);
         c->AddTransition(from, "Fall").WhenBool("Grounded", false).WhenFloatLess("VerticalSpeed", -1.5f);
     }
     c->AddTransition("Rise", "Fall").WhenFloatLess("VerticalSpeed", 0);
-    c->AddTransition("Rise", "Idle").WhenBool("Grounded", true).WhenFloatLess("VerticalSpeed", 0.01f);
+    c->AddTransition("Rise", "Idle")
+        .WhenBool("Grounded", true)
+        .WhenFloatLess("VerticalSpeed", 0.01f)
+        .WhenBool("JumpPressed", false);
     c->AddTransition("Fall", "Idle").WhenBool("Grounded", true);
     c->AddTransition("Idle", "Crouch").WhenBool("IsCrouching", true);
     c->AddTransition("Run", "Crouch").WhenBool("IsCrouching", true);

@@ -113,6 +113,8 @@ void PlayerMovement::HandleJumpInput() {
     if (auto* s = Sound(&level::SoundManager::jumpSound)) s->Play();
     jump = true;
     if (animator) animator->SetBool("IsJumping", true);
+    if (animator) animator->SetBool("JumpPressed", true);
+    takeOffSteps_ = kTakeOffSteps;
     CurrentJumpTime = MaxJumpTime;
 }
 
@@ -170,6 +172,8 @@ void PlayerMovement::CheckIfWallSliding() {
 void PlayerMovement::FixedUpdate() {
     if (controller) controller->Move(horizontalMove * engine::Time::fixedDeltaTime(), crouch, jump);
     jump = false;
+    // By the step after the jump's, the motor has seen the body leave the ground.
+    if (takeOffSteps_ > 0 && --takeOffSteps_ == 0 && animator) animator->SetBool("JumpPressed", false);
     if (isWallSliding && rb && rb->velocity().y < -wallSlideSpeed) rb->SetVelocity({rb->velocity().x, -wallSlideSpeed});
     KeepLabelReadable();
 }

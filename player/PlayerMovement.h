@@ -110,6 +110,9 @@ private:
     void TakeGreenPotion();
     void StartInvulnerability(float seconds);
     std::vector<engine::RoutineId> invulnerability_;
+    // Physics steps until the animator's "JumpPressed" goes off again.
+    static constexpr int kTakeOffSteps = 2;
+    int takeOffSteps_ = 0;
     engine::AudioSource* Sound(engine::Ref<engine::AudioSource> level::SoundManager::*source) const;
 };
 

@@ -9,7 +9,7 @@
 set -e
 BUILD="${1:-build}"
 SHORT="${2:-}"
-[ "$SHORT" = short ] && export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}"
+[ "$SHORT" = short ] && export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" HOPVAULT_BENCH_SHORT=1
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export XDG_CACHE_HOME="${TMPDIR:-/tmp}/hopvault-bench-cache"
 DATA="$(mktemp -d)"

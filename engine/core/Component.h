@@ -7,6 +7,7 @@
 #include "engine/base.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -24,6 +25,13 @@ struct Collision2D;
 // frame.
 enum class UpdateGroup { Behaviour, Animation, Sound, Camera };
 
+// What a component does while its object rests far from the camera (see
+// Scene::SetActivityArea): keep running (its own code may take a cheaper
+// road, looking at object().resting()), or rest: no FixedUpdate, Update or
+// LateUpdate until the object wakes. Its timed routines keep their time
+// either way, and contacts still reach it (and wake the object).
+enum class AtDistance { Run, Rest };
+
 class Component {
 public:
     virtual ~Component() = default;
@@ -36,12 +44,24 @@ public:
     // Which group's turn this component's Update and LateUpdate take.
     virtual UpdateGroup updateGroup() const { return UpdateGroup::Behaviour; }
 
+    // Asked as the object goes to rest. Base: keep running, which is always
+    // right; a class rests only where resting cannot change what it does.
+    virtual AtDistance atDistance() const { return AtDistance::Run; }
+    // The object went to rest, or woke after `restedSeconds` of game time
+    // (before its next frame work): a resting class catches up here what
+    // can be caught up in one go.
+    virtual void OnRestBegin() {}
+    virtual void OnRestEnd(double /*restedSeconds*/) {}
+
     // Hooks, in the order the engine calls them in a frame. All optional.
-    virtual void Awake() {}        // when created (first time active)
-    virtual void Start() {}        // before the first physics step or frame update
-    virtual void FixedUpdate() {}  // every physics step, before the world steps
-    virtual void Update() {}       // every frame
-    virtual void LateUpdate() {}   // every frame, after all frame updates
+    // The frame passes walk only the components that have the hook: the
+    // base versions tell the scene, the first time they are called, that
+    // the class has none.
+    virtual void Awake() {}                                // when created (first time active)
+    virtual void Start() {}                                // before the first physics step or frame update
+    virtual void FixedUpdate() { lacks_ |= kFixedPass; }   // every physics step, before the world steps
+    virtual void Update() { lacks_ |= kUpdatePass; }       // every frame
+    virtual void LateUpdate() { lacks_ |= kLatePass; }     // every frame, after all frame updates
     virtual void OnCollisionEnter2D(const Collision2D&) {}
     virtual void OnTriggerEnter2D(Collider2D&) {}
     virtual void OnEnable() {}   // object became active in the hierarchy
@@ -58,10 +78,15 @@ public:
 private:
     friend class Object;
     friend class Scene;
+    static constexpr uint8_t kFixedPass = 1, kUpdatePass = 2, kLatePass = 4;
     Object* object_ = nullptr;
     Lifetime lifetime_;
     bool awoken_ = false;
     bool started_ = false;
+    bool dormant_ = false;  // resting: skipped by the frame passes, which drop it
+    uint8_t lacks_ = 0;     // passes whose hook the class does not have
+    uint8_t listed_ = 0;    // passes whose list holds this component
+    uint32_t order_ = 0;    // place among its object's components
 };
 
 // A game behaviour: a component that can run timed routines.

@@ -182,6 +182,12 @@ void Game::RunPhysicsSteps() {
     interpolation_ = static_cast<float>(std::clamp(accumulator_ / step, 0.0, 1.0));
 }
 
+// What the camera showed last frame: far outside it, level objects rest.
+void Game::UpdateActivity() {
+    scene_->SetActivityArea(viewOfInterest ? viewOfInterest(*this) : std::nullopt);
+    scene_->UpdateActivity();
+}
+
 void Game::Frame(double realSeconds) {
     if (!scene_) return;
     Time::Clock::BeginFrame(realSeconds);
@@ -192,6 +198,7 @@ void Game::Frame(double realSeconds) {
     // before anything reads input; an advert on screen takes all of it.
     Ads().Tick(Time::unscaledDeltaTime());
     if (Ads().covering()) input_.Withhold();
+    UpdateActivity();
     RunPhysicsSteps();
     scene_->RunUpdates();
     scene_->routines().Resume();

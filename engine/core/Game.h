@@ -99,6 +99,10 @@ public:
     std::function<void(Game&)> pollInput;
     std::function<void(Game&)> draw;
     std::function<void(const std::string& message)> onLoadError;
+    // What the player sees of the world (the main camera's view), asked at
+    // the start of every frame; far outside it level objects rest (see
+    // Scene::SetActivityArea). Unset, or nothing: everything runs.
+    std::function<std::optional<ViewBox>(Game&)> viewOfInterest;
     // Called after every scene load, before the new scene's first frame.
     std::function<void(Scene&)> onSceneLoaded;
     // Headless runs wait at the end of each frame for the HTTP requests in
@@ -109,6 +113,7 @@ private:
     void BuildScene(int index);
     void ApplyPendingLoad();
     void RunPhysicsSteps();
+    void UpdateActivity();
 
     SceneList scenes_;
     std::map<std::string, SceneBuilder> builders_;

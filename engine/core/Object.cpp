@@ -19,16 +19,17 @@ void Object::SetTag(std::string tag) {
     if (!destroyed_) scene_->OnTagChanged(*this, old);
 }
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return !destroyed_;
+void Object::RefreshActiveInHierarchy() {
+    bool now = activeSelf_ && !destroyed_ && (!parent_ || parent_->activeInHierarchy_);
+    activeInHierarchy_ = now;
+    for (auto* c : children_) c->RefreshActiveInHierarchy();
 }
 
 void Object::SetActive(bool active) {
     if (active == activeSelf_ || destroyed_) return;
     bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = active;
+    RefreshActiveInHierarchy();
     if (!parentActive) return;  // nothing changes in the hierarchy
     if (active) scene_->OnActivated(*this);
     else scene_->OnDeactivated(*this);
@@ -45,12 +46,16 @@ void Object::SetParent(Object* parent, bool keepWorldTransform) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    RefreshActiveInHierarchy();
+    InvalidateWorld();
     if (keepWorldTransform) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        localDirty_ = true;
+        InvalidateWorld();
     }
     TouchTransform();
 }
@@ -74,7 +79,26 @@ bool Object::IsDescendantOf(const Object* ancestor) const {
     return false;
 }
 
-void Object::TouchTransform() { ++transformVersion_; }
+void Object::TouchTransform() {
+    ++transformVersion_;
+    InvalidateWorld();
+}
+
+// Every child's cache goes, whatever this object's own: a child's world
+// position is computed through the parents' local values, not their caches.
+void Object::InvalidateWorld() const {
+    worldLinearValid_ = worldRotationValid_ = worldPositionValid_ = false;
+    for (auto* c : children_) c->InvalidateWorld();
+}
+
+const Mat3& Object::LocalLinear() const {
+    if (localDirty_) {
+        localRotationOnly_ = Mat3::FromEuler(localRotation_);
+        localLinear_ = localRotationOnly_ * Mat3::Scale(localScale_);
+        localDirty_ = false;
+    }
+    return localLinear_;
+}
 
 void Object::SetLocalPosition(Vec3 p) {
     localPosition_ = p;
@@ -82,28 +106,34 @@ void Object::SetLocalPosition(Vec3 p) {
 }
 void Object::SetLocalRotation(Vec3 d) {
     localRotation_ = {WrapDegrees(d.x), WrapDegrees(d.y), WrapDegrees(d.z)};
+    localDirty_ = true;
     TouchTransform();
 }
 void Object::SetLocalScale(Vec3 s) {
     localScale_ = s;
+    localDirty_ = true;
     TouchTransform();
 }
 
 Mat3 Object::WorldLinear() const {
-    Mat3 local = Mat3::FromEuler(localRotation_) * Mat3::Scale(localScale_);
-    return parent_ ? parent_->WorldLinear() * local : local;
+    if (!worldLinearValid_) {
+        worldLinear_ = parent_ ? parent_->WorldLinear() * LocalLinear() : LocalLinear();
+        worldLinearValid_ = true;
+    }
+    return worldLinear_;
 }
 
-static Mat3 WorldRotationOnly(const Object& o) {
-    Mat3 r = Mat3::FromEuler(o.localRotation());
-    return o.parent() ? WorldRotationOnly(*o.parent()) * r : r;
+Vec3 Object::position() const {
+    if (!worldPositionValid_) {
+        worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        worldPositionValid_ = true;
+    }
+    return worldPosition_;
 }
-
-Vec3 Object::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 Vec3 Object::rotation() const {
     if (!parent_) return localRotation_;
-    return WorldRotationOnly(*this).ToEuler();
+    return WorldRotationOnly().ToEuler();
 }
 
 void Object::SetPosition(Vec3 p) {
@@ -116,7 +146,7 @@ void Object::SetRotation(Vec3 d) {
         SetLocalRotation(d);
         return;
     }
-    Mat3 local = WorldRotationOnly(*parent_).Transposed() * Mat3::FromEuler(d);
+    Mat3 local = parent_->WorldRotationOnly().Transposed() * Mat3::FromEuler(d);
     SetLocalRotation(local.ToEuler());
 }
 
@@ -128,24 +158,32 @@ Vec3 Object::lossyScale() const {
 }
 
 Vec3 Object::TransformPoint(Vec3 local) const {
-    Mat3 m = Mat3::FromEuler(localRotation_) * Mat3::Scale(localScale_);
-    Vec3 inParent = m * local + localPosition_;
+    Vec3 inParent = LocalLinear() * local + localPosition_;
     return parent_ ? parent_->TransformPoint(inParent) : inParent;
 }
 
 Vec3 Object::InverseTransformPoint(Vec3 world) const {
     Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-    Mat3 m = Mat3::FromEuler(localRotation_) * Mat3::Scale(localScale_);
-    return m.Inverse() * (inParent - localPosition_);
+    return LocalLinear().Inverse() * (inParent - localPosition_);
+}
+
+const Mat3& Object::WorldRotationOnly() const {
+    if (!worldRotationValid_) {
+        LocalLinear();
+        worldRotationOnly_ = parent_ ? parent_->WorldRotationOnly() * localRotationOnly_ : localRotationOnly_;
+        worldRotationValid_ = true;
+    }
+    return worldRotationOnly_;
 }
 
 Vec2 Object::right() const {
-    Vec3 r = WorldRotationOnly(*this) * Vec3{1, 0, 0};
+    Vec3 r = WorldRotationOnly() * Vec3{1, 0, 0};
     return Vec2{r.x, r.y}.Normalized();
 }
 
 void Object::Attach(std::unique_ptr<Component> c) {
     c->object_ = this;
+    c->order_ = static_cast<uint32_t>(components_.size());
     Component* raw = c.get();
     components_.push_back(std::move(c));
     // Added to a live object of a running scene: it wakes at once.

@@ -39,7 +39,7 @@ public:
     // Activity: an object is active in the hierarchy when it and every
     // ancestor are active. Deactivating ends the routines of its behaviours.
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // Marked objects survive scene loads (with their children).
@@ -130,10 +130,23 @@ public:
     // clears this to move bodies that were teleported.
     uint32_t transformVersion() const { return transformVersion_; }
 
+    // Resting: far from the camera, the object and its children cost next to
+    // nothing (see Scene::SetActivityArea). Only placed level objects may
+    // rest, and a designer mark keeps one running wherever it is.
+    bool resting() const { return resting_; }
+    bool mayRest() const { return mayRest_ && !alwaysRun_; }
+    void SetMayRest(bool may) { mayRest_ = may; }
+    bool alwaysRun() const { return alwaysRun_; }
+    void SetAlwaysRun(bool always) { alwaysRun_ = always; }
+
 private:
     friend class Scene;
     void Attach(std::unique_ptr<Component> c);
     void TouchTransform();
+    void RefreshActiveInHierarchy();  // this object and its children, after a change
+    void InvalidateWorld() const;     // cached world values of this object and its children
+    const Mat3& LocalLinear() const;
+    const Mat3& WorldRotationOnly() const;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -148,14 +161,30 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // activeSelf of this object and of every ancestor, not destroyed
     bool keepAcrossLoads_ = false;
     bool destroyed_ = false;
+    bool resting_ = false;
+    bool mayRest_ = false;
+    bool alwaysRun_ = false;
+    double restingSince_ = 0;  // game time
     Object* parent_ = nullptr;
     std::vector<Object*> children_;
     Vec3 localPosition_{};
     Vec3 localRotation_{};
     Vec3 localScale_{1, 1, 1};
     uint32_t transformVersion_ = 0;
+    // Cached matrices and world values, computed by the same steps as
+    // without the cache: the results are the same to the last bit.
+    mutable Mat3 localRotationOnly_;
+    mutable Mat3 localLinear_;
+    mutable Mat3 worldLinear_;
+    mutable Mat3 worldRotationOnly_;
+    mutable Vec3 worldPosition_;
+    mutable bool localDirty_ = true;
+    mutable bool worldLinearValid_ = false;
+    mutable bool worldRotationValid_ = false;
+    mutable bool worldPositionValid_ = false;
     uint64_t serial_ = 0;  // creation order within the scene
     std::vector<std::unique_ptr<Component>> components_;
     struct FirstOfType {

@@ -74,6 +74,7 @@ void Scene::DestroyNow(Object* o) {
         c->lifetime_.End();
     }
     o->destroyed_ = true;
+    o->activeInHierarchy_ = false;
     o->lifetime_.End();
     UnindexTag(*o, o->tag_);
     if (o->parent_) {
@@ -218,7 +219,9 @@ void Scene::RunStarts() {
                 continue;
             }
             c->started_ = true;
+            if (c->object().resting()) c->dormant_ = c->atDistance() == AtDistance::Rest;
             c->Start();
+            if (!c->object().destroyed()) Enlist(*c);
         }
         if (std::all_of(pendingStart_.begin(), pendingStart_.end(),
                         [](auto& r) { return !r.get() || !r->object().activeInHierarchy(); }))
@@ -226,51 +229,146 @@ void Scene::RunStarts() {
     }
 }
 
-template <class F>
-void Scene::ForEachLiveComponent(F&& f) {
-    auto snapshot = objects_;
-    for (auto* o : snapshot) {
-        if (o->destroyed() || !o->activeInHierarchy()) continue;
-        for (size_t i = 0; i < o->components_.size(); ++i) {
-            Component* c = o->components_[i].get();
-            if (!c->enabled || !c->started_) continue;
-            f(*c);
-            if (o->destroyed() || !o->activeInHierarchy()) break;
+// The frame passes.
+
+void Scene::Enlist(Component& c) {
+    if (c.dormant_) return;
+    auto insert = [&](PassList& list, uint8_t pass) {
+        if ((c.lacks_ & pass) || (c.listed_ & pass)) return;
+        c.listed_ |= pass;
+        auto& v = list.items;
+        const uint64_t serial = c.object_->serial_;
+        auto before = [&](const Component* x) {
+            return x->object_->serial_ < serial || (x->object_->serial_ == serial && x->order_ < c.order_);
+        };
+        if (v.empty() || before(v.back())) {
+            v.push_back(&c);
+            return;
         }
+        auto at = std::partition_point(v.begin(), v.end(), before);
+        v.insert(at, &c);
+    };
+    const auto group = static_cast<size_t>(c.updateGroup());
+    insert(fixedPass_, Component::kFixedPass);
+    insert(updatePass_[group], Component::kUpdatePass);
+    insert(latePass_[group], Component::kLatePass);
+}
+
+void Scene::Compact(PassList& list, uint8_t pass, bool dropDestroyed) {
+    std::erase_if(list.items, [&](Component* c) {
+        bool drop = (c->lacks_ & pass) || c->dormant_ || (dropDestroyed && c->object_->destroyed());
+        if (drop) c->listed_ &= static_cast<uint8_t>(~pass);
+        return drop;
+    });
+    list.stale = false;
+}
+
+// Components started before the pass, in creation order. Nothing joins a
+// list while it runs: components start, and resting objects wake, only
+// between passes.
+template <class F>
+void Scene::RunPass(PassList& list, uint8_t pass, F&& f) {
+    auto& items = list.items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        Component* c = items[i];
+        if (c->dormant_) {
+            list.stale = true;
+            continue;
+        }
+        if (!c->enabled || !c->object_->activeInHierarchy()) continue;
+        f(*c);
+        if (c->lacks_ & pass) list.stale = true;
     }
+    if (list.stale) Compact(list, pass, false);
 }
 
 void Scene::RunFixedUpdates() {
     RunStarts();
-    ForEachLiveComponent([](Component& c) { c.FixedUpdate(); });
+    RunPass(fixedPass_, Component::kFixedPass, [](Component& c) { c.FixedUpdate(); });
 }
 
-template <class F>
-void Scene::ForEachLiveComponentInGroupOrder(F&& f) {
-    static_assert(static_cast<size_t>(UpdateGroup::Camera) == 3, "one bucket per engine group");
-    // Behaviours now; the engine's parts collected by group, each group in
-    // the order its parts were met, and run after them. Buckets rather than a
-    // sort: this runs twice a frame over every component.
-    for (auto& group : engineParts_) group.clear();
-    ForEachLiveComponent([&](Component& c) {
-        const UpdateGroup g = c.updateGroup();
-        if (g == UpdateGroup::Behaviour) f(c);
-        else engineParts_[static_cast<size_t>(g) - 1].push_back(&c);
-    });
-    // A behaviour may have switched off or destroyed a part's object (which
-    // is freed only after the frame), or the part itself.
-    for (auto& group : engineParts_)
-        for (Component* c : group)
-            if (!c->object().destroyed() && c->object().activeInHierarchy() && c->enabled) f(*c);
-}
-
+// Behaviours first; then the engine's parts, group by group, each group in
+// creation order.
 void Scene::RunUpdates() {
     RunStarts();
-    ForEachLiveComponentInGroupOrder([](Component& c) { c.Update(); });
+    for (auto& list : updatePass_) RunPass(list, Component::kUpdatePass, [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdates() {
-    ForEachLiveComponentInGroupOrder([](Component& c) { c.LateUpdate(); });
+    for (auto& list : latePass_) RunPass(list, Component::kLatePass, [](Component& c) { c.LateUpdate(); });
+}
+
+// Activity by distance.
+
+void Scene::SetActivityArea(std::optional<ViewBox> view) {
+    activityArea_ = view;
+    if (view) restMargin_ = std::max({view->width(), view->height(), kMinRestMargin});
+}
+
+void Scene::LetRest(Object& root) {
+    if (root.mayRest_) return;
+    root.mayRest_ = true;
+    restCandidates_.push_back(&root);
+}
+
+void Scene::Rest(Object& o, double now) {
+    if (o.resting_) return;
+    o.resting_ = true;
+    o.restingSince_ = now;
+    if (o.mayRest_) ++restingCount_;  // counts the roots let rest
+    for (auto& c : o.components_) {
+        if (c->atDistance() == AtDistance::Rest) c->dormant_ = true;
+        c->OnRestBegin();
+    }
+    for (auto* child : o.children_) Rest(*child, now);
+}
+
+void Scene::Wake(Object& o, double restedSeconds) {
+    if (!o.resting_) return;
+    o.resting_ = false;
+    if (o.mayRest_) --restingCount_;
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        c->dormant_ = false;
+        if (c->started_) Enlist(*c);
+        c->OnRestEnd(restedSeconds);
+        if (o.destroyed()) return;
+    }
+    auto children = o.children_;
+    for (auto* child : children) Wake(*child, restedSeconds);
+}
+
+void Scene::WakeFromRest(Object& o) {
+    Object* root = &o;
+    while (root->parent_ && root->parent_->resting_) root = root->parent_;
+    if (root->resting_) Wake(*root, Time::time() - root->restingSince_);
+}
+
+void Scene::UpdateActivity() {
+    const double now = Time::time();
+    if (!activityArea_) {
+        if (restingCount_ == 0) return;
+        for (Object* o : restCandidates_) Wake(*o, now - o->restingSince_);
+        return;
+    }
+    // A little farther out to go to rest than to wake: an object at the
+    // edge does not toggle every frame.
+    constexpr float kHysteresis = 2;
+    const ViewBox& view = *activityArea_;
+    const float wake = restMargin_, rest = restMargin_ + kHysteresis;
+    for (size_t i = 0; i < restCandidates_.size(); ++i) {
+        Object* o = restCandidates_[i];
+        if (o->destroyed_) continue;
+        Vec2 p = o->position().xy();
+        auto outside = [&](float by) {
+            return p.x < view.min.x - by || p.x > view.max.x + by || p.y < view.min.y - by || p.y > view.max.y + by;
+        };
+        if (!o->resting_) {
+            if (o->mayRest() && outside(rest)) Rest(*o, now);
+        } else if (!o->mayRest() || !outside(wake)) {
+            Wake(*o, now - o->restingSince_);
+        }
+    }
 }
 
 void Scene::RunDelayedDestroys() {
@@ -284,7 +382,19 @@ void Scene::RunDelayedDestroys() {
     }
 }
 
-void Scene::FreeDestroyed() { graveyard_.clear(); }
+void Scene::FreeDestroyed() {
+    if (graveyard_.empty()) return;
+    // The lists must not outlive what they point to.
+    Compact(fixedPass_, Component::kFixedPass, true);
+    for (auto& list : updatePass_) Compact(list, Component::kUpdatePass, true);
+    for (auto& list : latePass_) Compact(list, Component::kLatePass, true);
+    std::erase_if(restCandidates_, [this](Object* o) {
+        if (!o->destroyed_) return false;
+        if (o->resting_) --restingCount_;
+        return true;
+    });
+    graveyard_.clear();
+}
 
 static void CollectSubtree(Object* o, std::vector<Object*>& out) {
     out.push_back(o);
@@ -310,8 +420,13 @@ std::vector<std::unique_ptr<Object>> Scene::ReleaseKept() {
 
 void Scene::Adopt(std::unique_ptr<Object> o) {
     o->scene_ = this;
+    o->serial_ = nextSerial_++;  // made after everything of this scene, as it stands in objects_
     objects_.push_back(o.get());
     IndexTag(*o);
+    for (auto& c : o->components_) {
+        c->listed_ = 0;
+        if (c->started_) Enlist(*c);
+    }
     owned_.push_back(std::move(o));
 }
 

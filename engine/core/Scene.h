@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -25,6 +26,13 @@ class Game;
 class PhysicsWorld;
 class RoutineScheduler;
 class TweenSet;
+
+// A box in the world (units; min is the bottom-left corner): what a camera shows.
+struct ViewBox {
+    Vec2 min, max;
+    float width() const { return max.x - min.x; }
+    float height() const { return max.y - min.y; }
+};
 
 class Scene {
 public:
@@ -82,8 +90,25 @@ public:
     RoutineScheduler& routines() { return *routines_; }
     TweenSet& tweens() { return *tweens_; }
 
+    // Activity by distance. Objects let rest (placed level objects, see
+    // LetRest) rest while they are farther than `restMargin()` outside the
+    // area (the camera's view), and wake when they come back within it;
+    // objects marked always-run never rest. With no area, nothing rests.
+    void SetActivityArea(std::optional<ViewBox> view);
+    const std::optional<ViewBox>& activityArea() const { return activityArea_; }
+    // How far outside the view a resting object is at least: a screen, and
+    // never less than kMinRestMargin units. A behaviour whose reach is
+    // shorter cannot see what is on screen while it rests.
+    float restMargin() const { return restMargin_; }
+    static constexpr float kMinRestMargin = 20;
+    void LetRest(Object& root);
+    // Wakes a resting object (and its children) until the next activity check.
+    void WakeFromRest(Object& o);
+    size_t restingCount() const { return restingCount_; }
+
     // Driven by the game loop.
     void WakeAll();  // after loading: Awake of everything active
+    void UpdateActivity();  // at the start of a frame
     void RunStarts();
     void RunFixedUpdates();
     void RunUpdates();
@@ -107,10 +132,18 @@ private:
     void ApplyClassDefaults(Component& c);
     void IndexTag(Object& o);
     void UnindexTag(Object& o, const std::string& tag);
+    // The components that have a frame pass's hook, started and not resting,
+    // in the order their objects and components were made.
+    struct PassList {
+        std::vector<Component*> items;
+        bool stale = false;  // holds components to drop
+    };
+    void Enlist(Component& c);
+    void Compact(PassList& list, uint8_t pass, bool dropDestroyed);
     template <class F>
-    void ForEachLiveComponent(F&& f);
-    template <class F>
-    void ForEachLiveComponentInGroupOrder(F&& f);
+    void RunPass(PassList& list, uint8_t pass, F&& f);
+    void Rest(Object& o, double now);
+    void Wake(Object& o, double restedSeconds);
 
     Game* game_;
     std::string name_;
@@ -121,8 +154,12 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<std::unique_ptr<Object>> owned_;
     std::vector<Object*> objects_;  // live objects in creation order
-    // Scratch of the frame passes: the engine's parts by group, in update order.
-    std::array<std::vector<Component*>, 3> engineParts_;
+    PassList fixedPass_;
+    std::array<PassList, 4> updatePass_, latePass_;  // by UpdateGroup
+    std::vector<Object*> restCandidates_;
+    std::optional<ViewBox> activityArea_;
+    float restMargin_ = kMinRestMargin;
+    size_t restingCount_ = 0;
     std::unordered_map<std::string, std::vector<Object*>> byTag_;
     std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed, freed after the step
     struct Delayed {

@@ -38,6 +38,7 @@
 #include <vector>
 
 class b2World;
+struct b2Vec2;
 class b2Body;
 class b2Fixture;
 class b2Shape;
@@ -153,6 +154,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // Far from the camera a dynamic body may fall asleep once it is still
+    // (Box2D then passes it by); it wakes with its object, or when something
+    // pushes it.
+    void OnRestBegin() override;
+    void OnRestEnd(double restedSeconds) override;
 
 private:
     friend class PhysicsWorld;
@@ -160,6 +166,7 @@ private:
     void CreateBody();
     void DestroyBody();
     void ApplyMass();
+    bool Idle() const;      // resting with nothing of its own to do: the step passes it by
     void SyncFromObject();  // before a step: follow an object moved by code
     void SyncToObject();    // after a step: carry the object along
     void RecordPose();
@@ -363,6 +370,11 @@ private:
     void Track(Collider2D& c);
     void Untrack(Collider2D& c);
     void AdoptOrphans();
+    // The static body that holds the colliders of an object without a rigid
+    // body: one per object, however many colliders it has (a ground layer
+    // has thousands), since Box2D walks every body on every step.
+    b2Body* AcquireStaticBody(const Object& o, b2Vec2 position, float angle);
+    void ReleaseStaticBody(const Object& o);
     static bool LayersMeet(const Collider2D& a, const Collider2D& b);
     struct Impl;
     Scene& scene_;

@@ -299,6 +299,20 @@ void RigidBody2D::RecordPose() {
     currentAngle_ = syncedAngle_;
 }
 
+void RigidBody2D::OnRestBegin() {
+    if (body_) body_->SetSleepingAllowed(true);
+}
+
+void RigidBody2D::OnRestEnd(double) {
+    if (!body_) return;
+    body_->SetSleepingAllowed(false);
+    if (type_ == BodyType::Dynamic) body_->SetAwake(true);
+}
+
+// Bodies moved by code keep following their objects: the order in which
+// queries meet overlapping colliders depends on where every body has been.
+bool RigidBody2D::Idle() const { return object().resting() && type_ == BodyType::Dynamic && !body_->IsAwake(); }
+
 void RigidBody2D::SyncFromObject() {
     if (!body_->IsEnabled()) return;
     if (ChainVersion(object()) != syncedVersion_) {

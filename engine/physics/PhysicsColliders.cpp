@@ -123,11 +123,7 @@ void Collider2D::Rebuild() {
         rb->colliders_.push_back(this);
     } else {
         Pose pose = PoseOf(object());
-        b2BodyDef def;
-        def.type = b2_staticBody;
-        def.position = ToB2(pose.position);
-        def.angle = pose.angle;
-        ownBody_ = world_->world().CreateBody(&def);
+        ownBody_ = world_->AcquireStaticBody(object(), ToB2(pose.position), pose.angle);
         body = ownBody_;
     }
     placed_ = ComputePlacement(*bodyObject);
@@ -145,7 +141,7 @@ void Collider2D::RemoveShape() {
         attachedBody_->ApplyMass();
         attachedBody_ = nullptr;
     }
-    if (ownBody_) world_->world().DestroyBody(ownBody_);
+    if (ownBody_) world_->ReleaseStaticBody(object());
     ownBody_ = nullptr;
 }
 

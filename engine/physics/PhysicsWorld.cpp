@@ -6,6 +6,7 @@
 #include "engine/core.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace engine {
 
@@ -42,13 +43,19 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     b2World world{b2Vec2(0, -9.81f)};
     std::vector<RigidBody2D*> bodies;
     std::vector<Collider2D*> colliders;
+    struct SharedBody {
+        b2Body* body;
+        int fixtures;
+    };
+    std::unordered_map<const Object*, SharedBody> staticBodies;
     std::vector<BeginEvent> queued, dispatching;
     Collision2D collision, collisionB;  // reused for every delivery, one per side
 
     Impl() {
         world.SetContactListener(this);
         world.SetContactFilter(this);
-        world.SetAllowSleeping(false);
+        // Bodies never sleep, unless their object rests far from the camera.
+        world.SetAllowSleeping(true);
     }
 
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
@@ -96,6 +103,30 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 b2World& PhysicsWorld::world() { return impl_->world; }
+
+b2Body* PhysicsWorld::AcquireStaticBody(const Object& o, b2Vec2 position, float angle) {
+    auto [it, fresh] = impl_->staticBodies.try_emplace(&o, Impl::SharedBody{nullptr, 0});
+    if (fresh) {
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position = position;
+        def.angle = angle;
+        it->second.body = impl_->world.CreateBody(&def);
+    } else if (!SamePose({FromB2(it->second.body->GetPosition()), it->second.body->GetAngle()}, FromB2(position),
+                         angle)) {
+        it->second.body->SetTransform(position, angle);  // the object moved since: all its colliders go with it
+    }
+    ++it->second.fixtures;
+    return it->second.body;
+}
+
+void PhysicsWorld::ReleaseStaticBody(const Object& o) {
+    auto it = impl_->staticBodies.find(&o);
+    if (it == impl_->staticBodies.end()) return;
+    if (--it->second.fixtures > 0) return;
+    impl_->world.DestroyBody(it->second.body);
+    impl_->staticBodies.erase(it);
+}
 
 size_t PhysicsWorld::ApproximateBytes() {
     b2World& w = impl_->world;
@@ -159,20 +190,25 @@ void PhysicsWorld::AdoptOrphans() {
 
 void PhysicsWorld::BeforeStep() {
     AdoptOrphans();
-    for (RigidBody2D* b : impl_->bodies) b->SyncFromObject();
-    // Index loop: a rebuild may make a body, which may rebuild others.
-    for (size_t i = 0; i < impl_->colliders.size(); ++i) impl_->colliders[i]->CheckForChanges();
+    for (RigidBody2D* b : impl_->bodies)
+        if (!b->Idle()) b->SyncFromObject();
+    // Index loop: a rebuild may make a body, which may rebuild others. A
+    // resting object's colliders are looked at again when it wakes.
+    for (size_t i = 0; i < impl_->colliders.size(); ++i)
+        if (!impl_->colliders[i]->object().resting()) impl_->colliders[i]->CheckForChanges();
 }
 
 void PhysicsWorld::Step(float seconds) {
     if (!(seconds > 0)) return;
     impl_->world.SetGravity(ToB2(gravity));
-    for (RigidBody2D* b : impl_->bodies) b->ApplyGlide(seconds);
+    for (RigidBody2D* b : impl_->bodies)
+        if (!b->Idle()) b->ApplyGlide(seconds);
     impl_->world.Step(seconds, kVelocityIterations, kPositionIterations);
 }
 
 void PhysicsWorld::AfterStep() {
-    for (RigidBody2D* b : impl_->bodies) b->SyncToObject();
+    for (RigidBody2D* b : impl_->bodies)
+        if (!b->Idle()) b->SyncToObject();
 }
 
 // Contact events.
@@ -201,6 +237,8 @@ void Deliver(const Ref<Collider2D>& self, Hook&& hook) {
     int n = Listeners(*self, listeners);
     for (int k = 0; k < n; ++k) {
         Object* o = listeners[k];
+        // Whatever a contact starts runs at once, far from the camera or not.
+        if (o->resting()) o->scene().WakeFromRest(*o);
         for (size_t i = 0; i < o->components().size(); ++i) {
             if (!Live(self.get())) return;
             Component* c = o->components()[i].get();

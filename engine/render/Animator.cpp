@@ -582,6 +582,19 @@ void Animator::ShowCurrentFrame() {
     if (!(renderer->sprite == sprite)) renderer->sprite = sprite;
 }
 
+AtDistance Animator::atDistance() const {
+    if (!controller_) return AtDistance::Rest;
+    for (const AnimatorState& s : controller_->states())
+        if (!s.behaviours.empty()) return AtDistance::Run;
+    return AtDistance::Rest;
+}
+
+void Animator::OnRestEnd(double restedSeconds) {
+    const AnimatorState* s = CurrentState();
+    if (!s || updateInRealTime || atDistance() == AtDistance::Run) return;
+    stateTime_ += restedSeconds * std::max(0.0f, speed) * std::max(0.0f, s->speed);
+}
+
 void Animator::Start() {
     started_ = true;
     if (controller_ && current_ < 0) EnterFirstState();

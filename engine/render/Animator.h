@@ -264,6 +264,11 @@ public:
     void Start() override;
     void Update() override;
     UpdateGroup updateGroup() const override { return UpdateGroup::Animation; }
+    // Far from the camera an Animator picks no frames, unless its states
+    // carry behaviours (game code); waking, it moves its clock on by the
+    // time it rested, so the clip plays on where it would be.
+    AtDistance atDistance() const override;
+    void OnRestEnd(double restedSeconds) override;
 
     // The behaviour instances of a state (made when the controller was
     // given), in the order attached; empty for an unknown state.

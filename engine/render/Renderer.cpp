@@ -253,6 +253,11 @@ void Renderer::FinishDrawing() {
     SDL_RenderFlush(renderer_);
 }
 
+bool Renderer::vsync() const {
+    SDL_RendererInfo info;
+    return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+}
+
 void Renderer::Present() {
     Flush();
     SDL_RenderPresent(renderer_);

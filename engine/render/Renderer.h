@@ -85,6 +85,8 @@ public:
     // frame of a scene). Draws nothing that stays.
     void Prefetch(Game& game);
     void Present();
+    // Whether the renderer was made to wait for the display when presenting.
+    bool vsync() const;
     // Sends everything drawn so far to the renderer's driver, so that the
     // work of the frame is done (timing; Present does it too).
     void FinishDrawing();

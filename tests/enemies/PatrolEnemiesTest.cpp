@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace testing_support;
 using engine::Object;
 
@@ -248,4 +250,44 @@ TEST(PatrolEnemy, WalkerAtALedgeWithAWallInReachFlipsTwiceAndKeepsItsFacing) {
     EXPECT_TRUE(walk.wallRightSeen);
     EXPECT_TRUE(walk.movingRight) << "turned by the ledge and back by the wall";
     EXPECT_NEAR(w.rotation().y, 0, 1e-3);
+}
+
+// Far from the camera a walker rests: it walks on what its rays found
+// before and is not stomped. It must be where a walker that never rests is,
+// step for step, on a platform with two ledges and on one closed by a wall.
+TEST(PatrolEnemy, ARestingWalkerWalksItsBeatAsOneThatNeverRests) {
+    struct Case {
+        const char* name;
+        bool wall;
+    };
+    for (const Case c : {Case{"two ledges", false}, Case{"a ledge and a wall", true}}) {
+        SCOPED_TRACE(c.name);
+        struct Walk {
+            engine::Vec3 at;
+            bool movingRight;
+            bool rested;
+        };
+        auto walk = [&](bool alwaysRun) {
+            LevelRun run("TestFlat");
+            Wall(run, {300, 3.5f}, {6, 1});  // far to the right: x 297 to 303, top at y = 4
+            if (c.wall) Wall(run, {302.5f, 5}, {1, 2});
+            Object& w = Place(run, "WalkerSpring", {299, 4 + kFeet});
+            run.scene().LetRest(w);
+            w.SetAlwaysRun(alwaysRun);
+            std::vector<Walk> path;
+            for (int i = 0; i < Seconds(20); ++i) {
+                run.Frames(1);
+                path.push_back({w.position(), w.GetComponent<enemies::EnemyPatrolWalk>()->movingRight, w.resting()});
+            }
+            return path;
+        };
+        auto resting = walk(false), running = walk(true);
+        ASSERT_EQ(resting.size(), running.size());
+        EXPECT_TRUE(resting.back().rested) << "far from the camera it rests";
+        EXPECT_FALSE(running.back().rested) << "marked always-run, it never rests";
+        for (size_t i = 0; i < resting.size(); ++i) {
+            ASSERT_EQ(resting[i].at, running[i].at) << "frame " << i;
+            ASSERT_EQ(resting[i].movingRight, running[i].movingRight) << "frame " << i;
+        }
+    }
 }

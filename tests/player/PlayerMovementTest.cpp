@@ -1,10 +1,12 @@
 #include "engine/core.h"
 #include "engine/base.h"
+#include "engine/render.h"
 #include "support/LevelRun.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 using engine::Control;
 using testing_support::LevelRun;
@@ -40,6 +42,27 @@ TEST(PlayerJump, IgnoredDuringTheCooldownAtLevelStartThenAccepted) {
     run.Frames(2);  // carried out at the next physics step
     EXPECT_GT(run.Body().velocity().y, 5.0f);
     EXPECT_NEAR(run.Movement().CurrentJumpTime, 3.0f, 0.05f);  // the cooldown starts again
+}
+
+// The body leaves the ground at the next physics step, which at 60 fps may
+// be two frames away; the take-off picture must not wait for it, in any
+// phase of the steps, and must hold until the body is in the air.
+TEST(PlayerJump, TheTakeOffPictureShowsInTheFrameOfThePressWhateverTheStepPhase) {
+    for (int phase = 0; phase < 6; ++phase) {
+        SCOPED_TRACE("phase " + std::to_string(phase));
+        LevelRun run("TestFlat");
+        run.FramesUntil([&] { return run.Movement().PlayerIsJumping && Landed(run); }, 400);
+        run.Frames(phase);
+        auto& animator = *run.Movement().animator;
+        ASSERT_EQ(animator.CurrentStateName(), "Idle");
+        run.Press(Control::Jump);
+        EXPECT_EQ(animator.CurrentStateName(), "Rise") << "in the frame of the press";
+        for (int i = 0; i < 20 && run.Motor().grounded; ++i) {
+            run.Frames(1);
+            EXPECT_EQ(animator.CurrentStateName(), "Rise") << "until the body has left the ground, frame " << i;
+        }
+        EXPECT_FALSE(run.Motor().grounded);
+    }
 }
 
 TEST(PlayerJump, TheForceGivesEightUnitsPerSecondWithTheDefaults) {
