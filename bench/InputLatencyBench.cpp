@@ -8,6 +8,8 @@
 // events), taps through the UI.
 //
 //   build/InputLatencyBench
+#include "FrameCost.h"
+
 #include "app/Runtime.h"
 #include "engine/audio.h"
 #include "engine/input.h"
@@ -156,7 +158,9 @@ int main() {
                     phases.c_str());
         worst = std::max(worst, caseWorst);
     }
-    std::printf("input latency worst case: %d frame%s (at most 1 promised)\n", worst, worst == 1 ? "" : "s");
+    auto before = bench::ReadBefore(std::string(HOPVAULT_SOURCE_DIR) + "/bench/before.txt");
+    std::printf("input latency worst case: %d frame%s (at most 1 promised; %s)\n", worst, worst == 1 ? "" : "s",
+                bench::Before(before, "input_latency_worst_frames", "%.0f frames").c_str());
     engine::SetStore(nullptr);
     return 0;
 }

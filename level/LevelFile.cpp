@@ -5,7 +5,11 @@
 #include "level/TileDrawing.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace level {
@@ -156,7 +160,69 @@ void ApplyObjectProperties(Object& o, const json& props, const std::string& wher
     }
 }
 
+namespace {
+
+// The level read last, for a reload after a death: reading and parsing a
+// long level's file costs more than everything else a reload does. It is
+// taken again only while the file holds the same bytes and every tileset
+// file it names has the same size and time.
+struct LastMap {
+    std::string path, bytes;
+    struct Stamp {
+        std::filesystem::path file;
+        std::uintmax_t size;
+        std::filesystem::file_time_type time;
+        bool operator==(const Stamp&) const = default;
+    };
+    std::vector<Stamp> tilesets;
+    LoadedMap loaded;
+};
+
+std::optional<LastMap>& Last() {
+    static std::optional<LastMap> last;
+    return last;
+}
+
+// The files named by "source" in the map's text (its external tilesets).
+std::vector<LastMap::Stamp> TilesetStamps(const std::string& file, const std::string& bytes) {
+    std::vector<LastMap::Stamp> out;
+    const auto dir = std::filesystem::path(file).parent_path();
+    const std::string key = "\"source\"";
+    for (size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + key.size())) {
+        size_t open = bytes.find('"', bytes.find(':', at + key.size()));
+        size_t close = open == std::string::npos ? open : bytes.find('"', open + 1);
+        if (close == std::string::npos) break;
+        std::error_code e1, e2;
+        auto path = dir / bytes.substr(open + 1, close - open - 1);
+        auto size = std::filesystem::file_size(path, e1);
+        auto time = std::filesystem::last_write_time(path, e2);
+        out.push_back({path, e1 ? 0 : size, e2 ? std::filesystem::file_time_type{} : time});
+    }
+    return out;
+}
+
+LoadedMap ParseLevelMap(const std::string& file);
+
+}  // namespace
+
 LoadedMap ReadLevelMap(const std::string& file) {
+    std::error_code regular;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(file, regular)) in.open(file, std::ios::binary);
+    if (!in) return ParseLevelMap(file);  // says what is wrong with it
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return ParseLevelMap(file);
+    auto stamps = TilesetStamps(file, bytes);
+    auto& last = Last();
+    if (last && last->path == file && last->bytes == bytes && last->tilesets == stamps) return last->loaded;
+    LoadedMap loaded = ParseLevelMap(file);
+    last = LastMap{file, std::move(bytes), std::move(stamps), loaded};
+    return loaded;
+}
+
+namespace {
+
+LoadedMap ParseLevelMap(const std::string& file) {
     LoadedMap loaded;
     try {
         loaded.map = engine::TiledMap::Load(file);
@@ -185,6 +251,8 @@ LoadedMap ReadLevelMap(const std::string& file) {
     if (!errors.empty()) throw SceneLoadError(errors.front());
     return loaded;
 }
+
+}  // namespace
 
 void BuildGround(Scene& scene, const LoadedMap& loaded, const std::string& assetsDir,
                  std::vector<std::string>& errors) {

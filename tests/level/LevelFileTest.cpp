@@ -1,6 +1,7 @@
 #include "app/Subsystems.h"
 #include "engine/core.h"
 #include "engine/physics.h"
+#include "level/LevelFile.h"
 #include "level/LevelScene.h"
 #include "support/TestGame.h"
 
@@ -355,4 +356,25 @@ TEST_F(LevelFiles, ClassPropertiesReachTheStandardObjectsAndUnreachedOnesAreRepo
         std::string problem = Check(withProperty(r.property, r.value.is_string() ? "string" : "float", r.value));
         EXPECT_NE(problem.find(r.mentions), std::string::npos) << r.property << ": " << problem;
     }
+}
+
+// A level read again (a reload after a death) is not parsed again while
+// its file and its tilesets stay as they were; any change is read afresh.
+TEST_F(LevelFiles, AReadAgainSeesEveryChangeOfTheFileAndOfItsTilesets) {
+    json tileset = {{"type", "tileset"}, {"name", "t"},       {"image", HOPVAULT_SOURCE_DIR "/assets/worlds/spring/tiles.png"},
+                    {"imagewidth", 512}, {"imageheight", 256}, {"tilewidth", 64},
+                    {"tileheight", 64},  {"columns", 8},       {"tilecount", 32}};
+    Write(tileset.dump(), "t.tsj");
+    json map = GoodMap();
+    map["tilesets"] = json::array({{{"firstgid", 1}, {"source", "t.tsj"}}});
+    std::string file = Write(map.dump());
+    EXPECT_EQ(level::ReadLevelMap(file).map.width, 6);
+    EXPECT_EQ(level::ReadLevelMap(file).map.width, 6) << "read again, unchanged";
+    map["properties"] = json::array({{{"name", "timeLeft"}, {"type", "int"}, {"value", 42}}});
+    Write(map.dump());
+    EXPECT_EQ(level::ReadLevelMap(file).levelProperties.value("timeLeft", 0), 42) << "the file changed";
+    tileset["tilecount"] = 16;
+    tileset["name"] = "tt";
+    Write(tileset.dump(), "t.tsj");
+    EXPECT_EQ(level::ReadLevelMap(file).map.tilesets.at(0).name, "tt") << "its tileset changed";
 }

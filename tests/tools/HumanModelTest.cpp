@@ -82,6 +82,7 @@ TEST(HumanModel, TheTightestPressIsTheOneWithTheNarrowestWindow) {
         ASSERT_TRUE(won) << c.spikesPress;
         auto w = replaybot::TightestPress(level, run, 3);
         EXPECT_EQ(w.presses, 2) << c.spikesPress;
+        EXPECT_EQ(w.tight, c.window < 3 ? 1 : 0) << c.spikesPress;
         EXPECT_LE(w.window, c.window) << c.spikesPress;
         if (w.frame == c.spikesPress) {
             EXPECT_EQ(w.window, c.window) << c.spikesPress;
@@ -100,13 +101,14 @@ TEST(HumanModel, ReplaysItCannotPlayAndBrokenReportLinesAreRefused) {
     auto d = replaybot::MeasureLevel("Hazards", content.dir(), 2);
     EXPECT_NE(d.error.find("no replay"), std::string::npos) << d.error;
     // The workers' lines come back as they went, and a broken one is refused.
-    replaybot::LevelDifficulty sent{"SpringEasy1", "", 30, 27, 1.5f, 3, 432, 40, 12.5};
+    replaybot::LevelDifficulty sent{"SpringEasy1", "", 30, 27, 1.5f, 3, 432, 40, 2, 12.5};
     replaybot::LevelDifficulty got;
     ASSERT_TRUE(replaybot::Decode(replaybot::Encode(sent), got));
     EXPECT_EQ(got.scene, "SpringEasy1");
     EXPECT_EQ(got.wins, 27);
     EXPECT_FLOAT_EQ(got.medianDeathsPerWin, 1.5f);
     EXPECT_EQ(got.windowFrame, 432);
+    EXPECT_EQ(got.tightPresses, 2);
     EXPECT_FALSE(replaybot::Decode("SpringEasy1\tthirty\t1", got));
 }
 

@@ -126,4 +126,8 @@ def main(argv):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    try:
+        sys.exit(main(sys.argv[1:]))
+    except BrokenPipeError:  # the reader (head, a pager) stopped reading
+        sys.stderr.close()
+        sys.exit(0)

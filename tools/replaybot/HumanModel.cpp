@@ -2,10 +2,12 @@
 
 #include "level/LevelScene.h"
 #include "tools/replaybot/BotSession.h"
+#include "tools/replaybot/RowTargets.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstdio>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -90,6 +92,7 @@ CleanRun RecordCleanRun(const PlaySettings& settings, const app::InputScript& re
     if (auto* gm = FindGameManager(g)) run.timeLimit = gm->timeLeft;
     run.where.push_back({});
     run.seen.push_back(false);
+    run.keys.push_back(0);
     won = false;
     for (frame = 1; frame <= static_cast<uint64_t>(settings.maxFrames); ++frame) {
         g.Frame(kFrameSeconds);
@@ -97,6 +100,7 @@ CleanRun RecordCleanRun(const PlaySettings& settings, const app::InputScript& re
         bool alive = hero && !Dead(FindGameManager(g));
         run.where.push_back(alive ? hero->object().position().xy() : engine::Vec2{});
         run.seen.push_back(alive);
+        run.keys.push_back(level::GameManager::keysCounter);
         if (app::LevelWon(g)) {
             won = true;
             break;
@@ -115,7 +119,14 @@ CleanRun RecordCleanRun(const PlaySettings& settings, const app::InputScript& re
     return run;
 }
 
-HumanAttempt PlayHuman(const PlaySettings& base, const CleanRun& run, uint64_t seed, const HumanModel& model) {
+HumanAttempt PlayHuman(const PlaySettings& base, const CleanRun& run, uint64_t seed, const HumanModel& model,
+                       const std::function<void(const std::string&)>& say) {
+    auto tell = [&](const char* format, auto... values) {
+        if (!say) return;
+        char line[200];
+        std::snprintf(line, sizeof line, format, values...);
+        say(line);
+    };
     PlaySettings settings = base;
     settings.seed = seed;
     Session session(settings);
@@ -151,6 +162,8 @@ HumanAttempt PlayHuman(const PlaySettings& base, const CleanRun& run, uint64_t s
         float gap = 0;
         int k = Nearest(run, sighted[seenAt], believed - model.lookAround, believed + model.lookAround, believed, gap);
         if (gap > model.lostGap) k = Nearest(run, sighted[seenAt], 1, last, believed, gap);
+        if (std::abs(k + model.reactionFrames - plan) > model.reactionFrames)
+            tell("frame %d: re-plans from %d to %d (%.1f units off)", frame, plan, k + model.reactionFrames, off);
         plan = k + model.reactionFrames;
         // Stuck (the plan has not moved on for a while): the player goes back
         // over the last moves and tries them again.
@@ -159,6 +172,10 @@ HumanAttempt PlayHuman(const PlaySettings& base, const CleanRun& run, uint64_t s
             frame - backedOff >= stuckFor) {
             plan = std::max(1, k - model.backOffFrames);
             backedOff = frame;
+            // Tried again, the moves come out a little differently.
+            for (size_t i = 0; i < events.size(); ++i)
+                if (static_cast<int>(events[i].frame) >= plan) at[i] = static_cast<int>(events[i].frame) + noise(errors);
+            tell("frame %d: stuck, goes back to %d", frame, plan);
         }
     };
     // Where the clean run waited on the level's clock, so does the player.
@@ -195,6 +212,9 @@ HumanAttempt PlayHuman(const PlaySettings& base, const CleanRun& run, uint64_t s
         for (size_t i = 0; i < events.size(); ++i)
             if (!Hold(events[i].kind) && at[i] > from && at[i] <= plan) {
                 Apply(game, events[i], release);
+                tell("frame %d: plan %d, %s (clean run: frame %d)", frame, plan,
+                     events[i].kind == InputEvent::Kind::Click ? "click" : engine::ControlName(events[i].control),
+                     static_cast<int>(events[i].frame));
                 if (events[i].control == Control::Jump) {
                     jumpPressed = frame;
                     retries = 0;
@@ -205,6 +225,7 @@ HumanAttempt PlayHuman(const PlaySettings& base, const CleanRun& run, uint64_t s
         if (jumpPressed > 0 && jumpTaken < jumpPressed && retries < model.retries &&
             frame >= jumpPressed + model.reactionFrames + retryError) {
             Apply(game, InputEvent{0, InputEvent::Kind::Press, Control::Jump, {}, {}, {}}, release);
+            tell("frame %d: the jump did nothing, presses again", frame);
             jumpPressed = frame;
             ++retries;
             retryError = noise(errors) + model.noiseFrames;
@@ -223,11 +244,19 @@ HumanAttempt PlayHuman(const PlaySettings& base, const CleanRun& run, uint64_t s
         }
         auto* gm = FindGameManager(g);
         bool dead = Dead(gm);
-        if (dead && !wasDead) ++out.deaths;
+        if (dead && !wasDead) {
+            ++out.deaths;
+            tell("frame %d: dies at x %.1f y %.1f", frame, sighted[frame - 1].x, sighted[frame - 1].y);
+        }
         wasDead = dead;
         auto* hero = FindHero(g);
         alive[frame] = hero && !dead;
         if (alive[frame]) sighted[frame] = hero->object().position().xy();
+        if (frame % 60 == 0 && alive[frame]) {
+            engine::Vec2 clean = run.where[std::clamp(plan, 1, last)];
+            tell("frame %d: plan %d; at x %.1f y %.1f, the clean run at x %.1f y %.1f", frame, plan,
+                 sighted[frame].x, sighted[frame].y, clean.x, clean.y);
+        }
         // A jump taken restarts the jump cooldown.
         if (hero && hero->CurrentJumpTime > lastCooldown + 1e-6f) jumpTaken = frame;
         if (hero) lastCooldown = hero->CurrentJumpTime;
@@ -240,13 +269,15 @@ HumanAttempt PlayHuman(const PlaySettings& base, const CleanRun& run, uint64_t s
         }
     }
     g.pollInput = nullptr;
+    tell("%s in frame %d after %d deaths", out.won ? "won" : "lost", out.frame, out.deaths);
     return out;
 }
 
 namespace {
 
 // The replay with one press moved, played until it wins, dies, or is back
-// on the clean run's places for a while after the press.
+// on the clean run's places, holding the keys it held, for a while after the
+// press.
 bool WinsMoved(const PlaySettings& settings, const CleanRun& run, size_t index, int by) {
     app::InputScript moved;
     const auto& events = run.replay.events();
@@ -281,7 +312,7 @@ bool WinsMoved(const PlaySettings& settings, const CleanRun& run, size_t index, 
         auto* hero = FindHero(g);
         if (!hero || Dead(FindGameManager(g))) break;
         int f = static_cast<int>(frame);
-        if (f > pressAt + kRejoinAfter && f <= last && run.seen[f] &&
+        if (f > pressAt + kRejoinAfter && f <= last && run.seen[f] && level::GameManager::keysCounter == run.keys[f] &&
             (hero->object().position().xy() - run.where[f]).Length() < kRejoinGap) {
             if (++together >= kRejoinFrames) {
                 won = true;  // back where the clean run was: it goes on to win as that did
@@ -298,7 +329,7 @@ bool WinsMoved(const PlaySettings& settings, const CleanRun& run, size_t index, 
 }  // namespace
 
 PressWindow TightestPress(const PlaySettings& settings, const CleanRun& run, int upTo) {
-    PressWindow out{0, upTo, 0};
+    PressWindow out{0, upTo, 0, 0};
     const auto& events = run.replay.events();
     for (size_t i = 0; i < events.size(); ++i) {
         const InputEvent& e = events[i];
@@ -311,7 +342,11 @@ PressWindow TightestPress(const PlaySettings& settings, const CleanRun& run, int
             window = 0;
             for (int err = 1; err < upTo && takes(err); ++err) window = err;
         }
-        if (window < out.window) out = {static_cast<int>(e.frame), window, out.presses};
+        if (window < kMinWindowFrames) ++out.tight;
+        if (window < out.window) {
+            out.frame = static_cast<int>(e.frame);
+            out.window = window;
+        }
     }
     return out;
 }

@@ -23,7 +23,7 @@
 // presses again, up to `retries` times. When re-planning keeps the plan in
 // one place for `stuckFrames` (the character stuck against a wall it should
 // have jumped), the player goes `backOffFrames` back in the clean run and
-// does those moves again. An attempt whose plan has not passed its
+// does those moves again, each with a new error. An attempt whose plan has not passed its
 // furthest point for `giveUpFrames` is lost (the player gives up), as is
 // one whose countdown runs out.
 #pragma once
@@ -33,6 +33,8 @@
 #include "tools/replaybot/BotRun.h"
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace replaybot {
@@ -57,6 +59,7 @@ struct CleanRun {
     app::InputScript replay;
     std::vector<engine::Vec2> where;  // index = frame; [0] = the first frame's
     std::vector<bool> seen;           // the character was there and alive
+    std::vector<int> keys;            // keys held then
     int winFrame = 0;
     float timeLimit = 0;
     struct Wait {
@@ -76,8 +79,11 @@ struct HumanAttempt {
 };
 
 // One attempt: the game's random numbers and the player's errors both come
-// from `seed`.
-HumanAttempt PlayHuman(const PlaySettings& settings, const CleanRun& run, uint64_t seed, const HumanModel& model);
+// from `seed`. `say`, when given, hears what the player does: a line a
+// second (the plan, the character's place and the clean run's), and each
+// re-plan, press, death and the end.
+HumanAttempt PlayHuman(const PlaySettings& settings, const CleanRun& run, uint64_t seed, const HumanModel& model,
+                       const std::function<void(const std::string&)>& say = {});
 
 // The tightest press of the clean run: for each Jump press, the widest error
 // e (up to `upTo` frames) such that the replay with that one press moved by
@@ -87,6 +93,7 @@ struct PressWindow {
     int frame = 0;
     int window = 0;
     int presses = 0;  // jumps looked at
+    int tight = 0;    // of them, with a window under kMinWindowFrames (RowTargets.h)
 };
 PressWindow TightestPress(const PlaySettings& settings, const CleanRun& run, int upTo);
 

@@ -24,7 +24,7 @@ constexpr int kWindowUpTo = 3;  // the press windows are looked for up to this e
 
 }  // namespace
 
-LevelDifficulty MeasureLevel(const std::string& scene, const std::string& content, int attempts) {
+LevelDifficulty MeasureLevel(const std::string& scene, const std::string& content, int attempts, bool trace) {
     auto start = std::chrono::steady_clock::now();
     LevelDifficulty d;
     d.scene = scene;
@@ -38,7 +38,10 @@ LevelDifficulty MeasureLevel(const std::string& scene, const std::string& conten
         if (!won) throw std::runtime_error("its replay does not win");
         std::vector<float> deaths;
         for (int i = 1; i <= attempts; ++i) {
-            HumanAttempt a = PlayHuman(settings, run, static_cast<uint64_t>(i), model);
+            std::function<void(const std::string&)> say;
+            if (trace)
+                say = [&](const std::string& line) { std::fprintf(stderr, "%s %d: %s\n", scene.c_str(), i, line.c_str()); };
+            HumanAttempt a = PlayHuman(settings, run, static_cast<uint64_t>(i), model, say);
             ++d.attempts;
             if (a.won) {
                 ++d.wins;
@@ -50,6 +53,7 @@ LevelDifficulty MeasureLevel(const std::string& scene, const std::string& conten
         d.window = w.window;
         d.windowFrame = w.frame;
         d.presses = w.presses;
+        d.tightPresses = w.tight;
     } catch (const std::exception& e) {
         d.error = e.what();
         if (d.error.empty()) d.error = "failed";
@@ -64,7 +68,7 @@ std::string Encode(const LevelDifficulty& d) {
     for (char& c : error)
         if (c == '\t' || c == '\n') c = ' ';
     s << d.scene << '\t' << d.attempts << '\t' << d.wins << '\t' << d.medianDeathsPerWin << '\t' << d.window << '\t'
-      << d.windowFrame << '\t' << d.presses << '\t' << d.seconds << '\t' << error;
+      << d.windowFrame << '\t' << d.presses << '\t' << d.tightPresses << '\t' << d.seconds << '\t' << error;
     return s.str();
 }
 
@@ -73,7 +77,7 @@ bool Decode(const std::string& line, LevelDifficulty& d) {
     std::string field;
     std::vector<std::string> f;
     while (std::getline(s, field, '\t')) f.push_back(field);
-    if (f.size() < 8) return false;
+    if (f.size() < 9) return false;
     try {
         d.scene = f[0];
         d.attempts = std::stoi(f[1]);
@@ -82,8 +86,9 @@ bool Decode(const std::string& line, LevelDifficulty& d) {
         d.window = std::stoi(f[4]);
         d.windowFrame = std::stoi(f[5]);
         d.presses = std::stoi(f[6]);
-        d.seconds = std::stod(f[7]);
-        d.error = f.size() > 8 ? f[8] : "";
+        d.tightPresses = std::stoi(f[7]);
+        d.seconds = std::stod(f[8]);
+        d.error = f.size() > 9 ? f[9] : "";
     } catch (const std::exception&) {
         return false;
     }
@@ -95,7 +100,7 @@ namespace {
 // Runs the levels in `jobs` forked workers, each taking every jobs-th level
 // (forked before this process has made any game), and gathers their lines.
 std::vector<LevelDifficulty> MeasureAll(const std::vector<std::string>& scenes, const std::string& content,
-                                        int attempts, int jobs) {
+                                        int attempts, int jobs, bool trace) {
     jobs = std::max(1, std::min<int>(jobs, static_cast<int>(scenes.size())));
     struct Worker {
         pid_t pid;
@@ -111,7 +116,7 @@ std::vector<LevelDifficulty> MeasureAll(const std::vector<std::string>& scenes, 
         if (pid == 0) {
             close(fds[0]);
             for (size_t i = static_cast<size_t>(w); i < scenes.size(); i += static_cast<size_t>(jobs)) {
-                LevelDifficulty d = MeasureLevel(scenes[i], content, attempts);
+                LevelDifficulty d = MeasureLevel(scenes[i], content, attempts, trace);
                 std::string line = Encode(d) + "\n";
                 if (write(fds[1], line.data(), line.size()) != static_cast<ssize_t>(line.size())) _exit(3);
                 std::fprintf(stderr, "  %s measured in %.0f s\n", d.scene.c_str(), d.seconds);
@@ -163,9 +168,10 @@ std::string Verdict(const LevelDifficulty& d) {
 
 }  // namespace
 
-int HumanReport(const std::vector<std::string>& scenes, const std::string& content, int attempts, int jobs) {
-    std::vector<LevelDifficulty> all = MeasureAll(scenes, content, attempts, jobs);
-    std::printf("%-22s %5s %7s %8s %7s %6s\n", "level", "wins", "share", "deaths", "window", "at");
+int HumanReport(const std::vector<std::string>& scenes, const std::string& content, int attempts, int jobs,
+                bool trace) {
+    std::vector<LevelDifficulty> all = MeasureAll(scenes, content, attempts, jobs, trace);
+    std::printf("%-22s %5s %7s %8s %7s %6s %7s\n", "level", "wins", "share", "deaths", "window", "at", "tight");
     int bad = 0, missed = 0;
     // world -> difficulty -> shares
     std::map<std::string, std::map<std::string, std::vector<float>>> rows;
@@ -181,8 +187,10 @@ int HumanReport(const std::vector<std::string>& scenes, const std::string& conte
         if (d.presses) std::snprintf(window, sizeof window, "%d%s", d.window, d.window >= kWindowUpTo ? "+" : "");
         std::string verdict = Verdict(d);
         missed += verdict.empty() ? 0 : 1;
-        std::printf("%-22s %2d/%-2d %6.0f%% %8s %7s %6d%s\n", d.scene.c_str(), d.wins, d.attempts, 100 * share, deaths,
-                    window, d.windowFrame, verdict.c_str());
+        char tight[16];
+        std::snprintf(tight, sizeof tight, "%d/%d", d.tightPresses, d.presses);
+        std::printf("%-22s %2d/%-2d %6.0f%% %8s %7s %6d %7s%s\n", d.scene.c_str(), d.wins, d.attempts, 100 * share,
+                    deaths, window, d.windowFrame, tight, verdict.c_str());
         if (auto wd = progress::WorldAndDifficultyOf(d.scene)) rows[wd->first][wd->second].push_back(share);
     }
     std::printf("\nrow means of the share won (Easy >= 90%%, Normal >= 70%%, Hard 35-90%%, Expert 10-70%%)\n");

@@ -4,7 +4,7 @@
 //   build/hopvault_replaybot SCENE OUT.replay [--route "LEGS"] [--hints FILE]
 //                            [--fire FRAME...] [--max-frames N] [--rounds N] [--jobs N] [--content DIR]
 //   build/hopvault_replaybot --report [SCENE[=REPLAY]...] [--about] [--content DIR]
-//   build/hopvault_replaybot --human N [SCENE...] [--jobs N] [--content DIR]
+//   build/hopvault_replaybot --human N [SCENE...] [--jobs N] [--trace] [--content DIR]
 //
 // The search holds the controls of each leg of the route (Right to the end
 // when no route is given; tools/replaybot/RouteHints.h has the format) and
@@ -53,6 +53,7 @@ namespace {
 struct Args {
     bool report = false;
     int human = 0;  // attempts per level of the human-like player
+    bool trace = false;  // and what it does in each, on stderr
     bool about = false;  // the report adds each level's sketch comment
     std::vector<std::string> positional;
     std::string content = HOPVAULT_SOURCE_DIR;
@@ -67,7 +68,7 @@ void Usage() {
     std::cerr << "usage: hopvault_replaybot SCENE OUT.replay [--route \"LEGS\"] [--hints FILE] [--fire FRAME...]\n"
                  "                          [--max-frames N] [--rounds N] [--jobs N] [--content DIR]\n"
                  "       hopvault_replaybot --report [SCENE[=REPLAY]...] [--about] [--content DIR]\n"
-                 "       hopvault_replaybot --human N [SCENE...] [--jobs N] [--content DIR]\n";
+                 "       hopvault_replaybot --human N [SCENE...] [--jobs N] [--trace] [--content DIR]\n";
 }
 
 int Int(const std::string& flag, const std::string& v) {
@@ -94,6 +95,7 @@ Args ParseArgs(int argc, char** argv) {
         if (s == "--report") a.report = true;
         else if (s == "--about") a.about = true;
         else if (s == "--human") a.human = Int(s, value());
+        else if (s == "--trace") a.trace = true;
         else if (s == "--content") a.content = value();
         else if (s == "--route") a.route = value();
         else if (s == "--hints") a.hintsFile = value();
@@ -299,7 +301,7 @@ int main(int argc, char** argv) {
         engine::platform::RecordingServices(engine::platform::DefaultRecordedClockTicks(), true, app::kMessagePrefix));
     try {
         Args a = ParseArgs(argc, argv);
-        if (a.human) return replaybot::HumanReport(OfferedOrNamed(a), a.content, a.human, a.jobs);
+        if (a.human) return replaybot::HumanReport(OfferedOrNamed(a), a.content, a.human, a.jobs, a.trace);
         return a.report ? Report(a) : Search(a);
     } catch (const replaybot::RouteHintError& e) {
         std::cerr << "hopvault_replaybot: " << e.what() << "\n";
