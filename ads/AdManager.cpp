@@ -5,6 +5,7 @@
 #include "engine/platform.h"
 #include "engine/ui.h"
 #include "level/GameManager.h"
+#include "progress/Balance.h"
 #include "progress/ProgressKeys.h"
 
 namespace ads {
@@ -100,13 +101,11 @@ void AdManager::OnAdDidFinish(const std::string& placementId, engine::AdResult r
 void AdManager::PayReward() {
     auto& store = engine::Store();
     if (TypeOfReward == kFreeCoins) {
-        store.SetInt(progress::kCoins, store.GetInt(progress::kCoins, progress::kCoinsDefault) + kFreeCoinsAmount);
+        progress::ChangeBalance(store, progress::kCoins, progress::kCoinsDefault, kFreeCoinsAmount);
     } else if (TypeOfReward == kFreeDiamonds) {
-        store.SetInt(progress::kDiamonds,
-                     store.GetInt(progress::kDiamonds, progress::kDiamondsDefault) + kFreeDiamondsAmount);
+        progress::ChangeBalance(store, progress::kDiamonds, progress::kDiamondsDefault, kFreeDiamondsAmount);
     } else if (TypeOfReward == kLevelCompleteCoinsx2) {
-        store.SetInt(progress::kCoins,
-                     store.GetInt(progress::kCoins, progress::kCoinsDefault) + level::GameManager::coinsCounter);
+        progress::ChangeBalance(store, progress::kCoins, progress::kCoinsDefault, level::GameManager::coinsCounter);
         coinGiven = true;
     }
 }

@@ -159,8 +159,14 @@ InputScript InputScript::Parse(std::istream& in, const std::string& sourceName) 
         ++number;
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        script.Add(ParseLine(line, sourceName + ":" + std::to_string(number)));
+        script.events_.push_back(ParseLine(line, sourceName + ":" + std::to_string(number)));
     }
+    // One sort for the whole file: inserting each line in its place costs a
+    // shift of everything after it, which a file out of order pays per line.
+    // Stable, so that events of one frame keep the order of their lines.
+    auto byFrame = [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; };
+    if (!std::is_sorted(script.events_.begin(), script.events_.end(), byFrame))
+        std::stable_sort(script.events_.begin(), script.events_.end(), byFrame);
     return script;
 }
 

@@ -5,12 +5,11 @@
 #include "engine/store.h"
 #include "engine/core.h"
 #include "engine/physics.h"
+#include "engine/platform.h"
 #include "level/GameManager.h"
 #include "level/SoundManager.h"
+#include "progress/Balance.h"
 #include "progress/ProgressKeys.h"
-
-#include <chrono>
-#include <ctime>
 
 namespace level {
 
@@ -65,10 +64,9 @@ void CheckpointController::Activate() {
     auto& store = engine::Store();
     // The diamond paid, the one owed back and the regeneration clock go together.
     engine::KeyValueStore::Transaction payment(store);
-    store.SetInt(progress::kDiamonds, store.GetInt(progress::kDiamonds, progress::kDiamondsDefault) - 1);
-    store.SetInt(progress::kDiamondsToGenerate,
-                 store.GetInt(progress::kDiamondsToGenerate, progress::kDiamondsToGenerateDefault) + 1);
-    lastChestOpen = LocalTicksNow();
+    progress::ChangeBalance(store, progress::kDiamonds, progress::kDiamondsDefault, -1);
+    progress::ChangeBalance(store, progress::kDiamondsToGenerate, progress::kDiamondsToGenerateDefault, 1);
+    lastChestOpen = engine::platform::WallClockTicks();  // the game's clock, which --wall-clock sets
     store.SetString(progress::kLastChestOpen, std::to_string(lastChestOpen));
     if (soundManager)
         if (auto* s = soundManager->checkpointSound.get()) s->Play();
@@ -122,21 +120,6 @@ std::shared_ptr<const engine::AnimatorController> CheckpointController::FlagAnim
         return c;
     }();
     return c;
-}
-
-uint64_t CheckpointController::TicksFromLocalMicros(int64_t localMicrosSince1970) {
-    constexpr uint64_t kTicksAt1970 = 621355968000000000ull;  // 0001-01-01 to 1970-01-01
-    return kTicksAt1970 + static_cast<uint64_t>(localMicrosSince1970 * 10);
-}
-
-uint64_t CheckpointController::LocalTicksNow() {
-    using namespace std::chrono;
-    auto now = system_clock::now();
-    std::time_t seconds = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    int64_t micros = duration_cast<microseconds>(now.time_since_epoch()).count();
-    return TicksFromLocalMicros(micros + int64_t(local.tm_gmtoff) * 1000000);
 }
 
 }  // namespace level

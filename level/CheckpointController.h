@@ -69,12 +69,6 @@ public:
     // "Action" is true, "Raise" (the flag waves between off and on).
     static std::shared_ptr<const engine::AnimatorController> FlagAnimations();
 
-    // Ticks (100 ns since 0001-01-01 00:00:00) of a local wall-clock time
-    // given as microseconds since 1970-01-01 00:00:00 local time.
-    static uint64_t TicksFromLocalMicros(int64_t localMicrosSince1970);
-    // The local wall clock now, in ticks.
-    static uint64_t LocalTicksNow();
-
 private:
     void Fail();
     void Activate();

@@ -10,6 +10,7 @@
 #include "level/NextLevel.h"
 #include "level/SoundManager.h"
 #include "player/PlayerMovement.h"
+#include "progress/Balance.h"
 #include "progress/ProgressKeys.h"
 
 namespace level {
@@ -44,7 +45,7 @@ void GameManager::WinLevel() {
     }
     RemoveMissiles();
     auto& store = engine::Store();
-    store.SetInt(progress::kCoins, store.GetInt(progress::kCoins, progress::kCoinsDefault) + coinsCounter);
+    progress::ChangeBalance(store, progress::kCoins, progress::kCoinsDefault, coinsCounter);
     if (playerMove) {
         playerMove->canControl = false;
         playerMove->horizontalMove = 0;

@@ -5,6 +5,7 @@
 #include "engine/platform.h"
 #include "engine/render.h"
 #include "engine/ui.h"
+#include "progress/Balance.h"
 #include "progress/ProgressKeys.h"
 
 #include <charconv>
@@ -63,9 +64,8 @@ void DiamondController::Start() {
     const int32_t pending = store.GetInt(progress::kDiamondsToGenerate, progress::kDiamondsToGenerateDefault);
     if (pending >= 1 && pending <= periods) {
         engine::KeyValueStore::Transaction payment(store);  // paid and counted off together
-        store.SetInt(progress::kDiamonds, store.GetInt(progress::kDiamonds, progress::kDiamondsDefault) + pending);
-        store.SetInt(progress::kDiamondsToGenerate,
-                     store.GetInt(progress::kDiamondsToGenerate, progress::kDiamondsToGenerateDefault) - pending);
+        progress::ChangeBalance(store, progress::kDiamonds, progress::kDiamondsDefault, pending);
+        progress::ChangeBalance(store, progress::kDiamondsToGenerate, progress::kDiamondsToGenerateDefault, -pending);
     }
 }
 
@@ -76,10 +76,9 @@ void DiamondController::Update() {
     const uint64_t ms = ElapsedMs(lastChestOpen, now);
     if (ms > kPeriodMs && store.GetInt(progress::kDiamondsToGenerate, progress::kDiamondsToGenerateDefault) >= 1) {
         engine::KeyValueStore::Transaction payment(store);  // the diamond, the count and the new period together
-        store.SetInt(progress::kDiamonds, store.GetInt(progress::kDiamonds, progress::kDiamondsDefault) + 1);
+        progress::ChangeBalance(store, progress::kDiamonds, progress::kDiamondsDefault, 1);
         SpawnParticle();
-        store.SetInt(progress::kDiamondsToGenerate,
-                     store.GetInt(progress::kDiamondsToGenerate, progress::kDiamondsToGenerateDefault) - 1);
+        progress::ChangeBalance(store, progress::kDiamondsToGenerate, progress::kDiamondsToGenerateDefault, -1);
         lastChestOpen = now;
         store.SetString(progress::kLastChestOpen, std::to_string(lastChestOpen));
     }

@@ -112,7 +112,9 @@ void MainMenuController::Update() {
     const bool loading = LoadingScreenPanel && LoadingScreenPanel->activeSelf();
     if (MenuAudioSource && !loading) MenuAudioSource->volume = store.GetInt(progress::kMusic, 1) != 0 ? 1.0f : 0.0f;
     if (welcomeText)
-        welcomeText->text = "welcome," + store.GetString(progress::kPlayerUsername, progress::kPlayerUsernameDefault);
+        welcomeText->text =
+            "welcome," + progress::ShownText(store.GetString(progress::kPlayerUsername, progress::kPlayerUsernameDefault),
+                                             progress::kPlayerUsernameMostCharacters);
     if (coinsText) coinsText->text = "x" + std::to_string(store.GetInt(progress::kCoins, progress::kCoinsDefault));
     if (diamondsText)
         diamondsText->text = "x" + std::to_string(store.GetInt(progress::kDiamonds, progress::kDiamondsDefault));

@@ -5,6 +5,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "menu/MainMenuController.h"
+#include "progress/Balance.h"
 #include "progress/ProgressKeys.h"
 
 #include <map>
@@ -23,9 +24,20 @@ constexpr engine::Vec2 kPriceTagSize{120, 35}, kBoughtMarkSize{40, 40};
 
 Object* ParentOf(const engine::Component& c) { return c.object().parent(); }
 
+// A text where the flag belongs (one the store cannot read as a number)
+// reads as not owned for choosing the character, and as a value the game
+// never writes for the shop, which leaves such an item alone.
 int32_t OwnedKeyOf(const engine::Component& c) {
     Object* parent = ParentOf(c);
     return parent ? engine::Store().GetInt(parent->name(), progress::kOwnedDefault) : progress::kOwnedDefault;
+}
+
+constexpr int32_t kUnreadable = -1;
+
+int32_t ShopKeyOf(const engine::Component& c) {
+    Object* parent = ParentOf(c);
+    if (!parent) return progress::kOwnedDefault;
+    return engine::Store().GetIntIfReadable(parent->name(), progress::kOwnedDefault).value_or(kUnreadable);
 }
 
 void SetSprite(engine::Component& c, const engine::Sprite& sprite) {
@@ -54,12 +66,12 @@ int32_t MainMenuController::PriceOf(const std::string& itemName) {
 
 void MainMenuController::UnlockItem(const std::string& itemName) {
     auto& store = engine::Store();
-    const int32_t owned = store.GetInt(itemName, progress::kOwnedDefault);
+    const int32_t owned = store.GetIntIfReadable(itemName, progress::kOwnedDefault).value_or(kUnreadable);
     if (owned == 1) {
         ShowTip(warningSentence, kRefusal);
         return;
     }
-    if (owned != 0) return;  // a value the game never writes: left alone
+    if (owned != 0) return;  // a value the game never writes, or a text: left alone, never sold again
     const int32_t price = PriceOf(itemName);
     const int32_t coins = store.GetInt(progress::kCoins, progress::kCoinsDefault);
     if (coins < price) {
@@ -69,7 +81,7 @@ void MainMenuController::UnlockItem(const std::string& itemName) {
     {
         engine::KeyValueStore::Transaction purchase(store);  // the item and its price together, or neither
         store.SetInt(itemName, 1);
-        store.SetInt(progress::kCoins, coins - price);
+        progress::ChangeBalance(store, progress::kCoins, progress::kCoinsDefault, -int64_t{price});
     }
     ShowTip(successSentence, kSuccess);
 }
@@ -115,7 +127,7 @@ void MainMenuController::RefreshShopButtons() {
         Button* b = ref.get();
         if (!b) continue;
         auto* rect = b->object().GetComponent<engine::UIRect>();
-        const int32_t owned = OwnedKeyOf(*b);
+        const int32_t owned = ShopKeyOf(*b);
         if (owned == 0) {
             SetSprite(*b, priceImage);
             if (rect) rect->size = kPriceTagSize;

@@ -20,10 +20,10 @@ constexpr std::array<CloudField, kCloudFieldCount> kFields = {
     Text("CharacterName", "Cute Boy"),
     Int("Music", 1),
     Int("SoundFX", 1),
-    Int("Coins", 500),
+    Int("Coins", 500, 0),  // balances and the count owed back never go below zero
     Text("LastChestOpen", "5446"),
-    Int("Diamonds", 10),
-    Int("DiamondsToGenerate", 0),
+    Int("Diamonds", 10, 0),
+    Int("DiamondsToGenerate", 0, 0),
     Int("Kitty", 0),
     Int("CuteBoy", 1),
     Int("CuteGirl", 1),
@@ -110,6 +110,10 @@ std::string CloudProgressProblem(const nlohmann::json& progress) {
         if (*value < field.minimum)
             return std::string(field.name) + " must be at least " + std::to_string(field.minimum);
     }
+    // Every diamond owed back is paid into "Diamonds": together they must fit its counter.
+    if (int64_t{*CloudInt(progress["Diamonds"])} + *CloudInt(progress["DiamondsToGenerate"]) >
+        std::numeric_limits<int32_t>::max())
+        return "Diamonds and DiamondsToGenerate together are more than the diamond counter holds";
     return "";
 }
 

@@ -35,4 +35,13 @@ bool IsCharacterId(const std::string& id) {
     return std::find(kCharacterIds.begin(), kCharacterIds.end(), id) != kCharacterIds.end();
 }
 
+std::string ShownText(std::string_view stored, size_t most) {
+    size_t characters = 0;
+    for (size_t i = 0; i < stored.size(); ++i) {
+        if ((static_cast<unsigned char>(stored[i]) & 0xC0) == 0x80) continue;  // inside a character
+        if (characters++ == most) return std::string(stored.substr(0, i)) + "\u2026";
+    }
+    return std::string(stored);
+}
+
 }  // namespace progress

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace progress {
@@ -25,6 +26,10 @@ inline constexpr const char* kCharacterName = "CharacterName";
 inline constexpr const char* kCharacterNameDefault = "";
 inline constexpr const char* kPlayerUsername = "playerUsername";
 inline constexpr const char* kPlayerUsernameDefault = "player";
+// The longest account name the register rules allow, in characters
+// (online::kNameMaxCharacters; the menu's test holds the two together); a
+// stored name is shown no longer than that.
+inline constexpr size_t kPlayerUsernameMostCharacters = 12;
 
 // Settings: 1 is on.
 inline constexpr const char* kMusic = "Music";
@@ -69,5 +74,11 @@ std::optional<std::pair<std::string, std::string>> WorldAndDifficultyOf(const st
 std::optional<int> LevelNumberOf(const std::string& sceneName);
 
 bool IsCharacterId(const std::string& id);
+
+// A text from the store as a label shows it: its first `most` characters
+// (UTF-8 code points) and, when it is longer, "…" after them, so the cut is
+// plain to see. However long the stored text (a cloud load or a damaged
+// file can hold any), what is laid out and drawn stays this small.
+std::string ShownText(std::string_view stored, size_t most);
 
 }  // namespace progress

@@ -3,9 +3,14 @@
 #   relative path (the include root already stops "level/..." and the like),
 #   the engine's modules include each other in their order only, and
 #   everything else includes a module's public header only;
+# - build.game_clock: nothing but the desktop wall clock reads the system's
+#   clock, so --wall-clock and headless runs set the time everywhere;
 # - build.install: the installed game runs a level from another folder.
 add_test(NAME build.engine_includes
          COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/tests/build/EngineIncludes.cmake)
+
+add_test(NAME build.game_clock
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/tests/build/GameClock.cmake)
 
 set(install_dir ${CMAKE_BINARY_DIR}/install-test)
 add_test(NAME build.install

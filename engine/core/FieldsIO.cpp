@@ -68,18 +68,41 @@ void PropertyFieldSetter::Fail(std::string_view name, const char* expected, cons
     errors_.push_back(std::string(name) + ": expected " + expected + ", got " + got.dump());
 }
 
+namespace {
+
+// Checked as a double, before a float could turn it into infinity.
+bool InFieldRange(double v) { return std::isfinite(v) && std::fabs(v) <= kLargestFieldNumber; }
+
+bool FieldNumber(const json& p, float& out) {
+    if (!p.is_number() || !InFieldRange(p.get<double>())) return false;
+    out = static_cast<float>(p.get<double>());
+    return true;
+}
+
+// "runSpeed: expected a number from -1000000 to 1000000, got 3.5e+38".
+const std::string& NumberInRange() {
+    static const std::string largest = std::to_string(static_cast<long long>(kLargestFieldNumber));
+    static const std::string text = "a number from -" + largest + " to " + largest;
+    return text;
+}
+
+}  // namespace
+
 void PropertyFieldSetter::Field(std::string_view n, float& v) {
     if (auto* p = Find(n)) {
-        if (p->is_number()) v = p->get<float>();
-        else Fail(n, "a number", *p);
+        if (!FieldNumber(*p, v)) Fail(n, NumberInRange().c_str(), *p);
     }
 }
 
+// Whole numbers have the same range: a count or a health beyond it would
+// overflow the first time the game adds to it or takes from it.
 void PropertyFieldSetter::Field(std::string_view n, int32_t& v) {
     if (auto* p = Find(n)) {
-        if (p->is_number_integer() && p->get<int64_t>() >= INT32_MIN && p->get<int64_t>() <= INT32_MAX)
-            v = p->get<int32_t>();
-        else Fail(n, "a whole number", *p);
+        // An unsigned number past INT64_MAX would read as a negative one.
+        const bool fits = p->is_number_integer() && !(p->is_number_unsigned() && p->get<uint64_t>() > INT32_MAX) &&
+                          InFieldRange(static_cast<double>(p->get<int64_t>()));
+        if (fits) v = p->get<int32_t>();
+        else Fail(n, ("a whole " + NumberInRange().substr(2)).c_str(), *p);
     }
 }
 
@@ -97,13 +120,12 @@ void PropertyFieldSetter::Field(std::string_view n, std::string& v) {
     }
 }
 
+// Each number within the field range: "nan", "inf" and "1e39" are refused too.
 static bool ParseNumbers(const json& p, float* out, size_t count) {
     if (p.is_array()) {
         if (p.size() != count) return false;
-        for (size_t i = 0; i < count; ++i) {
-            if (!p[i].is_number()) return false;
-            out[i] = p[i].get<float>();
-        }
+        for (size_t i = 0; i < count; ++i)
+            if (!FieldNumber(p[i], out[i])) return false;
         return true;
     }
     if (!p.is_string()) return false;
@@ -113,9 +135,10 @@ static bool ParseNumbers(const json& p, float* out, size_t count) {
     while (std::getline(ss, part, ',')) {
         if (i >= count) return false;
         char* end = nullptr;
-        out[i++] = std::strtof(part.c_str(), &end);
+        const double number = std::strtod(part.c_str(), &end);
         while (end && *end == ' ') ++end;
-        if (!end || *end != '\0' || part.empty()) return false;
+        if (!end || *end != '\0' || part.empty() || !InFieldRange(number)) return false;
+        out[i++] = static_cast<float>(number);
     }
     return i == count;
 }

@@ -36,7 +36,15 @@ public:
 
 nlohmann::json FieldsToJson(Component& c);
 
-// Sets fields from properties {name: value}. Values are JSON: numbers,
+// The largest magnitude a number field takes from properties. No tuning
+// comes near it (speeds, forces, times, distances), and it sits far enough
+// inside a float that products of a few such values stay finite in the
+// physics, whose assertions stop the game on an infinity or a NaN.
+constexpr double kLargestFieldNumber = 1e6;
+
+// Sets fields from properties {name: value}. Values are JSON: numbers
+// (each within kLargestFieldNumber of 0, whole ones for integer fields;
+// bigger ones are refused),
 // bools, texts; vectors as [x, y] or "x,y"; colours as "#RRGGBB[AA]" or
 // [r, g, b, a]; object references as object names (looked up in `scene`
 // when given); templates by registered name. Every property used is

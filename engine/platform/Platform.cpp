@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -134,7 +135,13 @@ public:
 class SetClock : public WallClockService {
 public:
     explicit SetClock(uint64_t ticks) : ticks_(ticks) {}
-    uint64_t NowTicks() override { return ticks_ + static_cast<uint64_t>(std::llround(seconds_ * kTicksPerSecond)); }
+    // Stops at the end of the clock's range rather than count past it.
+    uint64_t NowTicks() override {
+        const double passed = std::round(seconds_ * kTicksPerSecond);
+        const uint64_t room = ticks_ < kLastWallClockTick ? kLastWallClockTick - ticks_ : 0;
+        return passed >= static_cast<double>(room) ? std::max(ticks_, kLastWallClockTick)
+                                                   : ticks_ + static_cast<uint64_t>(passed);
+    }
     void Advance(double realSeconds) override {
         if (realSeconds > 0) seconds_ += realSeconds;
     }

@@ -63,18 +63,29 @@ uint64_t SystemWallClockTicks() {
            fraction % kTicksPerSecond;
 }
 
+static std::string RangeError(const std::string& text) {
+    return "\"" + text + "\" is beyond the clock's range (0001-01-01T00:00:00 to 9999-12-31T23:59:59, or 0 to " +
+           std::to_string(kLastWallClockTick) + " ticks)";
+}
+
 bool ParseWallClock(const std::string& text, uint64_t& ticks, std::string& error) {
-    bool digitsOnly = !text.empty() && text.size() <= 20 && text.find_first_not_of("0123456789") == std::string::npos;
+    const bool digitsOnly = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
     if (digitsOnly) {
-        try {
-            size_t used = 0;
-            unsigned long long v = std::stoull(text, &used);
-            if (used == text.size()) {
-                ticks = v;
-                return true;
-            }
-        } catch (const std::exception&) {}
-        error = "\"" + text + "\" is more ticks than the clock holds";
+        // Leading zeros aside, more than 19 digits is beyond the range too.
+        const size_t first = std::min(text.find_first_not_of('0'), text.size() - 1);
+        const std::string digits = text.substr(first);
+        if (digits.size() > 19 || std::stoull(digits) > kLastWallClockTick) {
+            error = RangeError(text);
+            return false;
+        }
+        ticks = std::stoull(digits);
+        return true;
+    }
+    // A year of five digits or more reads as a date, only one the clock cannot hold.
+    const size_t dash = text.find('-');
+    if (dash != std::string::npos && dash > 4 && text.find_first_not_of("0123456789") == dash &&
+        text.size() == dash + 15) {
+        error = RangeError(text);
         return false;
     }
     int y, mo, d, h, mi, s;

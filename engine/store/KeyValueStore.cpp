@@ -13,14 +13,25 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
-#include <ctime>
+#include <optional>
 #include <system_error>
 #include <vector>
 
 namespace engine {
 
 namespace fs = std::filesystem;
+
+// A row that holds no value the store can give back: no key, both kinds or
+// neither, a number past 32 bits. It is set aside on its own; the rest of
+// the store is read as it stands.
+struct StoreRowDamage {
+    sqlite3_int64 rowid;
+    std::string key;  // "" when the row has none
+    std::string why;
+};
+using DamagedRow = StoreRowDamage;
 
 namespace {
 
@@ -75,6 +86,7 @@ struct Inspection {
     std::string why;
     Connection connection{nullptr, &sqlite3_close_v2};
     Values values;
+    std::vector<DamagedRow> damaged;
 };
 
 Check Failed(sqlite3* db, int code) { return {code, sqlite3_errmsg(db)}; }
@@ -124,55 +136,92 @@ int PragmaInt(sqlite3* db, const char* sql, int& out) {
     return code;
 }
 
+// What quick_check says of a row whose values break the table's rules (a
+// file written by a hand or a tool that ignored them). That is no damage
+// to the file: the rows are looked at one by one when they are read.
+bool RowRuleFinding(const char* finding) {
+    return std::strcmp(finding, "CHECK constraint failed in entries") == 0 ||
+           std::strncmp(finding, "NULL value in entries.", 22) == 0;
+}
+
 Check QuickCheck(sqlite3* db) {
     sqlite3_stmt* stmt = nullptr;
     int code = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (code != SQLITE_OK) return Failed(db, code);
     Check result;
-    if (code != SQLITE_OK) {
-        result = Failed(db, code);
-    } else if ((code = sqlite3_step(stmt)) != SQLITE_ROW) {
-        result = Failed(db, code);
-    } else {
-        auto first = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        if (!first || std::strcmp(first, "ok") != 0) result = {SQLITE_CORRUPT, first ? first : "quick_check failed"};
+    int rows = 0;
+    while (result.ok() && (code = sqlite3_step(stmt)) == SQLITE_ROW) {
+        auto finding = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        ++rows;
+        if (!finding) result = {SQLITE_CORRUPT, "quick_check failed"};
+        else if (!(rows == 1 && std::strcmp(finding, "ok") == 0) && !RowRuleFinding(finding))
+            result = {SQLITE_CORRUPT, finding};
     }
+    if (result.ok() && (code != SQLITE_DONE || rows == 0)) result = Failed(db, code);
     sqlite3_finalize(stmt);
     return result;
 }
 
-Check ReadRow(sqlite3_stmt* stmt, Values& values) {
-    auto key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    if (!key) return {SQLITE_CORRUPT, "an entry has no key"};
-    std::string name(key, sqlite3_column_bytes(stmt, 0));
-    if (sqlite3_column_type(stmt, 2) != SQLITE_NULL) {
-        auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-        values[name] = std::string(text ? text : "", sqlite3_column_bytes(stmt, 2));
-        return {};
-    }
-    sqlite3_int64 number = sqlite3_column_int64(stmt, 1);
-    if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER || number < INT32_MIN || number > INT32_MAX)
-        return {SQLITE_CORRUPT, "entry \"" + name + "\" holds no valid value"};
-    values[name] = static_cast<int32_t>(number);
-    return {};
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+    auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return std::string(text ? text : "", text ? sqlite3_column_bytes(stmt, column) : 0);
 }
 
-Check LoadEntries(sqlite3* db, Values& values) {
+// The value of an int_value column, where its meaning is plain: a whole
+// number within 32 bits (stored as an integer or as a real such as 3.0), or
+// a text (which reads as a number where it is one, see GetInt). Else none.
+std::optional<std::variant<int32_t, std::string>> IntColumn(sqlite3_stmt* stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+        case SQLITE_INTEGER: {
+            sqlite3_int64 number = sqlite3_column_int64(stmt, column);
+            if (number < INT32_MIN || number > INT32_MAX) return std::nullopt;
+            return static_cast<int32_t>(number);
+        }
+        case SQLITE_FLOAT: {
+            double number = sqlite3_column_double(stmt, column);
+            if (!(number >= INT32_MIN && number <= INT32_MAX) || std::floor(number) != number) return std::nullopt;
+            return static_cast<int32_t>(number);
+        }
+        case SQLITE_TEXT: return ColumnText(stmt, column);
+        default: return std::nullopt;
+    }
+}
+
+// Columns: rowid, key, int_value, text_value.
+void ReadRow(sqlite3_stmt* stmt, Values& values, std::vector<DamagedRow>& damaged) {
+    const sqlite3_int64 rowid = sqlite3_column_int64(stmt, 0);
+    if (sqlite3_column_type(stmt, 1) != SQLITE_TEXT) return damaged.push_back({rowid, "", "it has no key"});
+    std::string name = ColumnText(stmt, 1);
+    const bool hasInt = sqlite3_column_type(stmt, 2) != SQLITE_NULL;
+    const int textType = sqlite3_column_type(stmt, 3);
+    if (hasInt && textType != SQLITE_NULL) return damaged.push_back({rowid, name, "it holds a number and a text"});
+    if (!hasInt && textType == SQLITE_NULL) return damaged.push_back({rowid, name, "it holds no value"});
+    if (!hasInt) {
+        if (textType == SQLITE_BLOB) return damaged.push_back({rowid, name, "its text is raw bytes"});
+        values[name] = ColumnText(stmt, 3);  // a number in a hand-made file's text column reads as its digits
+        return;
+    }
+    auto value = IntColumn(stmt, 2);
+    if (!value) return damaged.push_back({rowid, name, "its number is no whole number within 32 bits"});
+    values[name] = std::move(*value);
+}
+
+Check LoadEntries(sqlite3* db, Values& values, std::vector<DamagedRow>& damaged) {
     sqlite3_stmt* stmt = nullptr;
-    int code = sqlite3_prepare_v2(db, "SELECT key, int_value, text_value FROM entries", -1, &stmt, nullptr);
-    Check result;
-    while (code == SQLITE_OK && result.ok()) {
+    int code = sqlite3_prepare_v2(db, "SELECT rowid, key, int_value, text_value FROM entries", -1, &stmt, nullptr);
+    while (code == SQLITE_OK) {
         code = sqlite3_step(stmt);
         if (code == SQLITE_ROW) {
-            result = ReadRow(stmt, values);
+            ReadRow(stmt, values, damaged);
             code = SQLITE_OK;
         }
     }
-    if (result.ok() && code != SQLITE_DONE) result = Failed(db, code);
+    Check result = code == SQLITE_DONE ? Check{} : Failed(db, code);
     sqlite3_finalize(stmt);
     return result;
 }
 
-Check ReadStore(sqlite3* db, Values& values) {
+Check ReadStore(sqlite3* db, Values& values, std::vector<DamagedRow>& damaged) {
     int id = 0;
     int version = 0;
     if (int code = PragmaInt(db, "PRAGMA application_id", id)) return Failed(db, code);
@@ -182,7 +231,7 @@ Check ReadStore(sqlite3* db, Values& values) {
         return {kNewerVersion, "written by a newer version of the game (layout " + std::to_string(version) + ")"};
     if (version != kSchemaVersion) return {SQLITE_NOTADB, "unknown layout version " + std::to_string(version)};
     if (Check check = QuickCheck(db); !check.ok()) return check;
-    return LoadEntries(db, values);
+    return LoadEntries(db, values, damaged);
 }
 
 // URIs treat '?', '#' and '%' specially, so every unusual byte is escaped.
@@ -207,7 +256,7 @@ Inspection InspectWith(const std::string& name, int flags) {
     if (found.connection) {
         // Looking must not change the file: a damaged one is kept as it was.
         sqlite3_db_config(found.connection.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        check = ReadStore(found.connection.get(), found.values);
+        check = ReadStore(found.connection.get(), found.values, found.damaged);
     }
     found.verdict = Classify(check.code);
     found.code = check.code;
@@ -349,13 +398,13 @@ int MoveNoReplace(const fs::path& from, const fs::path& to) {
     return unlink(from.c_str()) == 0 ? 0 : errno;
 }
 
+// "YYYYMMDD-HHMMSS" of the game's wall clock, as the player's own clock reads.
 std::string Timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
+    std::string stamp = FormatWallClock(platform::WallClockTicks());  // YYYY-MM-DDTHH:MM:SS
+    std::erase(stamp, '-');
+    std::erase(stamp, ':');
+    stamp[stamp.find('T')] = '-';
+    return stamp;
 }
 
 int Upsert(sqlite3_stmt* stmt, const std::string& key, const std::variant<int32_t, std::string>& value) {
@@ -400,9 +449,11 @@ KeyValueStore::KeyValueStore(const fs::path& file) : file_(file) {
         lastError_ = std::string("Could not open the store: ") + error.what();
         CannotSave("Your progress cannot be saved: " + lastError_);
     }
-    // Said once: what became of the old file, or else why nothing is saved.
+    // Said once: what became of the old file, or else why nothing is saved;
+    // and which entries were set aside.
     if (!recoveryNotice_.empty()) Tell(recoveryNotice_);
     else if (!saveProblem_.empty()) Tell(saveProblem_);
+    if (!rowsNotice_.empty()) Tell(rowsNotice_);
 }
 
 void KeyValueStore::Open() {
@@ -485,6 +536,64 @@ void KeyValueStore::OpenExisting() {
         lastError_ = file_.string() + " is read-only; changes are kept for this session only.";
         CannotSave("Your progress is on a disk that cannot be written; nothing is saved now.");
     }
+    if (!found.damaged.empty()) SetRowsAside(found.damaged);
+}
+
+namespace {
+
+// A key as a notice quotes it: short, and printable whatever its bytes.
+std::string Quoted(const std::string& key) {
+    constexpr size_t kLongest = 40;
+    std::string shown = key.size() > kLongest ? key.substr(0, kLongest) + "..." : key;
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    return "\"" + RepairedUtf8(shown) + "\"";
+}
+
+// Moves the rows into a table of their own in the same file, so nothing of
+// them is lost and the entries hold only what the store can read.
+int MoveRowsAside(sqlite3* db, const std::vector<DamagedRow>& rows) {
+    int code = sqlite3_exec(db,
+                            "BEGIN IMMEDIATE;"
+                            "CREATE TABLE IF NOT EXISTS set_aside(key, int_value, text_value, why TEXT);",
+                            nullptr, nullptr, nullptr);
+    sqlite3_stmt* copy = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    if (code == SQLITE_OK)
+        code = sqlite3_prepare_v2(db,
+                                  "INSERT INTO set_aside SELECT key, int_value, text_value, ?2 FROM entries "
+                                  "WHERE rowid = ?1",
+                                  -1, &copy, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_prepare_v2(db, "DELETE FROM entries WHERE rowid = ?1", -1, &remove, nullptr);
+    for (size_t i = 0; code == SQLITE_OK && i < rows.size(); ++i) {
+        sqlite3_bind_int64(copy, 1, rows[i].rowid);
+        sqlite3_bind_text(copy, 2, rows[i].why.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(remove, 1, rows[i].rowid);
+        code = sqlite3_step(copy) == SQLITE_DONE && sqlite3_step(remove) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+        sqlite3_reset(copy);
+        sqlite3_reset(remove);
+    }
+    sqlite3_finalize(copy);
+    sqlite3_finalize(remove);
+    if (code == SQLITE_OK) code = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK && !sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return code;
+}
+
+}  // namespace
+
+// One row the store cannot read costs that row, never the whole file; the
+// player is told once which entries were set aside.
+void KeyValueStore::SetRowsAside(const std::vector<DamagedRow>& rows) {
+    std::string keys;
+    for (size_t i = 0; i < rows.size() && i < 3; ++i)
+        keys += (i ? ", " : "") + (rows[i].key.empty() ? std::string("one without a key") : Quoted(rows[i].key));
+    if (rows.size() > 3) keys += " and " + std::to_string(rows.size() - 3) + " more";
+    const std::string what = rows.size() == 1 ? "One entry of your saved progress could not be read"
+                                              : std::to_string(rows.size()) + " entries of your saved progress could not be read";
+    const bool moved = Saving() && MoveRowsAside(db_->connection.get(), rows) == SQLITE_OK;
+    rowsNotice_ = what + (moved ? "; set aside in the file, the rest is as it was: " : "; the rest is as it was: ") +
+                  keys + " (" + rows.front().why + ").";
 }
 
 void KeyValueStore::SetAsideAndStartFresh() {
@@ -592,18 +701,48 @@ bool KeyValueStore::MoveAside() {
     return false;
 }
 
-int32_t KeyValueStore::GetInt(const std::string& key, int32_t fallback) const {
+namespace {
+
+// Decimal digits with an optional minus, within 32 bits: the text "1" of a
+// hand-edited or older file means the number 1. Nothing else converts.
+std::optional<int32_t> PlainNumber(const std::string& text) {
+    if (text.empty() || text.size() > 11) return std::nullopt;
+    int64_t value = 0;
+    size_t i = text[0] == '-' ? 1 : 0;
+    if (i == text.size()) return std::nullopt;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    if (text[0] == '-') value = -value;
+    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+std::optional<int32_t> KeyValueStore::GetIntIfReadable(const std::string& key, int32_t fallback) const {
     auto found = values_.find(key);
     if (found == values_.end()) return fallback;
-    auto number = std::get_if<int32_t>(&found->second);
-    return number ? *number : fallback;
+    if (auto number = std::get_if<int32_t>(&found->second)) return *number;
+    const std::string& text = std::get<std::string>(found->second);
+    if (auto number = PlainNumber(text)) return number;
+    // Said once per key; the text stays as it is, for whoever can read it.
+    if (reportedTexts_.insert(key).second)
+        platform::LogWarning("Progress entry " + Quoted(key) + " holds the text " + Quoted(text) +
+                             " where a number belongs; it is kept as it is and not counted.");
+    return std::nullopt;
+}
+
+int32_t KeyValueStore::GetInt(const std::string& key, int32_t fallback) const {
+    return GetIntIfReadable(key, fallback).value_or(fallback);
 }
 
 std::string KeyValueStore::GetString(const std::string& key, const std::string& fallback) const {
     auto found = values_.find(key);
     if (found == values_.end()) return fallback;
-    auto text = std::get_if<std::string>(&found->second);
-    return text ? *text : fallback;
+    if (auto number = std::get_if<int32_t>(&found->second)) return std::to_string(*number);  // its digits
+    return std::get<std::string>(found->second);
 }
 
 bool KeyValueStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }

@@ -21,11 +21,15 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace engine {
+
+struct StoreRowDamage;  // a row that holds no value the store can read
 
 class KeyValueStore {
 public:
@@ -37,8 +41,15 @@ public:
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
+    // A key holding the other kind reads where its meaning is plain: a text
+    // of decimal digits ("1") as that number, a number as its digits. A text
+    // that is no number reads as `fallback` and is reported once, in the
+    // log; it stays in the store as it is.
     int32_t GetInt(const std::string& key, int32_t fallback = 0) const;
     std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    // As GetInt, but empty for a text that is no number, for readers that
+    // must not take it for `fallback` (the shop must not sell it again).
+    std::optional<int32_t> GetIntIfReadable(const std::string& key, int32_t fallback = 0) const;
     bool HasKey(const std::string& key) const;
 
     // Durable on return (outside a Transaction). A failed disk write keeps
@@ -79,6 +90,9 @@ public:
 
     // Non-empty when the file was unreadable and was moved aside.
     const std::string& RecoveryNotice() const { return recoveryNotice_; }
+    // Non-empty when single entries could not be read: they were set aside
+    // in the file (a table of their own), and everything else was read.
+    const std::string& SetAsideNotice() const { return rowsNotice_; }
     const std::filesystem::path& MovedAsideTo() const { return movedAsideTo_; }
     const std::string& LastError() const { return lastError_; }
     const std::filesystem::path& File() const { return file_; }
@@ -86,6 +100,7 @@ public:
 private:
     using Value = std::variant<int32_t, std::string>;
     struct Db;
+    void SetRowsAside(const std::vector<StoreRowDamage>& rows);
     void Write(const std::string& key, const Value& value);
     void Flush();
     int CommitUnsaved();
@@ -103,10 +118,12 @@ private:
     std::map<std::string, Value> values_;
     std::unique_ptr<Db> db_;
     std::string recoveryNotice_;
+    std::string rowsNotice_;
     std::filesystem::path movedAsideTo_;
     std::string lastError_;
     std::string saveProblem_;
     std::set<std::string> unsaved_;
+    mutable std::set<std::string> reportedTexts_;  // texts read as numbers, reported once
     int openTransactions_ = 0;
     bool readOnly_ = false;
     bool writesFailing_ = false;

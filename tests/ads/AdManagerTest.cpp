@@ -152,6 +152,15 @@ TEST_F(AdManagerTest, AFinishedLevelEndInterstitialChangesNoBalanceAndShowsNoToa
     EXPECT_TRUE(Log().empty());
 }
 
+TEST_F(AdManagerTest, RewardsNearTheTopOfTheCounterStopThere) {
+    store_.SetInt(progress::kCoins, 2147483647 - 100);
+    store_.SetInt(progress::kDiamonds, 2147483647);
+    Watch(ads::kFreeCoins, AdResult::Finished);
+    Watch(ads::kFreeDiamonds, AdResult::Finished);
+    EXPECT_EQ(store_.GetInt(progress::kCoins), 2147483647);
+    EXPECT_EQ(store_.GetInt(progress::kDiamonds), 2147483647);
+}
+
 TEST_F(AdManagerTest, TheDoubledCoinsArePaidOnceAndNoVideoIsShownUntilTheFlagIsCleared) {
     level::GameManager::coinsCounter = 30;
     Watch(ads::kLevelCompleteCoinsx2, AdResult::Finished);

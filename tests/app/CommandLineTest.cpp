@@ -8,8 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
 #include <sstream>
+#include <utility>
+#include <vector>
 
 using app::InputEvent;
 using app::Options;
@@ -108,6 +109,21 @@ TEST(InputScriptFile, ParsesEventsCommentsAndClicksInFrameOrder) {
     EXPECT_EQ(script.lastFrame(), 90u);
     std::istringstream again(script.Write());
     EXPECT_EQ(app::InputScript::Parse(again, "copy").Write(), script.Write());
+}
+
+// A file out of order is read in one sort: a frame's events keep the order
+// of their lines (a press and a release in one frame mean what they say).
+TEST(InputScriptFile, EventsOfOneFrameKeepTheOrderOfTheirLines) {
+    std::istringstream in("20 down Left\n10 press Jump\n20 up Left\n5 aim 1 0\n10 down Right\n20 down Left\n");
+    const auto script = app::InputScript::Parse(in, "t");
+    const auto& e = script.events();
+    std::vector<std::pair<uint64_t, InputEvent::Kind>> read;
+    for (const auto& x : e) read.emplace_back(x.frame, x.kind);
+    using K = InputEvent::Kind;
+    EXPECT_EQ(read, (std::vector<std::pair<uint64_t, K>>{
+                        {5, K::Aim}, {10, K::Press}, {10, K::Down}, {20, K::Down}, {20, K::Up}, {20, K::Down}}));
+    EXPECT_EQ(e[1].control, engine::Control::Jump);
+    EXPECT_EQ(e[2].control, engine::Control::Right);
 }
 
 TEST(InputScriptFile, MalformedLinesAreRefusedWithTheirNumber) {

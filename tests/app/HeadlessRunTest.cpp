@@ -97,16 +97,9 @@ TEST_F(HeadlessRun, ReplaysAreReproducibleToTheBit) {
     auto a = Snapshots(dir / "a.json"), b = Snapshots(dir / "b.json");
     ASSERT_EQ(a.size(), 3u);
     ASSERT_EQ(b.size(), 3u);
-    for (size_t i = 0; i < a.size(); ++i) {
-        // The checkpoint stamps the wall clock into the store: the one value a replay cannot repeat.
-        for (auto* s : {&a[i], &b[i]}) {
-            (*s)["store"].erase("LastChestOpen");
-            for (auto& o : (*s)["objects"])
-                if (o["behaviours"].contains("CheckpointController"))
-                    o["behaviours"]["CheckpointController"].erase("lastChestOpen");
-        }
-        EXPECT_EQ(a[i].dump(), b[i].dump()) << "snapshot " << i;
-    }
+    // The checkpoint's stamp in the store included: it reads the game's clock.
+    EXPECT_TRUE(a.back()["store"].contains("LastChestOpen"));
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].dump(), b[i].dump()) << "snapshot " << i;
 }
 
 // A replay watched in a window must play out as CI plays it, whatever the
@@ -178,6 +171,9 @@ TEST_F(HeadlessRun, BadRunsEndWithOneClearLineAndTheirOwnCode) {
         {"--headless --scene TestFlat --input " + (dir / "none.txt").string(), 2, "cannot open"},
         {"--frobnicate", 2, "--frobnicate"},
         {"--headless --scene TestFlat --wall-clock 2026-02-30T10:00:00", 2, "--wall-clock"},
+        // Beyond the clock's range, in either form.
+        {"--headless --scene TestFlat --wall-clock 10000-01-01T00:00:00", 2, "beyond the clock's range"},
+        {"--headless --scene TestFlat --wall-clock 3155378976000000000", 2, "beyond the clock's range"},
         {"--headless --scene TestFlat --ads video:outcomes=maybe", 2, "--ads: \"maybe\" in \"video:outcomes=maybe\""},
         {"--headless --scene TestFlat", 2, "HOPVAULT_ADS: \"soon\"", "HOPVAULT_ADS='*:ready=soon'"},
         {"--scene TestFlat --frames 1", 2, "HOPVAULT_ADS: unknown setting", "HOPVAULT_ADS='*:loud=1'"},

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace engine;
 using nlohmann::json;
 
@@ -80,6 +82,16 @@ TEST(FieldsIO, WrongValuesAreReportedAndLeaveTheFieldAlone) {
         {{{"count", 5000000000LL}}, "count"}, {{{"on", 1}}, "true or false"},
         {{{"offset", "1;2"}}, "x,y"},         {{{"tint", "red"}}, "colour"},
         {{{"target", "Nobody"}}, "Nobody"},   {{{"prefab", "NoSuchTemplate"}}, "NoSuchTemplate"},
+        // Beyond what the engine takes: past a float, past the tuning range,
+        // an unsigned number that would wrap to -1, nan and inf in texts.
+        {{{"speed", 3.5e38}}, "speed: expected a number from -1000000 to 1000000, got 3.5e+38"},
+        {{{"speed", -1000001.0}}, "from -1000000 to 1000000"},
+        {{{"count", 2000000}}, "count: expected a whole number from -1000000 to 1000000, got 2000000"},
+        {{{"count", 18446744073709551615ull}}, "whole number"},
+        {{{"offset", "nan,0"}}, "x,y"},
+        {{{"offset", "1e39,0"}}, "x,y"},
+        {{{"offset", json::array({1, 1e300})}}, "x,y"},
+        {{{"tint", json::array({1, 1, 1, INFINITY})}}, "colour"},
     };
     for (const auto& c : cases) {
         PropertyFieldSetter setter(c.props, &g.scene());

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -96,14 +97,6 @@ void WriteSampleStore(const fs::path& file) {
     ASSERT_EQ(store.LastError(), "");
 }
 
-std::string Stamp(std::time_t when) {
-    std::tm local{};
-    localtime_r(&when, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 void MakeTreeWritable(const fs::path& dir) {
     std::error_code ec;
     fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
@@ -175,7 +168,7 @@ TEST_F(KeyValueStoreFile, ValuesSurviveReopening) {
     for (const auto& [key, value] : texts) EXPECT_EQ(store.GetString(key, "fallback"), value) << key;
     EXPECT_EQ(store.GetString("changes"), "five");
     EXPECT_EQ(store.GetInt("changes", -7), -7);
-    EXPECT_EQ(store.GetString("highest", "not a text"), "not a text");
+    EXPECT_EQ(store.GetString("highest", "not a text"), "2147483647");  // a number reads as its digits
 
     nlohmann::json all = store.ToJson();
     EXPECT_EQ(all.size(), numbers.size() + texts.size() + 1);
@@ -278,18 +271,20 @@ TEST_F(KeyValueStoreFile, UnreadableFileIsMovedAsideWithItsBytes) {
 }
 
 TEST_F(KeyValueStoreFile, MovingAsideNeverReplacesAnEarlierFile) {
-    // Names for every second the open could fall in are already taken.
-    const std::time_t now = std::time(nullptr);
+    // The name is dated by the game's clock; the names of that second and
+    // of the next ones are already taken.
+    engine::platform::SetWallClock(engine::TicksFromLocalTime(2026, 12, 24, 18, 30, 0));
     std::map<fs::path, std::string> earlier;
-    for (std::time_t t = now - 1; t <= now + 5; ++t) {
-        fs::path taken = WithSuffix(file, ".unreadable-" + Stamp(t));
-        earlier[taken] = "kept from run " + std::to_string(t);
+    for (const char* stamp : {"20261224-183000", "20261224-183001", "20261224-183000-2", "20261224-183000-3"}) {
+        fs::path taken = WithSuffix(file, std::string(".unreadable-") + stamp);
+        earlier[taken] = std::string("kept from an earlier run at ") + stamp;
         WriteBytes(taken, earlier[taken]);
     }
     WriteBytes(file, "not a store at all");
 
     KeyValueStore store(file);
     ASSERT_FALSE(store.MovedAsideTo().empty());
+    EXPECT_EQ(store.MovedAsideTo().filename(), "store.db.unreadable-20261224-183000-4");
     EXPECT_EQ(earlier.count(store.MovedAsideTo()), 0u);
     EXPECT_EQ(ReadBytes(store.MovedAsideTo()), "not a store at all");
     for (const auto& [taken, bytes] : earlier) EXPECT_EQ(ReadBytes(taken), bytes) << taken;
@@ -759,4 +754,101 @@ TEST_F(KeyValueStoreFile, ATransactionSavesItsWritesTogetherAtItsEnd) {
     EXPECT_EQ(onDisk("SpringEasyLevelReached"), 2);
 }
 
+// A value of the other kind reads where its meaning is plain (the text "1"
+// of an owned flag is 1, a number is its digits); a text that is no number
+// reads as the fallback, is reported once and stays as it is.
+TEST_F(KeyValueStoreFile, ValuesOfTheOtherKindReadWhereTheirMeaningIsPlain) {
+    {
+        KeyValueStore store(file);
+        for (auto [key, text] : {std::pair{"Kitty", "1"}, {"minus", "-3"}, {"top", "2147483647"}, {"yes", "yes"},
+                                 {"spaced", " 1"}, {"past", "2147483648"}, {"fraction", "1.0"}, {"empty", ""}})
+            store.SetString(key, text);
+        store.SetInt("LastChestOpen", 5446);
+    }
+    Told told;
+    KeyValueStore store(file);
+    struct Case {
+        const char* key;
+        std::optional<int32_t> number;  // empty: not readable as one
+    };
+    const Case cases[] = {{"Kitty", 1},     {"minus", -3},   {"top", 2147483647}, {"yes", {}},
+                          {"spaced", {}},   {"past", {}},    {"fraction", {}},    {"empty", {}}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(store.GetIntIfReadable(c.key, 7), c.number) << c.key;
+        EXPECT_EQ(store.GetInt(c.key, 7), c.number.value_or(7)) << c.key;
+    }
+    EXPECT_EQ(store.GetString("LastChestOpen", "5446"), "5446");
+    EXPECT_EQ(store.GetString("yes"), "yes");  // kept as it is
+    for (int again = 0; again < 3; ++again) store.GetInt("yes");
+    size_t lines = 0;
+    for (const auto& l : engine::platform::Record().log)
+        if (l.message.find("\"yes\" holds the text \"yes\" where a number belongs") != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 1u) << Told::All();
+}
+
+// A row the store cannot read (written by a tool that ignored the table's
+// rules) is set aside in the file on its own, with why; every other entry
+// is read as it stands, the player is told once, and nothing is lost.
+TEST_F(KeyValueStoreFile, ADamagedRowIsSetAsideAloneAndTheRestIsRead) {
+    {
+        KeyValueStore store(file);
+        store.SetInt("Diamonds", 7);
+        store.SetString("CharacterName", "Kitty");
+    }
+    Exec(file,
+         "PRAGMA ignore_check_constraints = 1;"
+         "INSERT INTO entries VALUES('Coins', 2.5, NULL);"          // a real: no count of coins
+         "INSERT INTO entries VALUES('both', 1, 'one');"            // which one is meant?
+         "INSERT INTO entries VALUES('neither', NULL, NULL);"
+         "INSERT INTO entries VALUES('big', 99999999999, NULL);"    // past 32 bits
+         "INSERT INTO entries VALUES('raw', NULL, X'00FF');"        // bytes, not a text
+         "INSERT INTO entries VALUES('whole', 3.0, NULL);");        // a whole number as a real: plain
+    Told told;
+    {
+        KeyValueStore store(file);
+        EXPECT_EQ(store.MovedAsideTo(), fs::path());
+        EXPECT_EQ(store.RecoveryNotice(), "");
+        EXPECT_EQ(store.GetInt("Diamonds"), 7);
+        EXPECT_EQ(store.GetString("CharacterName"), "Kitty");
+        EXPECT_EQ(store.GetInt("whole"), 3);
+        EXPECT_FALSE(store.HasKey("Coins"));
+        EXPECT_EQ(store.GetInt("Coins", 500), 500);
+        const std::string& notice = store.SetAsideNotice();
+        EXPECT_NE(notice.find("5 entries of your saved progress could not be read; set aside in the file"),
+                  std::string::npos)
+            << notice;
+        EXPECT_NE(notice.find("\"Coins\""), std::string::npos) << notice;
+        EXPECT_EQ(Told::Toasts(), 1u) << Told::All();
+        store.SetInt("Coins", 510);  // the game plays on and saves
+        EXPECT_EQ(store.LastError(), "");
+    }
+    EXPECT_EQ(IntegrityCheck(file), "ok");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, quote(int_value), quote(text_value), why FROM set_aside ORDER BY key",
+                                 -1, &stmt, nullptr),
+              SQLITE_OK);
+    std::vector<std::string> aside;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        std::string row;
+        for (int i = 0; i < 4; ++i) row += std::string(i ? " | " : "") + reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        aside.push_back(row);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    EXPECT_EQ(aside, (std::vector<std::string>{
+                         "Coins | 2.5 | NULL | its number is no whole number within 32 bits",
+                         "big | 99999999999 | NULL | its number is no whole number within 32 bits",
+                         "both | 1 | 'one' | it holds a number and a text",
+                         "neither | NULL | NULL | it holds no value",
+                         "raw | NULL | X'00FF' | its text is raw bytes",
+                     }));
+    KeyValueStore again(file);
+    EXPECT_EQ(again.SetAsideNotice(), "");
+    EXPECT_EQ(again.GetInt("Coins"), 510);
+    EXPECT_EQ(again.GetInt("Diamonds"), 7);
+}
+
 }  // namespace
+

@@ -23,8 +23,15 @@ TEST(WallClock, ParsesLocalTimesAndTickCountsAndRefusesTheRest) {
         {"1970-01-01T00:00:00", true, 621355968000000000ull},  // the ticks of the Unix epoch
         {"2024-02-29 23:59:59", true, engine::TicksFromLocalTime(2024, 2, 29, 23, 59, 59)},
         {"5446", true, 5446},  // the store's default "LastChestOpen"
-        {"18446744073709551615", true, UINT64_MAX},
+        // One range in both forms: year 1 to the last tick of year 9999.
+        {"9999-12-31T23:59:59", true, engine::kLastWallClockTick - engine::kTicksPerSecond + 1},
+        {"3155378975999999999", true, engine::kLastWallClockTick},
+        {"0003155378975999999999", true, engine::kLastWallClockTick},
+        {"3155378976000000000", false, 0},  // the first tick of year 10000
+        {"10000-01-01T00:00:00", false, 0},
+        {"18446744073709551615", false, 0},
         {"18446744073709551616", false, 0},
+        {"99999999999999999999999999", false, 0},
         {"2023-02-29T12:00:00", false, 0},  // not a leap year
         {"2026-13-01T00:00:00", false, 0},
         {"2026-12-24T24:00:00", false, 0},
@@ -41,6 +48,21 @@ TEST(WallClock, ParsesLocalTimesAndTickCountsAndRefusesTheRest) {
         if (c.ok) EXPECT_EQ(ticks, c.ticks) << c.text;
         else EXPECT_NE(error.find(c.text), std::string::npos) << error;
     }
+    uint64_t ticks = 0;
+    std::string byDate, byTicks;
+    engine::ParseWallClock("10000-01-01T00:00:00", ticks, byDate);
+    engine::ParseWallClock("3155378976000000000", ticks, byTicks);
+    for (const std::string& error : {byDate, byTicks})
+        EXPECT_NE(error.find("beyond the clock's range (0001-01-01T00:00:00 to 9999-12-31T23:59:59"), std::string::npos)
+            << error;
+}
+
+TEST(PlatformServices, ASetClockStopsAtTheEndOfItsRange) {
+    platform::SetWallClock(engine::kLastWallClockTick - engine::kTicksPerSecond);
+    testing_support::TestGame g;
+    g.Frames(180, 60);
+    EXPECT_EQ(platform::WallClockTicks(), engine::kLastWallClockTick);
+    EXPECT_EQ(engine::FormatWallClock(platform::WallClockTicks()), "9999-12-31T23:59:59");
 }
 
 TEST(WallClock, FormatsWhatItParses) {

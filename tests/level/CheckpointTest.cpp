@@ -3,6 +3,7 @@
 // the TestPickups fixture (checkpoints CheckA at x 10 and CheckB at x 20).
 #include "engine/store.h"
 #include "engine/render.h"
+#include "engine/platform.h"
 #include "level/CheckpointController.h"
 #include "level/GameManager.h"
 #include "support/LevelActions.h"
@@ -36,11 +37,13 @@ const engine::Color kWarning{1.0f, 0.38431373f, 0.3254902f, 1.0f};
 
 }  // namespace
 
-TEST(Checkpoint, WithDiamondsAbsentActivationCostsOneAndRecordsTheClock) {
+TEST(Checkpoint, WithDiamondsAbsentActivationCostsOneAndRecordsTheGamesClock) {
     auto run = StartLevel(std::nullopt);
-    uint64_t before = CheckpointController::LocalTicksNow();
+    // Ten years before the store's own default clock: never the system's time.
+    engine::platform::SetWallClock(engine::TicksFromLocalTime(2016, 1, 1, 12, 0, 0));
+    const uint64_t before = engine::platform::WallClockTicks();
     Touch(*run, "CheckA");
-    uint64_t after = CheckpointController::LocalTicksNow();
+    const uint64_t after = engine::platform::WallClockTicks();
     auto& store = run->store();
     EXPECT_EQ(store.GetInt("Diamonds", -1), 9);
     EXPECT_EQ(store.GetInt("DiamondsToGenerate", -1), 1);
@@ -49,6 +52,7 @@ TEST(Checkpoint, WithDiamondsAbsentActivationCostsOneAndRecordsTheClock) {
     uint64_t stored = std::stoull(ticks);
     EXPECT_GE(stored, before);
     EXPECT_LE(stored, after);
+    EXPECT_LT(after - before, 10 * engine::kTicksPerSecond);
     EXPECT_EQ(run->Object("CheckA")->GetComponent<CheckpointController>()->lastChestOpen, stored);
     EXPECT_EQ(GameManager::checkPointCounter, 1);
     EXPECT_EQ(CheckpointController::ReachedPoint, run->Object("CheckA")->position());
@@ -129,13 +133,6 @@ TEST(Checkpoint, CommitsCountersAndCollectedPickupsAndForgetsTakenOutEnemies) {
     EXPECT_EQ(run->Object("CoinB")->tag(), "PickupCoin");
     EXPECT_EQ(GameManager::coinsCounter, 2);
     EXPECT_EQ(GameManager::oldCoinsCounter, 1);
-}
-
-TEST(CheckpointClock, TicksCountHundredNanosecondsFromTheFirstDayOfYearOne) {
-    EXPECT_EQ(CheckpointController::TicksFromLocalMicros(0), 621355968000000000ull);
-    // 2024-01-01 00:00:00.
-    EXPECT_EQ(CheckpointController::TicksFromLocalMicros(1704067200ll * 1000000), 638396640000000000ull);
-    EXPECT_EQ(CheckpointController::TicksFromLocalMicros(1), 621355968000000010ull);
 }
 
 TEST(CheckpointRespawn, ADeathAfterTheFlagPutsTheCharacterBackThereWithWhatWasCollectedAfterIt) {

@@ -162,6 +162,14 @@ TEST_F(LevelCompletionTest, CoinsAreBankedAndThePanelShowsThemSingleAndDoubled) 
     EXPECT_NEAR(run.Object("LevelCompletePanel")->localPosition().y, 0, 1e-3) << "slid into place";
 }
 
+TEST_F(LevelCompletionTest, CoinsBankedNearTheTopOfTheCounterStopThere) {
+    LevelRun run("TestExit", [](engine::KeyValueStore& s) { s.SetInt("Coins", 2147483647 - 10); });
+    run.Frames(Seconds(1));
+    GameManager::coinsCounter = 37;
+    run.Manager().WinLevel();
+    EXPECT_EQ(run.store().GetInt("Coins"), 2147483647);
+}
+
 TEST_F(LevelCompletionTest, StarsComeHalfASecondApartFromFiveSeconds) {
     LevelRun run("TestExit");
     run.Frames(2);

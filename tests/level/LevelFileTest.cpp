@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -356,6 +357,56 @@ TEST_F(LevelFiles, ClassPropertiesReachTheStandardObjectsAndUnreachedOnesAreRepo
         std::string problem = Check(withProperty(r.property, r.value.is_string() ? "string" : "float", r.value));
         EXPECT_NE(problem.find(r.mentions), std::string::npos) << r.property << ": " << problem;
     }
+}
+
+// A tuning number beyond what the engine takes (past a float, or so large
+// the physics would overflow into infinity and abort) is refused by the
+// check and by the loader alike, on one line naming the property; the edge
+// of the range still loads.
+TEST_F(LevelFiles, TuningNumbersBeyondWhatTheEngineTakesAreRefusedOnOneLineNamingTheProperty) {
+    struct Case {
+        const char* property;
+        json value;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"PlayerMovement.runSpeed", 3.5e38, true},  // beyond a float: infinity
+        {"PlayerMovement.runSpeed", 1e308, true},
+        {"PlayerMovement.runSpeed", 3e38, true},  // a float, but no speed the physics can take
+        {"PlayerMovement.runSpeed", -1e7, true},
+        {"FollowCamera.orthographicSize", engine::kLargestFieldNumber, false},
+        {"PlayerMovement.runSpeed", -engine::kLargestFieldNumber, false},
+    };
+    for (const auto& c : cases) {
+        json map = GoodMap();
+        map["properties"] = {{{"name", c.property}, {"type", "float"}, {"value", c.value}}};
+        const std::string problem = Check(map);
+        if (!c.refused) {
+            EXPECT_EQ(problem, "") << c.property << " " << c.value;
+            continue;
+        }
+        const std::string line = "map property \"" + std::string(c.property) +
+                                 "\": runSpeed: expected a number from -1000000 to 1000000, got " + c.value.dump();
+        EXPECT_NE(problem.find(line), std::string::npos) << problem;
+        EXPECT_EQ(std::count(problem.begin(), problem.end(), '\n'), 0) << problem;
+        engine::Scene scene(nullptr, "Level", -1);
+        try {
+            level::BuildLevelScene(scene, Write(map.dump()), HOPVAULT_SOURCE_DIR);
+            ADD_FAILURE() << "loaded " << c.value;
+        } catch (const engine::SceneLoadError& e) {
+            EXPECT_EQ(std::string(e.what()), problem);
+        }
+    }
+    // An object's own properties go through the same check, numbers in texts too.
+    json map = GoodMap();
+    map["layers"][1]["objects"].push_back({{"id", 2},
+                                           {"name", "Bouncer1"},
+                                           {"type", "Bouncer"},
+                                           {"x", 200},
+                                           {"y", 192},
+                                           {"properties", {{{"name", "jumpForce"}, {"type", "float"}, {"value", 1e308}}}}});
+    EXPECT_NE(Check(map).find("jumpForce: expected a number from -1000000 to 1000000, got 1e+308"), std::string::npos)
+        << Check(map);
 }
 
 // A level read again (a reload after a death) is not parsed again while

@@ -87,6 +87,18 @@ TEST(DiamondRegeneration, WhileShownOneComesBackPerPeriodAndTheLabelCountsDown) 
     EXPECT_EQ(m.Label(), "29:59");
 }
 
+// The balance a hostile cloud load once left: paying the owed diamond at
+// the top of the counter keeps the top instead of wrapping below zero.
+TEST(DiamondRegeneration, ADiamondPaidAtTheTopOfTheCounterKeepsTheTop) {
+    for (bool atStart : {true, false}) {
+        MenuAt m(atStart ? Minutes(95) : Minutes(31), 1, 2147483647);
+        if (atStart) m.run.scene().RunStarts();
+        else m.run.Frames(1);
+        EXPECT_EQ(m.Diamonds(), 2147483647) << atStart;
+        EXPECT_EQ(m.Pending(), 0) << atStart;
+    }
+}
+
 TEST(DiamondRegeneration, AFullStoreReadsFullAndPaysNothing) {
     MenuAt m(Minutes(500), 0, 7);
     m.run.Frames(3);

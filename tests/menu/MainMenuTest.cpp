@@ -7,6 +7,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "menu/MainMenuController.h"
+#include "online/AccountNames.h"
 #include "progress/ProgressKeys.h"
 #include "support/LevelRun.h"
 
@@ -67,6 +68,32 @@ TEST_F(MainMenuTest, AFreshDeviceOwnsTheTwoFreeCharactersAndShowsTheDefaults) {
     ASSERT_TRUE(Click(run, "PlayButton"));
     EXPECT_TRUE(Click(run, "SpringWorldImage")) << "the first world is open to everyone";
     EXPECT_FALSE(Click(run, "WinterWorldImage"));
+}
+
+// A stored account name (a cloud load or a damaged file can hold any) is
+// shown no longer than the longest the register rules allow, with a plain
+// cut after it; a name of half a million characters costs no more to draw.
+TEST_F(MainMenuTest, TheWelcomeLineShowsAStoredNameNoLongerThanRegisteringAllows) {
+    static_assert(progress::kPlayerUsernameMostCharacters == online::kNameMaxCharacters,
+                  "the welcome line cuts a name where the register rules end");
+    const std::string umlaut = "\xC3\xBC";  // one character, two bytes
+    std::string twelveUmlauts;
+    for (int i = 0; i < 12; ++i) twelveUmlauts += umlaut;
+    struct Case {
+        std::string stored, shown;
+    };
+    const Case cases[] = {
+        {"Ada", "Ada"},
+        {"AdaLovelace1", "AdaLovelace1"},  // twelve: the longest name that registers
+        {"AdaLovelace12", "AdaLovelace1\u2026"},
+        {twelveUmlauts + umlaut, twelveUmlauts + "\u2026"},
+        {std::string(500'000, 'x'), std::string(12, 'x') + "\u2026"},
+    };
+    for (const Case& c : cases) {
+        LevelRun run("MainMenu", [&](engine::KeyValueStore& s) { s.SetString("playerUsername", c.stored); });
+        run.Frames(1);
+        EXPECT_EQ(Text(run, "welcomeText"), "welcome," + c.shown) << c.stored.size();
+    }
 }
 
 TEST_F(MainMenuTest, TheCuteBoyAndCuteGirlKeysAreWrittenBackAtEveryStart) {
@@ -307,6 +334,32 @@ TEST_F(MainMenuTest, BuyingChargesThePriceOnlyWhenTheCoinsReach) {
             EXPECT_EQ(tips.color,
                       success ? engine::Color::FromRgb255(69, 255, 71) : engine::Color::FromRgb255(255, 98, 83));
         }
+    }
+}
+
+// An owned flag stored as a text (a hand-edited or damaged store): "1"
+// means bought; a text that is no number is kept and never sold again.
+TEST_F(MainMenuTest, AnOwnedFlagStoredAsATextIsNeverSoldAgain) {
+    struct Case {
+        const char* stored;
+        const char* sentence;
+    };
+    for (const Case& c : {Case{"1", "You have already purchased this item."}, Case{"yes", ""}}) {
+        SCOPED_TRACE(c.stored);
+        LevelRun run("MainMenu", [&](engine::KeyValueStore& s) {
+            s.SetInt(progress::kCoins, 9000);
+            s.SetString("Kitty", c.stored);
+        });
+        run.Frames(1);
+        auto& menu = Menu(run);
+        menu.ActivateShopMenuPanel(true);
+        menu.ActivateCharactersShopPanel(true);
+        menu.UnlockItem("Kitty");
+        run.Frames(Seconds(2));
+        EXPECT_EQ(run.store().GetInt(progress::kCoins, -1), 9000);
+        EXPECT_EQ(run.store().GetString("Kitty"), c.stored);
+        EXPECT_EQ(menu.tipsText->text, c.sentence);
+        EXPECT_EQ(SpriteOf(ButtonOn(run, "KittyBuyButton")) == menu.trueImage, c.stored == std::string("1"));
     }
 }
 

@@ -88,10 +88,22 @@ TEST(CloudSaveFields, ProgressIsCheckedWhole) {
         {"a fraction", with("Coins", 1.5)},
         {"a level below 1", with("WinterHardLevelReached", 0)},
         {"a text too long", with("LastChestOpen", std::string(65, '9'))},
+        // Counts the game's counters cannot hold: below zero, or more owed
+        // back than the diamond counter can take.
+        {"coins below zero", with("Coins", -5)},
+        {"diamonds below zero", with("Diamonds", "-1")},
+        {"diamonds owed below zero", with("DiamondsToGenerate", -1)},
+        {"diamonds owed past the counter's top", [&] {
+             json p = with("Diamonds", 2147483647);
+             p["DiamondsToGenerate"] = 1;
+             return p;
+         }()},
     };
     for (const auto& c : cases) EXPECT_NE(CloudProgressProblem(c.progress), "") << c.what;
     EXPECT_EQ(CloudProgressProblem(with("Coins", "42")), "");  // a string holding a number is fine
-    EXPECT_EQ(CloudProgressProblem(with("Coins", -5)), "");    // the game copies what it is sent
+    EXPECT_EQ(CloudProgressProblem(with("Coins", 2147483647)), "");
+    EXPECT_EQ(CloudProgressProblem(with("Diamonds", 2147483647)), "");  // with nothing owed back
+    EXPECT_EQ(CloudProgressProblem(with("Music", -5)), "");  // the game copies what it is sent
 }
 
 }  // namespace
