@@ -9,6 +9,7 @@
 #include "engine/ui.h"
 #include "level/GameManager.h"
 #include "level/SoundManager.h"
+#include "progress/Balance.h"
 
 #include <cmath>
 #include <random>
@@ -71,7 +72,7 @@ void CoinController::OnTriggerEnter2D(engine::Collider2D& other) {
     object().SetLocalScale({0, 0, 0});
     Play(soundManager, &level::SoundManager::coinSound);
     SpawnEffect(scene(), coinParticle, object().position(), 5);
-    ++GameManager::coinsCounter;
+    GameManager::coinsCounter = progress::AddToBalance(GameManager::coinsCounter, 1);
     object().SetTag("PickupCoin");
     StartRoutine(Coin());
 }

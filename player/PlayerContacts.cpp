@@ -15,6 +15,7 @@
 #include "level/SoundManager.h"
 #include "player/Collectibles.h"
 #include "player/PickupTemplates.h"
+#include "progress/Balance.h"
 
 #include <algorithm>
 
@@ -145,7 +146,7 @@ void PlayerMovement::OnTriggerEnter2D(engine::Collider2D& other) {
     if (o.CompareTag("YellowPotion") && collisionCounterYellow++ == 0) {
         AttachEffect(potionYellowTakeParticle, kEffectSeconds);
         if (auto* s = Sound(&SoundManager::yellowPotionSound)) s->Play();
-        level::GameManager::coinsCounter += 250;
+        level::GameManager::coinsCounter = progress::AddToBalance(level::GameManager::coinsCounter, 250);
     }
     if (o.CompareTag("Portal")) {
         if (auto* s = Sound(&SoundManager::portalSound)) s->Play();
