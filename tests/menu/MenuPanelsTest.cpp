@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -174,5 +175,33 @@ TEST(MenuPanels, LockedLevelsAndWorldsSayHowTheyOpen) {
         Object* winter = any("Winter LockedHint");
         ASSERT_TRUE(winter);
         EXPECT_EQ(winter->activeSelf(), c.winterHint) << c.what;
+    }
+}
+
+// A hero's name is laid out inside its card, on at most two lines, and
+// drawn smaller rather than past the card's edges, at every phone shape.
+TEST(MenuPanels, HeroNamesStayInsideTheirCards) {
+    for (auto [w, h] : {std::pair{2400, 1080}, std::pair{1920, 1080}, std::pair{1440, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        LevelRun run("MainMenu");
+        Finger f(run, w, h);
+        int names = 0;
+        for (Object* o : run.scene().objects()) {
+            if (!o->parent()) continue;
+            const std::string& hero = o->parent()->name();
+            const bool named = o->name() == hero + " Name" || o->name() == hero + " ShopName";
+            auto* label = named ? o->GetComponent<engine::TextLabel>() : nullptr;
+            if (!label || std::find(std::begin(progress::kCharacterIds), std::end(progress::kCharacterIds), hero) ==
+                              std::end(progress::kCharacterIds))
+                continue;
+            ++names;
+            auto name = f.BoxOf(*o), within = f.BoxOf(*o->parent());
+            ASSERT_TRUE(name && within) << o->name();
+            EXPECT_GE(name->x, within->x) << o->name();
+            EXPECT_LE(name->x + name->w, within->x + within->w + 0.5f) << o->name();
+            EXPECT_TRUE(label->shrinkToFit) << o->name();
+            EXPECT_LE(std::count(label->text.begin(), label->text.end(), '\n'), 1) << o->name();
+        }
+        EXPECT_EQ(names, 14 + 12) << "every hero's card and every shop card";
     }
 }
