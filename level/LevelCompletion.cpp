@@ -90,7 +90,8 @@ engine::Routine GameManager::WinLevelCor() {
     levelCompleteCoins2.Reset(LabelOf("levelCompleteCoins2"));
     levelCompleteTimer.Reset(LabelOf("levelCompleteTimer"));
     if (levelCompleteCoins) levelCompleteCoins->text = "x" + std::to_string(coinsCounter);
-    if (levelCompleteCoins2) levelCompleteCoins2->text = "x" + std::to_string(progress::AddToBalance(coinsCounter, coinsCounter));
+    if (levelCompleteCoins2)
+        levelCompleteCoins2->text = "x" + std::to_string(progress::AddToBalance(coinsCounter, coinsCounter));
     if (levelCompleteTimer) levelCompleteTimer->text = timerFormatted;
     starOneAnimator.Reset(AwardStar("Star One", "StarOne"));
     co_await engine::WaitForSeconds(kStarSpacingSeconds);

@@ -569,7 +569,8 @@ int MoveRowsAside(sqlite3* db, const std::vector<DamagedRow>& rows) {
         sqlite3_bind_int64(copy, 1, rows[i].rowid);
         sqlite3_bind_text(copy, 2, rows[i].why.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int64(remove, 1, rows[i].rowid);
-        code = sqlite3_step(copy) == SQLITE_DONE && sqlite3_step(remove) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+        const bool done = sqlite3_step(copy) == SQLITE_DONE && sqlite3_step(remove) == SQLITE_DONE;
+        code = done ? SQLITE_OK : sqlite3_errcode(db);
         sqlite3_reset(copy);
         sqlite3_reset(remove);
     }
@@ -589,8 +590,8 @@ void KeyValueStore::SetRowsAside(const std::vector<DamagedRow>& rows) {
     for (size_t i = 0; i < rows.size() && i < 3; ++i)
         keys += (i ? ", " : "") + (rows[i].key.empty() ? std::string("one without a key") : Quoted(rows[i].key));
     if (rows.size() > 3) keys += " and " + std::to_string(rows.size() - 3) + " more";
-    const std::string what = rows.size() == 1 ? "One entry of your saved progress could not be read"
-                                              : std::to_string(rows.size()) + " entries of your saved progress could not be read";
+    const std::string what = (rows.size() == 1 ? std::string("One entry") : std::to_string(rows.size()) + " entries") +
+                             " of your saved progress could not be read";
     const bool moved = Saving() && MoveRowsAside(db_->connection.get(), rows) == SQLITE_OK;
     rowsNotice_ = what + (moved ? "; set aside in the file, the rest is as it was: " : "; the rest is as it was: ") +
                   keys + " (" + rows.front().why + ").";
