@@ -41,7 +41,8 @@ server-cluster: build
 	@tools/server-cluster.sh $(BUILD)
 
 # Every test again under AddressSanitizer and UndefinedBehaviorSanitizer, in
-# a build folder of its own (slower; not part of `make test`).
+# a build folder of its own (slower; not part of `make test`), then every
+# shipped replay to 600 frames past its last input, with snapshots.
 SANITIZE_BUILD ?= build-sanitize
 sanitize: deps
 	@cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug \
@@ -50,6 +51,7 @@ sanitize: deps
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@cd $(SANITIZE_BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 \
 	  ctest --no-tests=error --output-on-failure -j $(JOBS)
+	@ASAN_OPTIONS=detect_leaks=0 tools/replay-sweep.sh $(SANITIZE_BUILD) $(JOBS)
 
 # The level loader, the scene list and the input-script parser under libFuzzer
 # (clang 16, with AddressSanitizer and UndefinedBehaviorSanitizer) for SECONDS

@@ -4,7 +4,6 @@
 #include "engine/core.h"
 #include "engine/platform.h"
 #include "engine/ui.h"
-#include "level/GameManager.h"
 #include "progress/Balance.h"
 #include "progress/ProgressKeys.h"
 
@@ -12,6 +11,15 @@ namespace ads {
 
 bool AdManager::coinGiven = false;
 engine::Ref<AdManager> AdManager::_instance;
+
+namespace {
+std::function<int32_t()>& LevelCoins() {
+    static std::function<int32_t()> coins;
+    return coins;
+}
+}  // namespace
+
+void SetLevelCoins(std::function<int32_t()> coins) { LevelCoins() = std::move(coins); }
 
 AdManager::~AdManager() {
     if (listening_) engine::Ads().RemoveListener(this);
@@ -105,7 +113,8 @@ void AdManager::PayReward() {
     } else if (TypeOfReward == kFreeDiamonds) {
         progress::ChangeBalance(store, progress::kDiamonds, progress::kDiamondsDefault, kFreeDiamondsAmount);
     } else if (TypeOfReward == kLevelCompleteCoinsx2) {
-        progress::ChangeBalance(store, progress::kCoins, progress::kCoinsDefault, level::GameManager::coinsCounter);
+        const int32_t coins = LevelCoins() ? LevelCoins()() : 0;
+        progress::ChangeBalance(store, progress::kCoins, progress::kCoinsDefault, coins);
         coinGiven = true;
     }
 }

@@ -14,6 +14,8 @@
 #include "engine/core.h"
 #include "engine/base.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -82,6 +84,11 @@ private:
     bool duplicate_ = false;
     bool listening_ = false;
 };
+
+// The coins of the level being played, which the doubled-coins reward pays
+// once more. The level sets it when it registers (the ads know no level);
+// unset, the reward pays nothing.
+void SetLevelCoins(std::function<int32_t()> coins);
 
 // Adds the scene's "AdManager" object (one per menu and level scene; all but
 // the first of the run remove themselves).

@@ -3,6 +3,7 @@
 #include "engine/core.h"
 #include "engine/physics.h"
 #include "level/LevelFile.h"
+#include "progress/ProgressKeys.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -32,6 +33,7 @@ public:
     json members = json::array();
     std::set<std::string> seen;
     std::string prefix;  // "Class." for a field another behaviour already has
+    // Run-time state (FieldVisitor::State) is left out as well: a level cannot set it.
 
     void Field(std::string_view n, float& v) override { Add(n, "float", std::stod(Number(v))); }
     void Field(std::string_view n, int32_t& v) override { Add(n, "int", v); }
@@ -54,6 +56,7 @@ public:
 
 private:
     void Add(std::string_view field, const char* type, json value) {
+        if (state()) return;
         std::string name = std::string(field);
         if (!seen.insert(name).second) name = prefix + name;
         members.push_back({{"name", name}, {"type", type}, {"value", std::move(value)}});
@@ -73,10 +76,18 @@ json FieldsOf(const engine::Template& t) {
     return c.members;
 }
 
+bool IsLevelCharacter(const std::string& name) {
+    for (const auto& id : progress::kCharacterIds)
+        if (name == id) return true;
+    return false;
+}
+
 bool Placeable(const engine::Template& t) {
     engine::Scene scratch(nullptr, "catalogue", -1);
     engine::Object& root = t.Build(scratch);
-    if (root.CompareTag("Player")) return false;  // characters come with the level controller
+    // The level's characters come with its controller; a character a map
+    // places itself (the arena's) is offered like any other type.
+    if (root.CompareTag("Player") && IsLevelCharacter(t.name())) return false;
     // Effects are made by behaviours: they have neither colliders nor behaviours.
     return !root.GetComponentsInChildren<engine::Behaviour>(true).empty() ||
            !root.GetComponentsInChildren<engine::Collider2D>(true).empty();

@@ -16,7 +16,7 @@ void Boss::Fields(engine::FieldVisitor& v) {
     v.Shown("camAnim", camAnim.get());
     v.Shown("healthBar", healthBar.get());
     v.Shown("anim", anim.get());
-    v.Field("isDead", isDead);
+    v.State("isDead", isDead);
 }
 
 void Boss::Start() { anim.Reset(object().GetComponent<engine::Animator>()); }

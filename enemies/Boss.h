@@ -12,6 +12,7 @@
 
 #include "engine/core.h"
 #include "engine/base.h"
+#include "level/Hittable.h"
 
 #include <cstdint>
 
@@ -22,8 +23,10 @@ class Slider;
 
 namespace enemies {
 
-class Boss : public engine::Behaviour {
+class Boss : public engine::Behaviour, public level::Hittable {
 public:
+    // A shot of the character's (level::Hittable).
+    void HitByShot(int32_t damage) override { health -= damage; }
     const char* TypeName() const override { return "Boss"; }
     void Fields(engine::FieldVisitor& v) override;
     void Start() override;

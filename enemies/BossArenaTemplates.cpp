@@ -258,10 +258,10 @@ void SoundBehavior::OnStateEnter(engine::Animator& a) {
 
 void ArenaBossLook::Fields(engine::FieldVisitor& v) {
     v.Field("hitSeconds", hitSeconds);
-    v.Field("hitLeft", hitLeft);
-    v.Field("lastHealth", lastHealth);
+    v.State("hitLeft", hitLeft);
+    v.State("lastHealth", lastHealth);
     v.Shown("boss", boss.get());
-    v.Field("target", target);
+    v.State("target", target);
 }
 
 void ArenaBossLook::Start() {

@@ -6,7 +6,6 @@
 #include "engine/physics.h"
 #include "engine/base.h"
 #include "hazards/TakenOut.h"
-#include "level/GameManager.h"
 #include "level/SoundManager.h"
 
 #include <cmath>
@@ -28,16 +27,8 @@ constexpr float kRunSpeed = 5, kWalkSpeed = 3, kJumpSpeed = 3;
 constexpr float kJumpAirborne = 1, kJumpRest = 3;  // seconds: in the air, then before the next jump
 constexpr float kGiveUpSeconds = 3;
 constexpr float kHitShakeSeconds = 0.1f;
-constexpr float kContactFreezeSeconds = 3.5f;
 
 }  // namespace
-
-Vec2 MoveTowards(Vec2 from, Vec2 to, float maxStep) {
-    Vec2 d = to - from;
-    float len = std::sqrt(d.x * d.x + d.y * d.y);
-    if (len <= maxStep || len == 0) return to;
-    return from + d * (maxStep / len);
-}
 
 void BossGiant::ListStatics(engine::FieldVisitor& v) {
     v.Field("bossIsPatrolling", bossIsPatrolling);
@@ -61,7 +52,7 @@ void BossGiant::Fields(engine::FieldVisitor& v) {
     v.Shown("giantFollowPlayer", giantFollowPlayer.get());
     v.Shown("soundManager", soundManager.get());
     v.Field("distanceOfDetectGround", distanceOfDetectGround);
-    v.Field("attackSpeed", attackSpeed);
+    v.State("attackSpeed", attackSpeed);
     v.Field("walkSpeed", walkSpeed);
     v.Field("jumpForce", jumpForce);
     v.Field("forwardForce", forwardForce);
@@ -70,47 +61,35 @@ void BossGiant::Fields(engine::FieldVisitor& v) {
     v.Field("walkDistance", walkDistance);
     v.Field("attackDistance", attackDistance);
     v.Field("health", health);
-    v.Field("jumpCounter", jumpCounter);
+    v.State("jumpCounter", jumpCounter);
     v.Field("giantDeathEffect", giantDeathEffect);
     v.Field("keyPrefab", keyPrefab);
     v.Field("firstPlace", firstPlace);
     v.Field("secondPlace", secondPlace);
     v.Shown("rb", rb.get());
-    v.Field("playerPosition", playerPosition);
+    v.State("playerPosition", playerPosition);
     v.Field("groundDetection", groundDetection);
     v.Shown("animator", animator.get());
     v.Shown("animatorCamera", animatorCamera.get());
     v.Shown("circleCollider", circleCollider.get());
-    v.Field("dynamicRigidbody", dynamicRigidbody);
+    v.State("dynamicRigidbody", dynamicRigidbody);
     v.Field("goToFirstMark", goToFirstMark);
-    v.Field("facingRight", facingRight);
-    v.Field("isJumping", isJumping);
-    v.Field("hasPlayed", hasPlayed);
-    v.Field("originalPosition", originalPosition);
+    v.State("facingRight", facingRight);
+    v.State("isJumping", isJumping);
+    v.State("hasPlayed", hasPlayed);
+    v.State("originalPosition", originalPosition);
 }
 
 void BossGiant::Start() {
-    animator.Reset(object().GetComponent<engine::Animator>());
-    rb.Reset(object().GetComponent<engine::RigidBody2D>());
-    playerPosition.Reset(scene().FindWithTag("Player"));
-    std::string cameraName = "FollowCamera";
-    if (auto* gm = scene().FindComponentOn<level::GameManager>("GameManager")) cameraName = gm->followCameraName;
-    animatorCamera.Reset(scene().FindComponentOn<engine::Animator>(cameraName));
-    soundManager.Reset(scene().FindComponentOn<level::SoundManager>("SoundManager"));
+    FindCollaborators();
     originalPosition = object().position();
 }
 
 void BossGiant::FixedUpdate() {
-    if (auto* body = rb.get()) {
-        engine::BodyType want = dynamicRigidbody ? engine::BodyType::Dynamic : engine::BodyType::Static;
-        if (body->bodyType() != want) body->SetBodyType(want);
-    }
-    object().SetLocalScale({facingRight ? 1.0f : -1.0f, 1, 1});
+    HoldBodyAndFacing();
     if (bossIsPatrolling) Patrol();
     if (bossIsAttacking) Chase();
-    bool ground =
-        groundDetection && scene().physics().Raycast(groundDetection->position().xy(), {0, -1}, distanceOfDetectGround,
-                                                     engine::Layers::Bit(engine::Layers::Default));
+    const bool ground = GroundBelow();
     if (!ground && !isJumping) StartRoutine(ReturnPatrolingCor());
     LandFromJump(ground);
 }
@@ -155,9 +134,7 @@ void BossGiant::Chase() {
     bossIsPatrolling = false;
     if (!playerPosition) return;
     Vec3 player = playerPosition->position();
-    Vec3 own = object().position();
-    Vec2 at = MoveTowards(own.xy(), {player.x, own.y}, attackSpeed * float(engine::Time::fixedDeltaTime()));
-    object().SetPosition({at.x, at.y, own.z});
+    Vec2 at = StepTowardsCharacter();
     if (player.x < at.x) facingRight = false;
     else if (player.x > at.x) facingRight = true;
     Vec2 d = player.xy() - at;
@@ -205,10 +182,6 @@ void BossGiant::SetGait(bool walk, bool run, bool jump, bool attack) {
     }
 }
 
-void BossGiant::CameraBool(const char* name, bool value) {
-    if (auto* a = animatorCamera.get()) a->SetBool(name, value);
-}
-
 void BossGiant::PlayUnlessPlaying(const Ref<engine::AudioSource>& s) {
     if (auto* src = s.get(); src && !src->isPlaying()) src->Play();
 }
@@ -241,8 +214,6 @@ engine::Routine BossGiant::ReturnPatrolingCor() {
     bossIsPatrolling = true;
 }
 
-void BossGiant::TakeDamage(int damage) { StartRoutine(TakeDamageCor(damage)); }
-
 engine::Routine BossGiant::TakeDamageCor(int damage) {
     CameraBool("SmallShake", true);
     bossIsAttacking = true;
@@ -266,17 +237,6 @@ void BossGiant::Die() {
     if (keyPrefab.valid()) keyGeneratedBoss.Reset(scene().Instantiate(keyPrefab, at, object().rotation()));
     object().SetActive(false);
     object().SetPosition(originalPosition);
-}
-
-void BossGiant::OnCollisionEnter2D(const engine::Collision2D& collision) {
-    if (!rb || !collision.collider || !collision.collider->object().CompareTag("Player")) return;
-    StartRoutine(ChangeRigidbody());
-}
-
-engine::Routine BossGiant::ChangeRigidbody() {
-    dynamicRigidbody = false;
-    co_await engine::WaitForSeconds(kContactFreezeSeconds);
-    dynamicRigidbody = true;
 }
 
 }  // namespace enemies

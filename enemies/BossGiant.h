@@ -13,6 +13,7 @@
 
 #include "engine/core.h"
 #include "engine/base.h"
+#include "enemies/Chaser.h"
 
 namespace engine {
 class Animator;
@@ -27,43 +28,32 @@ class SoundManager;
 
 namespace enemies {
 
-class BossGiant : public engine::Behaviour {
+class BossGiant : public Chaser {
 public:
+    BossGiant() {
+        attackDistance = 1.9f;
+        health = 500;
+    }
     const char* TypeName() const override { return "BossGiant"; }
     void Fields(engine::FieldVisitor& v) override;
     void Start() override;
     void FixedUpdate() override;
-    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
-    void TakeDamage(int damage);
-    engine::Routine TakeDamageCor(int damage);
+    engine::Routine TakeDamageCor(int damage) override;
     void Die();
 
     engine::Ref<engine::AudioSource> giantIdlePatroling, giantAttackPlayer, giantFollowPlayer;
-    engine::Ref<level::SoundManager> soundManager;
-    float distanceOfDetectGround = 1;
-    float attackSpeed = 0;
     float walkSpeed = 2;
     float jumpForce = 700;
     float forwardForce = 3;
     float runDistance = 100;
     float jumpDistance = 6;
     float walkDistance = 4;
-    float attackDistance = 1.9f;
-    int32_t health = 500;
     int32_t jumpCounter = 0;
     engine::Template giantDeathEffect;
-    engine::Template keyPrefab;
     engine::Ref<engine::Object> firstPlace, secondPlace;
-    engine::Ref<engine::RigidBody2D> rb;
-    engine::Ref<engine::Object> playerPosition;
-    engine::Ref<engine::Object> groundDetection;
-    engine::Ref<engine::Animator> animator;
-    engine::Ref<engine::Animator> animatorCamera;
     engine::Ref<engine::CircleCollider2D> circleCollider;
-    bool dynamicRigidbody = true;
     bool goToFirstMark = true;
-    bool facingRight = true;
     bool isJumping = false;
     bool hasPlayed = false;
     engine::Vec3 originalPosition{};
@@ -83,18 +73,13 @@ private:
     void ApplyGait(float d);
     void LandFromJump(bool ground);
     void SetGait(bool walk, bool run, bool jump, bool attack);
-    void CameraBool(const char* name, bool value);
     void PlayUnlessPlaying(const engine::Ref<engine::AudioSource>& s);
     static void StopSound(const engine::Ref<engine::AudioSource>& s);
     engine::Routine JumpCor();
     engine::Routine ReturnPatrolingCor();
-    engine::Routine ChangeRigidbody();
 
     bool jumpPushing_ = false;  // the jump's sideways velocity is on the body
     bool leftGround_ = false;   // the probe lost the ground since that jump
 };
-
-// A move of `from` toward `to` by at most `maxStep`, never past it.
-engine::Vec2 MoveTowards(engine::Vec2 from, engine::Vec2 to, float maxStep);
 
 }  // namespace enemies

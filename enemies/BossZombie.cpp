@@ -1,6 +1,5 @@
 #include "enemies/BossZombie.h"
 
-#include "enemies/BossGiant.h"
 #include "engine/render.h"
 #include "engine/audio.h"
 #include "engine/core.h"
@@ -8,7 +7,6 @@
 #include "engine/base.h"
 #include "hazards/TakenOut.h"
 #include "level/GameLayers.h"
-#include "level/GameManager.h"
 #include "level/SoundManager.h"
 #include "player/PlayerMovement.h"
 
@@ -25,7 +23,6 @@ namespace {
 constexpr float kChaseSpeed = 4;
 constexpr float kVanishSeconds = 3;  // out of sight this long, the zombie is gone
 constexpr float kHitShakeSeconds = 0.1f;
-constexpr float kContactFreezeSeconds = 3.5f;
 
 float Distance(Vec2 a, Vec2 b) { return (b - a).Length(); }
 
@@ -38,50 +35,40 @@ void BossZombie::Fields(engine::FieldVisitor& v) {
     v.Shown("zombieAttackPlayer", zombieAttackPlayer.get());
     v.Shown("zombieIdle", zombieIdle.get());
     v.Field("idleSounds", idleSounds);
-    v.Field("randomSound", randomSound);
+    v.State("randomSound", randomSound);
     v.Shown("zombieFollowPlayer", zombieFollowPlayer.get());
     v.Field("followSounds", followSounds);
-    v.Field("randomSound2", randomSound2);
+    v.State("randomSound2", randomSound2);
     v.Shown("soundManager", soundManager.get());
     v.Field("distanceOfDetectGround", distanceOfDetectGround);
     v.Field("distanceOfDetectPlayer", distanceOfDetectPlayer);
-    v.Field("attackSpeed", attackSpeed);
+    v.State("attackSpeed", attackSpeed);
     v.Field("attackDistance", attackDistance);
     v.Field("health", health);
     v.Field("zombieInstantiateEffect", zombieInstantiateEffect);
     v.Field("zombieDeathEffect", zombieDeathEffect);
     v.Field("keyPrefab", keyPrefab);
     v.Shown("rb", rb.get());
-    v.Field("playerPosition", playerPosition);
+    v.State("playerPosition", playerPosition);
     v.Field("groundDetection", groundDetection);
     v.Shown("animator", animator.get());
     v.Shown("animatorCamera", animatorCamera.get());
-    v.Field("dynamicRigidbody", dynamicRigidbody);
-    v.Field("facingRight", facingRight);
+    v.State("dynamicRigidbody", dynamicRigidbody);
+    v.State("facingRight", facingRight);
     v.Field("giveKey", giveKey);
-    v.Field("isAttacking", isAttacking);
-    v.Field("groundSeen", groundSeen);
-    v.Field("playerSeen", playerSeen);
+    v.State("isAttacking", isAttacking);
+    v.State("groundSeen", groundSeen);
+    v.State("playerSeen", playerSeen);
 }
 
 void BossZombie::Start() {
-    animator.Reset(object().GetComponent<engine::Animator>());
-    rb.Reset(object().GetComponent<engine::RigidBody2D>());
-    playerPosition.Reset(scene().FindWithTag("Player"));
-    std::string cameraName = "FollowCamera";
-    if (auto* gm = scene().FindComponentOn<level::GameManager>("GameManager")) cameraName = gm->followCameraName;
-    animatorCamera.Reset(scene().FindComponentOn<engine::Animator>(cameraName));
-    soundManager.Reset(scene().FindComponentOn<level::SoundManager>("SoundManager"));
+    FindCollaborators();
     hazards::ShowEffect(scene(), zombieInstantiateEffect, object().position(), {}, hazards::kExplosionSeconds);
     if (auto* s = zombieInstantiate.get()) s->Play();
 }
 
 void BossZombie::FixedUpdate() {
-    if (auto* body = rb.get()) {
-        engine::BodyType want = dynamicRigidbody ? engine::BodyType::Dynamic : engine::BodyType::Static;
-        if (body->bodyType() != want) body->SetBodyType(want);
-    }
-    object().SetLocalScale({facingRight ? 1.0f : -1.0f, 1, 1});
+    HoldBodyAndFacing();
     if (!playerPosition) return;
     float playerX = playerPosition->position().x, ownX = object().position().x;
     if (playerX < ownX) facingRight = false;
@@ -101,8 +88,7 @@ void BossZombie::Chase() {
     Vec3 player = playerPosition->position();
     Vec3 own = object().position();
     if (Distance(own.xy(), player.xy()) > attackDistance) {
-        Vec2 at = MoveTowards(own.xy(), {player.x, own.y}, attackSpeed * float(engine::Time::fixedDeltaTime()));
-        object().SetPosition({at.x, at.y, own.z});
+        StepTowardsCharacter();
         SetPose(true, false);
         attackSpeed = kChaseSpeed;
         if (auto* s = zombieIdle.get()) s->Stop();
@@ -122,8 +108,7 @@ void BossZombie::Chase() {
 
 void BossZombie::SightCheck() {
     auto& physics = scene().physics();
-    groundSeen = groundDetection && physics.Raycast(groundDetection->position().xy(), {0, -1}, distanceOfDetectGround,
-                                                    engine::Layers::Bit(engine::Layers::Default));
+    groundSeen = GroundBelow();
     Vec2 at = object().position().xy();
     auto playerLayer = engine::Layers::Bit(level::layers::Player);
     playerSeen = physics.Raycast(at, {1, 0}, distanceOfDetectPlayer, playerLayer) ||
@@ -164,8 +149,6 @@ void BossZombie::DropKey() {
         keyGeneratedZombie.Reset(scene().Instantiate(keyPrefab, object().position(), object().rotation()));
 }
 
-void BossZombie::TakeDamage(int damage) { StartRoutine(TakeDamageCor(damage)); }
-
 engine::Routine BossZombie::TakeDamageCor(int damage) {
     CameraBool("BigShake", false);
     CameraBool("SmallShake", true);
@@ -196,10 +179,6 @@ void BossZombie::SetPose(bool run, bool attack) {
     }
 }
 
-void BossZombie::CameraBool(const char* name, bool value) {
-    if (auto* a = animatorCamera.get()) a->SetBool(name, value);
-}
-
 void BossZombie::PlayRandom(const Ref<engine::AudioSource>& source, const std::vector<std::string>& clips,
                             std::string& picked) {
     auto* s = source.get();
@@ -207,17 +186,6 @@ void BossZombie::PlayRandom(const Ref<engine::AudioSource>& source, const std::v
     picked = clips[engine::Random::Range(0, int32_t(clips.size()))];
     s->clip = picked;
     s->Play();
-}
-
-void BossZombie::OnCollisionEnter2D(const engine::Collision2D& collision) {
-    if (!rb || !collision.collider || !collision.collider->object().CompareTag("Player")) return;
-    StartRoutine(ChangeRigidbody());
-}
-
-engine::Routine BossZombie::ChangeRigidbody() {
-    dynamicRigidbody = false;
-    co_await engine::WaitForSeconds(kContactFreezeSeconds);
-    dynamicRigidbody = true;
 }
 
 }  // namespace enemies

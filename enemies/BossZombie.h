@@ -8,12 +8,13 @@
 // it dies or vanishes out of sight (not when the character died). It is not
 // listed for the respawn: after a death the graves raise a new one.
 //
-// Facing is the sign of the x scale; the body-type switch, the contact
-// freeze and the chase step are the giant's.
+// Facing, the body-type switch, the contact freeze and the chase step are
+// the giant's too (Chaser).
 #pragma once
 
 #include "engine/core.h"
 #include "engine/base.h"
+#include "enemies/Chaser.h"
 
 #include <string>
 #include <vector>
@@ -30,16 +31,18 @@ class SoundManager;
 
 namespace enemies {
 
-class BossZombie : public engine::Behaviour {
+class BossZombie : public Chaser {
 public:
+    BossZombie() {
+        attackSpeed = 4;
+        health = 200;
+    }
     const char* TypeName() const override { return "BossZombie"; }
     void Fields(engine::FieldVisitor& v) override;
     void Start() override;
     void FixedUpdate() override;
-    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
-    void TakeDamage(int damage);
-    engine::Routine TakeDamageCor(int damage);
+    engine::Routine TakeDamageCor(int damage) override;
     void Die();
 
     engine::Ref<engine::AudioSource> zombieInstantiate, zombieAttackPlayer, zombieIdle;
@@ -48,22 +51,9 @@ public:
     engine::Ref<engine::AudioSource> zombieFollowPlayer;
     std::vector<std::string> followSounds;
     std::string randomSound2;
-    engine::Ref<level::SoundManager> soundManager;
-    float distanceOfDetectGround = 1;
     float distanceOfDetectPlayer = 8;
-    float attackSpeed = 4;
-    float attackDistance = 1;
-    int32_t health = 200;
     engine::Template zombieInstantiateEffect;
     engine::Template zombieDeathEffect;
-    engine::Template keyPrefab;
-    engine::Ref<engine::RigidBody2D> rb;
-    engine::Ref<engine::Object> playerPosition;
-    engine::Ref<engine::Object> groundDetection;
-    engine::Ref<engine::Animator> animator;
-    engine::Ref<engine::Animator> animatorCamera;
-    bool dynamicRigidbody = true;
-    bool facingRight = true;
     bool giveKey = false;
     bool isAttacking = true;
     // The last sight check, for snapshots and the state overlay.
@@ -78,13 +68,11 @@ private:
     void Vanish();
     void DropKey();
     void SetPose(bool run, bool attack);
-    void CameraBool(const char* name, bool value);
     // Gives `source` a clip of `clips` picked at random (kept in `picked`) and
     // plays it, unless it is playing already. An empty list stays silent.
     void PlayRandom(const engine::Ref<engine::AudioSource>& source, const std::vector<std::string>& clips,
                     std::string& picked);
     engine::Routine IdleCor();
-    engine::Routine ChangeRigidbody();
     // The losing-sight routines, which seeing the character again stops.
     std::vector<engine::RoutineId> idleRoutines_;
 };

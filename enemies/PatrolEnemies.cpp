@@ -81,9 +81,9 @@ void EnemyPatrolWalk::Fields(engine::FieldVisitor& v) {
     v.Field("groundDetection", groundDetection);
     v.Field("jumpDetection", jumpDetection);
     ListCommon(v, *this);
-    v.Field("groundSeen", groundSeen);
-    v.Field("wallRightSeen", wallRightSeen);
-    v.Field("wallLeftSeen", wallLeftSeen);
+    v.State("groundSeen", groundSeen);
+    v.State("wallRightSeen", wallRightSeen);
+    v.State("wallLeftSeen", wallLeftSeen);
 }
 
 // Resting, the walker keeps walking its beat, on remembered rays, and cannot
@@ -114,13 +114,13 @@ void EnemyPatrolJump::Fields(engine::FieldVisitor& v) {
     v.Field("jumpForce", jumpForce);
     v.Field("forwardForce", forwardForce);
     v.Field("movingRight", movingRight);
-    v.Field("dynamicRigidbody", dynamicRigidbody);
-    v.Field("isJumping", isJumping);
+    v.State("dynamicRigidbody", dynamicRigidbody);
+    v.State("isJumping", isJumping);
     v.Field("jumpGroundDetection", jumpGroundDetection);
     v.Field("downGroundDetection", downGroundDetection);
     v.Field("playerJumpDetection", playerJumpDetection);
     ListCommon(v, *this);
-    v.Field("jumpCounter", jumpCounter);
+    v.State("jumpCounter", jumpCounter);
     v.Shown("rb", rb.get());
     v.Shown("animator", animator.get());
 }

@@ -15,6 +15,7 @@
 
 #include "engine/core.h"
 #include "engine/base.h"
+#include "level/Hittable.h"
 
 #include <algorithm>
 
@@ -31,8 +32,10 @@ class SoundManager;
 namespace enemies {
 
 // What the three share: health, the hit and death, the stomp ray.
-class PatrolEnemy : public engine::Behaviour {
+class PatrolEnemy : public engine::Behaviour, public level::Hittable {
 public:
+    // A shot of the character's (level::Hittable).
+    void HitByBullet(int32_t damage) override { TakeDamage(damage); }
     void TakeDamage(int damage);
     void Die();
     void Start() override;

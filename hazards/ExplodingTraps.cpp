@@ -26,7 +26,7 @@ void Explode(engine::Object& o, const engine::Ref<level::SoundManager>& sound, c
 void FireTrapController::Fields(engine::FieldVisitor& v) {
     v.Field("FirePrefab", FirePrefab);
     bool burning = static_cast<bool>(fire_);
-    v.Field("burning", burning);
+    v.State("burning", burning);
 }
 
 void FireTrapController::Start() { StartRoutine(GenerateFire()); }

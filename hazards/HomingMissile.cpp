@@ -4,6 +4,7 @@
 #include "engine/core.h"
 #include "engine/physics.h"
 #include "hazards/TakenOut.h"
+#include "level/CameraShake.h"
 #include "level/GameLayers.h"
 #include "level/GameManager.h"
 #include "level/SoundManager.h"
@@ -14,13 +15,13 @@ namespace hazards {
 
 using engine::Vec2;
 
-bool HomingMissile::doShake = false;
+bool& HomingMissile::doShake = level::shakeRequested;
 
 void HomingMissile::ListStatics(engine::FieldVisitor& v) { v.Field("doShake", doShake); }
 
 void HomingMissile::Fields(engine::FieldVisitor& v) {
     v.Shown("soundManager", soundManager.get());
-    v.Field("target", target);
+    v.State("target", target);
     v.Field("speed", speed);
     v.Field("rotateSpeed", rotateSpeed);
     v.Field("circleRadius", circleRadius);
@@ -28,9 +29,9 @@ void HomingMissile::Fields(engine::FieldVisitor& v) {
     v.Field("explosionPrefab", explosionPrefab);
     v.Field("missileParticlePrefab", missileParticlePrefab);
     v.Shown("gameManager", gameManager.get());
-    v.Field("bullet", bullet);
-    v.Field("Go", Go);
-    v.Field("distanceToTarget", distance_);
+    v.State("bullet", bullet);
+    v.State("Go", Go);
+    v.State("distanceToTarget", distance_);
 }
 
 void HomingMissile::Start() {

@@ -10,6 +10,7 @@
 
 #include "engine/core.h"
 #include "engine/base.h"
+#include "level/LevelMissile.h"
 
 #include <vector>
 
@@ -25,7 +26,7 @@ class SoundManager;
 
 namespace hazards {
 
-class HomingMissile : public engine::Behaviour {
+class HomingMissile : public level::LevelMissile {
 public:
     const char* TypeName() const override { return "HomingMissile"; }
     void Fields(engine::FieldVisitor& v) override;
@@ -36,8 +37,7 @@ public:
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
-    // Removes the missile with its explosion effect, and its sound if asked.
-    void DestroyMissile(bool playSound);
+    void DestroyMissile(bool playSound) override;
 
     engine::Ref<level::SoundManager> soundManager;
     engine::Ref<engine::Object> target;
@@ -51,8 +51,9 @@ public:
     bool bullet = false;
     bool Go = false;
 
-    // Camera shake after a missile reached the character (read by the camera).
-    static bool doShake;
+    // Camera shake after a missile reached the character: the camera's flag
+    // (level::shakeRequested), under the name snapshots know it by.
+    static bool& doShake;
     static void ListStatics(engine::FieldVisitor& v);
 
     static constexpr float kBlastDistance = 0.7f;

@@ -18,25 +18,25 @@ void MissileTrapController::Fields(engine::FieldVisitor& v) {
     v.Field("explosionPrefab", explosionPrefab);
     v.Field("distanceOfDetection", distanceOfDetection);
     v.Field("speed", speed);
-    v.Field("PlayerIsUp", PlayerIsUp);
-    v.Field("PlayerIsRight", PlayerIsRight);
-    v.Field("PlayerIsLeft", PlayerIsLeft);
-    v.Field("PlayerIsDown", PlayerIsDown);
+    v.State("PlayerIsUp", PlayerIsUp);
+    v.State("PlayerIsRight", PlayerIsRight);
+    v.State("PlayerIsLeft", PlayerIsLeft);
+    v.State("PlayerIsDown", PlayerIsDown);
     v.Field("DetectionUp", DetectionUp);
     v.Field("DetectionRight", DetectionRight);
     v.Field("DetectionLeft", DetectionLeft);
     v.Field("DetectionDown", DetectionDown);
-    v.Field("doDetection", doDetection);
+    v.State("doDetection", doDetection);
     v.Shown("soundManager", soundManager.get());
     v.Field("missileParticlePrefab", missileParticlePrefab);
-    v.Field("originalPosition", originalPosition);
+    v.State("originalPosition", originalPosition);
     // The lines' last results: what each saw, if anything.
     auto seen = [](const engine::RaycastHit2D& h) { return h ? h.collider->object().name() : std::string(); };
     std::string info[4] = {seen(PlayerInfo1), seen(PlayerInfo2), seen(PlayerInfo3), seen(PlayerInfo4)};
-    v.Field("PlayerInfo1", info[0]);
-    v.Field("PlayerInfo2", info[1]);
-    v.Field("PlayerInfo3", info[2]);
-    v.Field("PlayerInfo4", info[3]);
+    v.State("PlayerInfo1", info[0]);
+    v.State("PlayerInfo2", info[1]);
+    v.State("PlayerInfo3", info[2]);
+    v.State("PlayerInfo4", info[3]);
 }
 
 void MissileTrapController::Start() {

@@ -47,9 +47,9 @@ engine::Routine BouncyController::Bouncy(engine::Ref<engine::Object> bounced) {
 
 void GravesController::Fields(engine::FieldVisitor& v) {
     v.Field("zombiePrefab", zombiePrefab);
-    v.Field("hasSpawned", hasSpawned);
+    v.State("hasSpawned", hasSpawned);
     v.Field("distanceOfDetection", distanceOfDetection);
-    v.Field("playerPosition", playerPosition);
+    v.State("playerPosition", playerPosition);
 }
 
 void GravesController::Start() { playerPosition.Reset(scene().FindWithTag("Player")); }
@@ -79,8 +79,8 @@ void GravesController::LateUpdate() {
 void MovingController::Fields(engine::FieldVisitor& v) {
     v.Field("walkSpeed", walkSpeed);
     v.Field("target", target);
-    v.Field("original", original);
-    v.Field("goToTarget", goToTarget);
+    v.State("original", original);
+    v.State("goToTarget", goToTarget);
 }
 
 void MovingController::Start() { original = object().position().xy(); }
@@ -110,8 +110,8 @@ void MovingController::FixedUpdate() {
 // Swinging platforms.
 
 void SwingingGround::Fields(engine::FieldVisitor& v) {
-    v.Field("startPosition", startPosition);
-    v.Field("newPosition", newPosition);
+    v.State("startPosition", startPosition);
+    v.State("newPosition", newPosition);
     v.Field("speed", speed);
     v.Field("maxDistance", maxDistance);
 }

@@ -23,7 +23,7 @@ void CheckpointController::ListStatics(engine::FieldVisitor& v) { v.Field("Reach
 void CheckpointController::Fields(engine::FieldVisitor& v) {
     v.Shown("soundManager", soundManager.get());
     std::string ticks = std::to_string(lastChestOpen);
-    v.Field("lastChestOpen", ticks);  // shown as text: 64 bits do not fit the visitor's numbers
+    v.State("lastChestOpen", ticks);  // shown as text: 64 bits do not fit the visitor's numbers
     v.Field("checkPointParticle", checkPointParticle);
     v.Field("coinsToResetTag", coinsToResetTag);
     v.Field("keysToResetTag", keysToResetTag);
@@ -33,7 +33,7 @@ void CheckpointController::Fields(engine::FieldVisitor& v) {
     v.Field("checkPointSuccessSentence", checkPointSuccessSentence);
     v.Field("checkPointFailedSentence", checkPointFailedSentence);
     v.Field("flagDisabled", flagDisabled.image);
-    v.Field("checkpointCollision", checkpointCollision);
+    v.State("checkpointCollision", checkpointCollision);
 }
 
 void CheckpointController::Start() {

@@ -5,12 +5,11 @@
 #include "engine/store.h"
 #include "engine/base.h"
 #include "engine/ui.h"
-#include "hazards/HomingMissile.h"
 #include "level/ControlWords.h"
 #include "level/LevelChanger.h"
+#include "level/LevelMissile.h"
 #include "level/NextLevel.h"
 #include "level/SoundManager.h"
-#include "player/PlayerMovement.h"
 #include "progress/ProgressKeys.h"
 
 #include <cmath>
@@ -156,7 +155,7 @@ void GameManager::Start() {
     timerText.Reset(LabelOf("TextTimer"));
     tipText.Reset(LabelOf("TextTips"));
     levelNumberText.Reset(LabelOf("TextLevelNumber"));
-    if (Object* p = s.FindWithTag("Player")) playerMove.Reset(p->GetComponent<player::PlayerMovement>());
+    if (Object* p = s.FindWithTag("Player")) playerMove.Reset(p->GetComponent<LevelCharacter>());
     textAnimator = s.FindComponentOn<engine::Animator>("TextTips");
     textAnimator2 = s.FindComponentOn<engine::Animator>("TextLevelNumber");
     StartRoutine(TypeSentence());
@@ -187,7 +186,7 @@ engine::TextLabel* GameManager::LabelOf(const char* objectName) const {
 std::vector<Ref<Object>> GameManager::ActiveMissiles() const {
     std::vector<Ref<Object>> out;
     if (Object* traps = scene().Find("Traps"))
-        for (auto* m : traps->GetComponentsInChildren<hazards::HomingMissile>()) out.emplace_back(&m->object());
+        for (auto* m : traps->GetComponentsInChildren<LevelMissile>()) out.emplace_back(&m->object());
     return out;
 }
 
@@ -214,7 +213,7 @@ void GameManager::Update() {
     if (playTimer2) UpdateClock();
     TakeSnapshots();
     if (auto* button = shootButton ? shootButton->GetComponent<engine::Button>() : nullptr)
-        button->interactable = playerMove && playerMove->bluePotionPicked;
+        button->interactable = playerMove && playerMove->CanShoot();
 }
 
 void GameManager::UpdateHud() {

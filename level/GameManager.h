@@ -7,6 +7,7 @@
 
 #include "engine/core.h"
 #include "engine/base.h"
+#include "level/LevelCharacter.h"
 
 #include <string>
 #include <vector>
@@ -19,9 +20,6 @@ class TextLabel;
 
 namespace hazards {
 class HomingMissile;
-}
-namespace player {
-class PlayerMovement;
 }
 
 namespace level {
@@ -77,7 +75,7 @@ public:
     engine::Ref<engine::Object> LevelCompletePanel;
     engine::Ref<engine::Object> levelTypeSpring, levelTypeWinter, levelTypeDesert, levelTypeFactory, levelTypeGraveyard;
     std::vector<engine::Ref<engine::Object>> traps;
-    engine::Ref<player::PlayerMovement> playerMove;
+    engine::Ref<LevelCharacter> playerMove;
     engine::Ref<engine::TextLabel> coinsText, diamondsText, gameOverText, winLevelText, timerText, tipText,
         levelNumberText;
     engine::Ref<engine::Animator> textAnimator, textAnimator2;

@@ -4,10 +4,6 @@
 #include "level/GameManager.h"
 
 #include "ads/AdManager.h"
-#include "hazards/HomingMissile.h"
-
-#include "enemies/BossGiant.h"
-#include "enemies/BossZombie.h"
 
 #include "engine/render.h"
 #include "engine/audio.h"
@@ -16,9 +12,9 @@
 #include "engine/ui.h"
 #include "level/CheckpointController.h"
 #include "level/LevelChanger.h"
+#include "level/LevelHooks.h"
+#include "level/LevelMissile.h"
 #include "level/SoundManager.h"
-#include "player/Collectibles.h"
-#include "player/PlayerMovement.h"
 
 namespace level {
 
@@ -35,15 +31,12 @@ void GameManager::ResetSession() {
     keysCounter = 0;
     checkPointCounter = 0;
     CheckpointController::ReachedPoint = {0, 0, 0};
-    enemies::BossGiant::Calm();
+    RunHooks(Turn::Leave, nullptr);
     ads::AdManager::coinGiven = false;
 }
 
 void GameManager::FreezePlayer() {
-    if (!playerMove) return;
-    playerMove->canControl = false;
-    playerMove->horizontalMove = 0;
-    if (playerMove->animator) playerMove->animator->SetBool("IsDead", true);
+    if (playerMove) playerMove->Freeze();
 }
 
 // The missiles of the last frame's snapshot leave with the attempt: with
@@ -51,19 +44,16 @@ void GameManager::FreezePlayer() {
 void GameManager::RemoveMissiles() {
     for (auto& m : parentOfMissiles)
         if (Object* o = m.get()) {
-            if (auto* missile = o->GetComponent<hazards::HomingMissile>()) missile->DestroyMissile(false);
+            if (auto* missile = o->GetComponent<LevelMissile>()) missile->DestroyMissile(false);
             else scene().Destroy(o);
         }
 }
 
 // The bosses calm down after every death.
-void GameManager::CalmBosses() { enemies::BossGiant::Calm(); }
+void GameManager::CalmBosses() { RunHooks(Turn::GameOver, &scene()); }
 
 // A respawn takes back the keys the bosses dropped, collected or not.
-void GameManager::RemoveBossKeys() {
-    for (auto* key : {&enemies::BossGiant::keyGeneratedBoss, &enemies::BossZombie::keyGeneratedZombie})
-        if (engine::Object* o = key->get()) scene().Destroy(o);
-}
+void GameManager::RemoveBossKeys() { RunHooks(Turn::TakeBack, &scene()); }
 
 void GameManager::GameOver() {
     SetTouchButtonsActive(false);
@@ -77,10 +67,7 @@ void GameManager::GameOver() {
     RemoveMissiles();
     if (soundManager && soundManager->gameoverSound && !soundManager->gameoverSound->isPlaying())
         soundManager->gameoverSound->Play();
-    if (playerMove && playerMove->rb) {
-        playerMove->rb->SetConstraints({.freezePositionX = true, .freezePositionY = false, .freezeRotation = true});
-        if (auto* circle = playerMove->object().GetComponent<engine::CircleCollider2D>()) circle->SetEnabled(false);
-    }
+    if (playerMove) playerMove->FallDead();
     if (tipText) tipText->text.clear();
     if (levelNumberText) levelNumberText->text.clear();
     StopAllRoutines();
@@ -91,13 +78,7 @@ engine::Routine GameManager::GameOverCor() {
     CalmBosses();
     const bool respawn = checkPointCounter > 0;
     if (respawn) RemoveBossKeys();
-    if (respawn && playerMove) {
-        if (playerMove->redPotionPicked) {
-            playerMove->redPotionPicked = false;
-            playerMove->object().SetLocalScale({1, 1, 1});
-        }
-        playerMove->bluePotionPicked = false;
-    }
+    if (respawn && playerMove) playerMove->ForgetPotions();
     if (respawn && vcam) vcam->SetActive(false);
     if (gameOverText) gameOverText->text = GameOverSentence;
     co_await engine::WaitForSeconds(kGameOverTextSeconds);
@@ -144,11 +125,7 @@ void GameManager::RestoreLevel() {
             if (missilesTypes[j])
                 scene().Instantiate(missilesTypes[j], {missilesLocations[j].x, missilesLocations[j].y, 0}, {},
                                     trapsParent);
-    for (size_t i = 0; i < player::KeyController::keysImages.size(); ++i)
-        if (auto& icon = player::KeyController::keysImages[i]) {
-            float s = static_cast<int32_t>(i) < oldKeysCounter ? 1.0f : 0.0f;
-            icon->object().SetLocalScale({s, s, s});
-        }
+    RunHooks(Turn::Restore, &scene());  // the key icons as the checkpoint saw them
     coinsCounter = oldCoinsCounter;
     keysCounter = oldKeysCounter;
     timeLeft = kCountdownAfterDeath;
@@ -156,24 +133,7 @@ void GameManager::RestoreLevel() {
 
 void GameManager::Respawn() {
     if (levelChanger) levelChanger->FadeIn();
-    if (playerMove) {
-        playerMove->object().SetPosition(CheckpointController::ReachedPoint);
-        if (auto& rb = playerMove->rb) {
-            rb->SetConstraints({});
-            rb->SetConstraints({.freezeRotation = true});
-            rb->SetVelocity({0, 0});
-            rb->SetMass(1);
-            rb->SetGravityScale(3);
-            rb->SetDrag(0);
-        }
-        playerMove->canControl = true;
-        // The dead body fell on through the game over; that fall is not the
-        // new life's, which starts in the air above the flag's foot.
-        playerMove->CurrentFallTime = 0;
-        playerMove->PlayerIsFalling = false;
-        if (auto* circle = playerMove->object().GetComponent<engine::CircleCollider2D>()) circle->SetEnabled(true);
-        if (playerMove->animator) playerMove->animator->SetBool("IsDead", false);
-    }
+    if (playerMove) playerMove->Respawn(CheckpointController::ReachedPoint);
     gameoverCounter = 0;
     SetTouchButtonsActive(true);
     if (vcam) vcam->SetActive(true);

@@ -6,6 +6,7 @@
 #include "engine/ui.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace level {
 
@@ -13,6 +14,29 @@ using engine::Animator;
 using engine::AnimatorController;
 
 namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// Swells the object while the state lasts and gives it back its scale when
+// the state ends, unless someone else set a scale meanwhile.
+class Swell : public engine::StateBehaviour {
+public:
+    void OnStateEnter(Animator& a) override { base_ = written_ = a.object().localScale(); }
+    void OnStateUpdate(Animator& a) override {
+        if (a.object().localScale() != written_) base_ = a.object().localScale();
+        float phase = std::fmod(float(a.stateTime()), kBeat) / kBeat;
+        float grow = 1 + 0.3f * std::sin(kPi * phase);
+        written_ = base_ * grow;
+        a.object().SetLocalScale(written_);
+    }
+    void OnStateExit(Animator& a) override {
+        if (a.object().localScale() == written_) a.object().SetLocalScale(base_);
+    }
+
+private:
+    static constexpr float kBeat = 0.35f;  // seconds per swell
+    engine::Vec3 base_{1, 1, 1}, written_{1, 1, 1};
+};
 
 // Moves the alpha of the object's label or image towards a target.
 class FadeAlpha : public engine::StateBehaviour {
@@ -73,6 +97,19 @@ std::shared_ptr<const AnimatorController> FadeOverlayAnimations() {
         c->AddAnyStateTransition("FadingIn").WhenBool("FadeIn", true);
         c->AddTransition("FadingIn", "Clear").WhenBool("FadeIn", false).WhenBool("FadeOut", false);
         c->AddTransition("FadingOut", "Black").WhenBool("FadeOut", false).WhenBool("FadeIn", false);
+        return c;
+    }();
+    return c;
+}
+
+std::shared_ptr<const AnimatorController> PulseAnimations() {
+    static auto c = [] {
+        auto c = std::make_shared<AnimatorController>();
+        c->AddBool("Action");
+        c->AddState("Rest");
+        c->AddState("Pulse").AddBehaviour<Swell>();
+        c->AddTransition("Rest", "Pulse").WhenBool("Action", true);
+        c->AddTransition("Pulse", "Rest").WhenBool("Action", false);
         return c;
     }();
     return c;

@@ -14,6 +14,8 @@ class AnimatorController;
 namespace level {
 
 std::shared_ptr<const engine::AnimatorController> ShowHideAnimations();
+// HUD pulse: while "Action" is true the object swells and shrinks back.
+std::shared_ptr<const engine::AnimatorController> PulseAnimations();
 std::shared_ptr<const engine::AnimatorController> FadeOverlayAnimations();
 
 }  // namespace level

@@ -9,7 +9,6 @@
 #include "engine/core.h"
 #include "level/NextLevel.h"
 #include "level/SoundManager.h"
-#include "player/PlayerMovement.h"
 #include "progress/Balance.h"
 #include "progress/ProgressKeys.h"
 
@@ -46,11 +45,7 @@ void GameManager::WinLevel() {
     RemoveMissiles();
     auto& store = engine::Store();
     progress::ChangeBalance(store, progress::kCoins, progress::kCoinsDefault, coinsCounter);
-    if (playerMove) {
-        playerMove->canControl = false;
-        playerMove->horizontalMove = 0;
-        if (playerMove->animator) playerMove->animator->SetFloat("Speed", 0);
-    }
+    if (playerMove) playerMove->Stop();
     engine::AudioSource::SetGlobalPause(true);
     if (soundManager) {
         if (soundManager->winSound) soundManager->winSound->Play();

@@ -11,7 +11,6 @@
 #include "level/NextLevel.h"
 #include "level/SoundManager.h"
 #include "level/StandardObjects.h"
-#include "player/Collectibles.h"
 #include "progress/ProgressKeys.h"
 
 #include <filesystem>

@@ -1,5 +1,6 @@
 #include "level/LevelSubsystem.h"
 
+#include "ads/AdManager.h"
 #include "engine/core.h"
 #include "level/CheckpointController.h"
 #include "level/GameLayers.h"
@@ -16,6 +17,7 @@ namespace level {
 void RegisterSubsystem(engine::SubsystemSetup& setup) {
     engine::Statics::Register("GameManager", GameManager::ListStatics);
     engine::Statics::Register("CheckpointController", CheckpointController::ListStatics);
+    ads::SetLevelCoins([] { return GameManager::coinsCounter; });
     layers::Register();
     RegisterLevelObjects();
     RegisterLevelTemplates();

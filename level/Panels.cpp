@@ -161,7 +161,6 @@ struct Builder {
         Star(frame, "Star Three", {770 - 550, 400 - 330}, 176);
         Figure(frame, "ui/coin.svg", "levelCompleteCoins", {-330, -80});
         Figure(frame, "ui/timer.svg", "levelCompleteTimer", {90, -80});
-        auto r = ref;
         Small(RoundButton(s, "DoubleCoinsButton", frame, {-380, -250}, "video", Call(&PauseMenuController::GiveCoins)));
         engine::AddImage(Element(s, "levelCompleteCoins2 Icon", frame, {-265, -250}, {64, 64}), "ui/coin.svg");
         Text(s, "levelCompleteCoins2", frame, {-220, -250}, {260, 70}, 50, "", engine::TextAlign::Left).color = kFigure;

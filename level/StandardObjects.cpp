@@ -6,6 +6,8 @@
 #include "engine/core.h"
 #include "engine/physics.h"
 #include "engine/ui.h"
+#include "level/CameraController.h"
+#include "level/CameraShake.h"
 #include "level/GameManager.h"
 #include "level/GameOverLook.h"
 #include "level/HudAnimations.h"
@@ -16,9 +18,6 @@
 #include "level/Panels.h"
 #include "level/SoundManager.h"
 #include "level/TouchControls.h"
-#include "player/CameraController.h"
-#include "player/CameraShake.h"
-#include "player/Collectibles.h"
 #include "progress/ProgressKeys.h"
 
 #include <algorithm>
@@ -56,7 +55,7 @@ void BuildKeyIcons(engine::Scene& scene, Object& canvas) {
         Object& icon = engine::CreateUIElement(scene, name, canvas, {0, 1}, {80.0f + 90.0f * (i - 1), -250}, {80, 80});
         icon.SetTag(name);
         engine::AddImage(icon, "ui/key_icon_" + std::to_string(i) + ".svg").color.a = 0.5f;
-        icon.AddComponent<engine::Animator>(player::PulseAnimations());
+        icon.AddComponent<engine::Animator>(PulseAnimations());
         icon.SetLocalScale({0, 0, 0});
     }
 }
@@ -123,8 +122,8 @@ void StandardObjects::BuildCameras() {
     main.SetTag("MainCamera");
     main.SetPosition({managerAt.x, managerAt.y, -10});
     main.AddComponent<engine::Camera>();
-    main.AddComponent<player::CameraController2>();
-    main.AddComponent<player::StressReceiver>();
+    main.AddComponent<level::CameraController2>();
+    main.AddComponent<level::StressReceiver>();
     // At the camera's depth, so that a shake turning the camera turns the
     // backdrop about the view's centre instead of swinging it sideways.
     if (Object* marker = world.empty() ? nullptr : scene.Find("LevelType" + world))
@@ -133,8 +132,8 @@ void StandardObjects::BuildCameras() {
     Object& follow = scene.CreateObject(kFollowCamera);
     follow.SetPosition({managerAt.x, managerAt.y, 0});
     follow.AddComponent<engine::FollowCamera>();
-    follow.AddComponent<player::CameraController>();
-    follow.AddComponent<engine::Animator>(player::FollowCameraAnimations());
+    follow.AddComponent<level::CameraController>();
+    follow.AddComponent<engine::Animator>(level::FollowCameraAnimations());
 }
 
 void StandardObjects::BuildHud() {
@@ -146,7 +145,7 @@ void StandardObjects::BuildHud() {
     icon("IconCoin", "ui/coin.svg", {0, 1}, {80, -70});
     auto& coins = engine::CreateUIElement(scene, "TextCoin", canvas, {0, 1}, {135, -70}, {260, 80}, {0, 0.5f});
     Label(coins, 56, engine::TextAlign::Left);
-    coins.AddComponent<engine::Animator>(player::PulseAnimations());
+    coins.AddComponent<engine::Animator>(PulseAnimations());
     icon("IconDiamond", "ui/diamond.svg", {0, 1}, {80, -160});
     Label(engine::CreateUIElement(scene, "TextDiamond", canvas, {0, 1}, {135, -160}, {260, 80}, {0, 0.5f}), 56,
           engine::TextAlign::Left);

@@ -16,7 +16,7 @@ void WinLevelController::Fields(engine::FieldVisitor& v) {
     v.Field("Fireworks4", Fireworks4);
     v.Shown("gameManager", gameManager.get());
     v.Shown("animator", animator.get());
-    v.Field("hasWin", hasWin);
+    v.State("hasWin", hasWin);
     v.Shown("tipText", tipText.get());
     v.Field("tipSentence", tipSentence);
     v.Field("closedImage", closedImage);

@@ -1,11 +1,9 @@
 #include "player/BulletController.h"
 
-#include "enemies/BossGiant.h"
-#include "enemies/BossZombie.h"
-#include "enemies/PatrolEnemies.h"
 #include "engine/core.h"
 #include "engine/physics.h"
 #include "level/GameLayers.h"
+#include "level/Hittable.h"
 
 #include <cmath>
 
@@ -30,11 +28,7 @@ void BulletController::OnCollisionEnter2D(const engine::Collision2D& collision) 
     if (!collision.collider) return;
     Object& other = collision.collider->object();
     Object* hit = collision.gameObject ? collision.gameObject : &other;
-    if (auto* g = hit->GetComponent<enemies::BossGiant>()) g->StartRoutine(g->TakeDamageCor(damageAmount));
-    if (auto* z = hit->GetComponent<enemies::BossZombie>()) z->StartRoutine(z->TakeDamageCor(damageAmount));
-    if (auto* e = hit->GetComponent<enemies::EnemyPatrolWalk>()) e->TakeDamage(damageAmount);
-    if (auto* e = hit->GetComponent<enemies::EnemyPatrolJump>()) e->TakeDamage(damageAmount);
-    if (auto* e = hit->GetComponent<enemies::EnemyPatrolIdle>()) e->TakeDamage(damageAmount);
+    for (auto* target : hit->GetComponents<level::Hittable>()) target->HitByBullet(damageAmount);
     for (const char* tag : {"Wall", "Ground", "Traps", "Enemies"})
         if (other.CompareTag(tag)) {
             if (Object* fx = scene().Instantiate(impactEffect, object().position(), object().rotation()))

@@ -58,7 +58,7 @@ void CoinController::Fields(engine::FieldVisitor& v) {
     v.Field("coinParticle", coinParticle);
     v.Shown("soundManager", soundManager.get());
     v.Shown("animator", animator.get());
-    v.Field("collisionCounter", collisionCounter);
+    v.State("collisionCounter", collisionCounter);
 }
 
 void CoinController::Start() {
@@ -90,7 +90,7 @@ void KeyController::ListStatics(engine::FieldVisitor& v) {
 
 void KeyController::Fields(engine::FieldVisitor& v) {
     v.Shown("soundManager", soundManager.get());
-    v.Field("collisionCounter", collisionCounter);
+    v.State("collisionCounter", collisionCounter);
     v.Field("keyParticle", keyParticle);
     v.Shown("animatorKey1", animatorKey1.get());
     v.Shown("animatorKey2", animatorKey2.get());
@@ -160,7 +160,7 @@ void ChestController::Fields(engine::FieldVisitor& v) {
     v.Field("greenPotions", greenPotions);
     v.Field("bluePotions", bluePotions);
     v.Field("infinitePotions", infinitePotions);
-    v.Field("generateCounter", generateCounter);
+    v.State("generateCounter", generateCounter);
     v.Field("chestName", chestName);
 }
 

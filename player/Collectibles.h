@@ -128,9 +128,7 @@ public:
     engine::Vec2 newLocation;
 };
 
-// Animation state machines of the pickups and the HUD.
-// HUD pulse: while "Action" is true the object swells and shrinks back.
-std::shared_ptr<const engine::AnimatorController> PulseAnimations();
+// Animation state machines of the pickups (the HUD's pulse is the level's, level/HudAnimations.h).
 // A chest: "Closed", and "Open" from "Action" on (never closes again).
 std::shared_ptr<const engine::AnimatorController> ChestAnimations();
 // A potion: hops out towards its side ("ActionRight" 1 right, 2 left), then bobs.

@@ -15,27 +15,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-// Swells the object while the state lasts and gives it back its scale when
-// the state ends, unless someone else set a scale meanwhile.
-class Swell : public engine::StateBehaviour {
-public:
-    void OnStateEnter(Animator& a) override { base_ = written_ = a.object().localScale(); }
-    void OnStateUpdate(Animator& a) override {
-        if (a.object().localScale() != written_) base_ = a.object().localScale();
-        float phase = std::fmod(float(a.stateTime()), kBeat) / kBeat;
-        float grow = 1 + 0.3f * std::sin(kPi * phase);
-        written_ = base_ * grow;
-        a.object().SetLocalScale(written_);
-    }
-    void OnStateExit(Animator& a) override {
-        if (a.object().localScale() == written_) a.object().SetLocalScale(base_);
-    }
-
-private:
-    static constexpr float kBeat = 0.35f;  // seconds per swell
-    engine::Vec3 base_{1, 1, 1}, written_{1, 1, 1};
-};
-
 // The potion's picture is its first child; these move it, not the potion.
 engine::Object* Picture(Animator& a) {
     auto& kids = a.object().children();
@@ -80,19 +59,6 @@ engine::SpriteAnimation Still(const char* image, engine::Vec2 size) {
 }
 
 }  // namespace
-
-std::shared_ptr<const AnimatorController> PulseAnimations() {
-    static auto c = [] {
-        auto c = std::make_shared<AnimatorController>();
-        c->AddBool("Action");
-        c->AddState("Rest");
-        c->AddState("Pulse").AddBehaviour<Swell>();
-        c->AddTransition("Rest", "Pulse").WhenBool("Action", true);
-        c->AddTransition("Pulse", "Rest").WhenBool("Action", false);
-        return c;
-    }();
-    return c;
-}
 
 std::shared_ptr<const AnimatorController> ChestAnimations() {
     static auto c = [] {

@@ -3,7 +3,6 @@
 // green potion's countdown.
 #include "player/PlayerMovement.h"
 
-#include "enemies/BossGiant.h"
 
 #include "engine/render.h"
 #include "engine/audio.h"
@@ -12,6 +11,7 @@
 #include "engine/base.h"
 #include "level/GameManager.h"
 #include "level/LevelChanger.h"
+#include "level/LevelHooks.h"
 #include "level/SoundManager.h"
 #include "player/Collectibles.h"
 #include "player/PickupTemplates.h"
@@ -130,7 +130,7 @@ void PlayerMovement::OnTriggerEnter2D(engine::Collider2D& other) {
             StartRoutine(TypeSentence());
         }
     }
-    if (o.CompareTag("DangerMark")) enemies::BossGiant::Alarm();  // on every entry
+    if (o.CompareTag("DangerMark")) level::RunHooks(level::Turn::DangerMark, &scene());  // on every entry
     if (o.CompareTag("RedPotion")) {
         AttachEffect(potionRedTakeParticle, kEffectSeconds);
         redPotionPicked = true;

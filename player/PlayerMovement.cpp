@@ -44,8 +44,8 @@ void PlayerMovement::Fields(engine::FieldVisitor& v) {
     v.Field("redPotionPicked", redPotionPicked);
     v.Field("bluePotionPicked", bluePotionPicked);
     v.Field("affectedByTraps", affectedByTraps);
-    v.Field("PlayerIsFalling", PlayerIsFalling);
-    v.Field("PlayerIsJumping", PlayerIsJumping);
+    v.State("PlayerIsFalling", PlayerIsFalling);
+    v.State("PlayerIsJumping", PlayerIsJumping);
     v.Field("isWallSliding", isWallSliding);
     v.Field("runTimer", runTimer);
     v.Field("CurrentFallTime", CurrentFallTime);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core.h"
+#include "level/LevelCharacter.h"
 
 #include <string>
 
@@ -24,7 +25,7 @@ class SoundManager;
 
 namespace player {
 
-class PlayerMovement : public engine::Behaviour {
+class PlayerMovement : public level::LevelCharacter {
 public:
     const char* TypeName() const override { return "PlayerMovement"; }
     void Fields(engine::FieldVisitor& v) override;
@@ -46,6 +47,14 @@ public:
     engine::Routine ChangePositionCor(engine::Ref<engine::Collider2D> portal);
     // Types tipSentence into the tip label, held 3 s.
     engine::Routine TypeSentence();
+
+    // What the level asks of the character (level::LevelCharacter).
+    void Freeze() override;
+    void FallDead() override;
+    void ForgetPotions() override;
+    void Respawn(engine::Vec3 at) override;
+    void Stop() override;
+    bool CanShoot() const override { return bluePotionPicked; }
 
     void CheckIfWallSliding();
     // Shoots a bullet from the fire point (with the blue potion).

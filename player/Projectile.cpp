@@ -1,6 +1,6 @@
 #include "player/Projectile.h"
 
-#include "enemies/Boss.h"
+#include "level/Hittable.h"
 #include "engine/render.h"
 #include "engine/core.h"
 #include "engine/physics.h"
@@ -42,7 +42,7 @@ void Projectile::OnTriggerEnter2D(engine::Collider2D& other) {
     engine::Object* camera = scene().FindWithTag("MainCamera");
     camAnim.Reset(camera ? camera->GetComponent<engine::Animator>() : nullptr);
     if (auto* cam = camAnim.get()) cam->SetTrigger("shake");
-    if (auto* boss = hit.GetComponent<enemies::Boss>()) boss->health -= damage;
+    for (auto* target : hit.GetComponents<level::Hittable>()) target->HitByShot(damage);
     const engine::Vec3 at = object().position();
     for (const engine::Template* effect : {&explosion, &explosionTwo})
         if (engine::Object* fx = scene().Instantiate(*effect, at)) scene().Destroy(fx, kExplosionSeconds);

@@ -20,7 +20,7 @@ void Weapon::Fields(engine::FieldVisitor& v) {
     v.Shown("camAnim", camAnim.get());
     v.Field("rotationOffset", rotationOffset);
     v.Field("dragRadius", dragRadius);
-    v.Field("dragging", dragging);
+    v.State("dragging", dragging);
     v.Shown("shotSound", shotSound.get());
 }
 

@@ -169,8 +169,8 @@ void SoundOnStart::Start() {
 }
 
 void FaceTheAim::Fields(engine::FieldVisitor& v) {
-    v.Field("handX", handX);
-    v.Field("facingLeft", facingLeft);
+    v.State("handX", handX);
+    v.State("facingLeft", facingLeft);
 }
 
 void FaceTheAim::LateUpdate() {

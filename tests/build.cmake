@@ -3,9 +3,14 @@
 #   relative path (the include root already stops "level/..." and the like),
 #   the engine's modules include each other in their order only, and
 #   everything else includes a module's public header only;
+# - build.part_includes: a game part includes only the parts it builds on
+#   (the include roots already stop the rest) and no relative path out;
 # - build.game_clock: nothing but the desktop wall clock reads the system's
 #   clock, so --wall-clock and headless runs set the time everywhere;
 # - build.install: the installed game runs a level from another folder.
+add_test(NAME build.part_includes
+         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DGRAPH=${CMAKE_BINARY_DIR}/part-graph.cmake
+                 -P ${CMAKE_SOURCE_DIR}/tests/build/PartIncludes.cmake)
 add_test(NAME build.engine_includes
          COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/tests/build/EngineIncludes.cmake)
 

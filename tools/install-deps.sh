@@ -7,7 +7,7 @@ libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
 libbox2d-dev nlohmann-json3-dev libsqlite3-dev libgtest-dev libtheora-dev libogg-dev
 libcurl4-openssl-dev libssl-dev libsodium-dev libcpp-httplib-dev libpqxx-dev postgresql libicu-dev
 libboost-dev libboost-system-dev nginx openssl curl
-xvfb xauth libclang-rt-16-dev python3"
+xvfb xauth libclang-rt-16-dev python3 clang-tidy-16"
 missing=""
 for p in $PACKAGES; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"

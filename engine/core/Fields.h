@@ -36,6 +36,21 @@ public:
     // Shown only (by the name of the component's object, or null): looked up
     // at run time, never set from a level file.
     virtual void Shown(std::string_view name, const Component* value) = 0;
+
+    // Run-time state (what a behaviour found, counted or decided while it
+    // runs): visited as a field with state() true, so snapshots and the
+    // overlay show it while level files cannot set it and level makers are
+    // not offered it.
+    template <class T>
+    void State(std::string_view name, T& value) {
+        ++inState_;
+        Field(name, value);
+        --inState_;
+    }
+    bool state() const { return inState_ > 0; }
+
+private:
+    int inState_ = 0;
 };
 
 // Fields a visitor may ignore: the default implementation of every overload

@@ -61,6 +61,10 @@ const json* PropertyFieldSetter::Find(std::string_view name) {
     auto it = props_.find(std::string(name));
     if (it == props_.end()) return nullptr;
     used_.insert(std::string(name));
+    if (state()) {
+        errors_.push_back(std::string(name) + ": run-time state, which the game sets as it runs; a level cannot set it");
+        return nullptr;
+    }
     return &*it;
 }
 

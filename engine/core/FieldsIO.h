@@ -52,6 +52,8 @@ constexpr double kLargestFieldNumber = 1e6;
 class PropertyFieldSetter : public FieldVisitor {
 public:
     PropertyFieldSetter(const nlohmann::json& properties, Scene* scene = nullptr) : props_(properties), scene_(scene) {}
+    // It reads the properties while it visits: they must outlive it.
+    PropertyFieldSetter(nlohmann::json&&, Scene* = nullptr) = delete;
     void Field(std::string_view name, float& v) override;
     void Field(std::string_view name, int32_t& v) override;
     void Field(std::string_view name, bool& v) override;

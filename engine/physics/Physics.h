@@ -308,12 +308,14 @@ struct Collision2D {
     std::vector<ContactPoint2D> contacts;
 };
 
+// What a ray met. A behaviour may keep it across frames: the collider is a
+// handle and reads as empty (the hit as none) once the collider is removed.
 struct RaycastHit2D {
-    Collider2D* collider = nullptr;
+    Ref<Collider2D> collider;
     Vec2 point;
     Vec2 normal;
     float distance = 0;
-    explicit operator bool() const { return collider != nullptr; }
+    explicit operator bool() const { return bool(collider); }
 };
 
 // The Box2D world of a scene (8 velocity and 3 position iterations a step).

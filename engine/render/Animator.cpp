@@ -39,21 +39,27 @@ std::string AKind(ParameterKind kind) {
 class PrefixedFields : public FieldVisitor {
 public:
     PrefixedFields(FieldVisitor& to, std::string prefix) : to_(to), prefix_(std::move(prefix)) {}
-    void Field(std::string_view n, float& v) override { to_.Field(Name(n), v); }
-    void Field(std::string_view n, int32_t& v) override { to_.Field(Name(n), v); }
-    void Field(std::string_view n, bool& v) override { to_.Field(Name(n), v); }
-    void Field(std::string_view n, std::string& v) override { to_.Field(Name(n), v); }
-    void Field(std::string_view n, Vec2& v) override { to_.Field(Name(n), v); }
-    void Field(std::string_view n, Vec3& v) override { to_.Field(Name(n), v); }
-    void Field(std::string_view n, Color& v) override { to_.Field(Name(n), v); }
-    void Field(std::string_view n, Ref<Object>& v) override { to_.Field(Name(n), v); }
-    void Field(std::string_view n, std::vector<Ref<Object>>& v) override { to_.Field(Name(n), v); }
-    void Field(std::string_view n, Template& v) override { to_.Field(Name(n), v); }
-    void Field(std::string_view n, std::vector<Vec2>& v) override { to_.Field(Name(n), v); }
-    void Field(std::string_view n, std::vector<std::string>& v) override { to_.Field(Name(n), v); }
+    void Field(std::string_view n, float& v) override { Pass(n, v); }
+    void Field(std::string_view n, int32_t& v) override { Pass(n, v); }
+    void Field(std::string_view n, bool& v) override { Pass(n, v); }
+    void Field(std::string_view n, std::string& v) override { Pass(n, v); }
+    void Field(std::string_view n, Vec2& v) override { Pass(n, v); }
+    void Field(std::string_view n, Vec3& v) override { Pass(n, v); }
+    void Field(std::string_view n, Color& v) override { Pass(n, v); }
+    void Field(std::string_view n, Ref<Object>& v) override { Pass(n, v); }
+    void Field(std::string_view n, std::vector<Ref<Object>>& v) override { Pass(n, v); }
+    void Field(std::string_view n, Template& v) override { Pass(n, v); }
+    void Field(std::string_view n, std::vector<Vec2>& v) override { Pass(n, v); }
+    void Field(std::string_view n, std::vector<std::string>& v) override { Pass(n, v); }
     void Shown(std::string_view n, const Component* v) override { to_.Shown(Name(n), v); }
 
 private:
+    // Run-time state stays run-time state under its longer name.
+    template <class T>
+    void Pass(std::string_view n, T& v) {
+        if (state()) to_.State(Name(n), v);
+        else to_.Field(Name(n), v);
+    }
     const std::string& Name(std::string_view field) {
         name_ = prefix_;
         name_ += field;

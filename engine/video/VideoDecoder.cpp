@@ -99,7 +99,7 @@ struct VideoDecoder::State {
                     continue;
                 }
                 if (r == 0 && headers >= 3) {
-                    serial = candidate.serialno;
+                    serial = static_cast<int>(candidate.serialno);  // 32 bits in the stream; libogg keeps a long
                     ogg_stream_clear(&candidate);
                     return true;
                 }

@@ -35,11 +35,13 @@ protected:
         engine::SetStore(&store_);
         engine::SetAds(&service_);
         level::GameManager::coinsCounter = 0;
+        ads::SetLevelCoins([] { return level::GameManager::coinsCounter; });  // as the level registers it
         game_.Frames(1);  // the adapter starts: listener and initialise
     }
     void TearDown() override {
         engine::SetStore(nullptr);
         level::GameManager::coinsCounter = 0;
+        ads::SetLevelCoins(nullptr);
     }
 
     AdManager& Adapter() { return *AdManager::Instance(); }

@@ -39,8 +39,14 @@ TEST(TiledCatalogue, EveryListedFieldIsOneALevelMaySet) {
     json types = Types();
     for (const char* needed : {"WalkerSpring", "JumperWinter", "IdlerGraveyard", "MissileTrap", "HomingMissileRed",
                                "FireTrap", "Bomb", "Barrel", "Bouncer", "Graves", "ShuttlePlatform",
-                               "SwingPlatformRight", "SwingPlatformUp", "Saw", "Coin", "Portal", "Marker"})
+                               "SwingPlatformRight", "SwingPlatformUp", "Saw", "Coin", "Portal", "Marker",
+                               "ArenaPlayer", "ArenaBoss"})
         EXPECT_TRUE(types.contains(needed)) << needed;
+    // Run-time state is not a tuning: it is not offered.
+    for (const auto& [type, field] : {std::pair{"WalkerSpring", "groundSeen"}, {"BossZombie", "playerSeen"},
+                                      {"ArenaBoss", "lastHealth"}, {"ArenaBoss", "isDead"},
+                                      {"MissileTrap", "PlayerInfo1"}, {"Exit", "hasWin"}})
+        for (auto& m : types[type]) EXPECT_NE(m["name"], field) << type << " offers its run-time " << field;
     EXPECT_FALSE(types.contains("CuteBoy")) << "characters come with the level controller";
     EXPECT_FALSE(types.contains("Explosion")) << "effects are made by behaviours";
     for (auto& [name, members] : types.items()) {

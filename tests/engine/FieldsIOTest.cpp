@@ -22,6 +22,7 @@ public:
         v.Field("tint", tint);
         v.Field("target", target);
         v.Field("prefab", prefab);
+        v.State("seen", seen);
     }
     float speed = 40;
     int32_t count = 3;
@@ -31,6 +32,7 @@ public:
     Color tint;
     Ref<Object> target;
     Template prefab;
+    bool seen = false;  // run-time state
 };
 
 }  // namespace
@@ -102,6 +104,23 @@ TEST(FieldsIO, WrongValuesAreReportedAndLeaveTheFieldAlone) {
     EXPECT_EQ(t.speed, 40);
     EXPECT_EQ(t.count, 3);
     EXPECT_FALSE(t.on);
+}
+
+// What a behaviour finds while it runs is shown in snapshots, but a level
+// file that sets it is told so and changes nothing.
+TEST(FieldsIO, RunTimeStateIsWrittenOutButNotSetFromProperties) {
+    testing_support::TestGame g;
+    auto& t = g.scene().CreateObject("A").AddComponent<Tunable>();
+    t.seen = true;
+    EXPECT_EQ(FieldsToJson(t)["seen"], true);
+    const json props = {{"seen", false}, {"speed", 12}};
+    PropertyFieldSetter setter(props, &g.scene());
+    t.Fields(setter);
+    ASSERT_EQ(setter.errors().size(), 1u);
+    EXPECT_NE(setter.errors()[0].find("seen: run-time state"), std::string::npos) << setter.errors()[0];
+    EXPECT_EQ(setter.used().size(), 2u) << "named, so not reported again as unknown";
+    EXPECT_TRUE(t.seen);
+    EXPECT_EQ(t.speed, 12) << "the tuning beside it is still set";
 }
 
 TEST(FieldsIO, ClassDefaultsOfASceneReachCopiesBeforeTheyWake) {

@@ -329,6 +329,7 @@ TEST_F(PhysicsScene, HandlerThatRemovesItsOwnObjectLeavesTheContactToTheOtherSid
             crate.AddComponent<RigidBody2D>();
             crate.AddComponent<BoxCollider2D>();
             Object& remover = groundRemovesItself ? ground : crate;
+            const std::string removerName = remover.name();  // the object is freed during the frames
             for (Object* o : {&ground, &crate}) {
                 auto& l = o->AddComponent<ContactLog>();
                 l.log = &heard;
@@ -340,12 +341,12 @@ TEST_F(PhysicsScene, HandlerThatRemovesItsOwnObjectLeavesTheContactToTheOtherSid
             }
             g.Frames(90);
             std::string what =
-                std::string(trigger ? "trigger" : "collision") + ", " + remover.name() + " removes itself";
+                std::string(trigger ? "trigger" : "collision") + ", " + removerName + " removes itself";
             const char* verb = trigger ? " entered " : " hit ";
             EXPECT_EQ(Sorted(heard),
                       Sorted({std::string("Crate") + verb + "Ground", std::string("Ground") + verb + "Crate"}))
                 << what;
-            EXPECT_EQ(g.scene().Find(remover.name()), nullptr) << what;
+            EXPECT_EQ(g.scene().Find(removerName), nullptr) << what;
         }
     }
 }

@@ -85,6 +85,18 @@ TEST_F(RaycastScene, BodiesAreHitWhereTheyAreNow) {
     EXPECT_EQ(hit.collider->attachedRigidbody(), crate.GetComponent<RigidBody2D>());
 }
 
+// A behaviour may keep a hit across frames (a trap remembers what it saw);
+// once the collider's object is removed and freed, the hit reads as none
+// rather than pointing into freed memory.
+TEST_F(RaycastScene, AKeptHitReadsAsNoneOnceItsColliderIsGone) {
+    RaycastHit2D kept = physics().Raycast({-3, 0}, {1, 0}, 20, Layers::MaskOf({"Crate"}));
+    ASSERT_TRUE(kept);
+    scene().Destroy(&kept.collider->object());
+    Steps(2);
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(kept.collider.get(), nullptr);
+}
+
 TEST_F(PhysicsScene, OverlapCircleTestsTheShapesNotTheirBoxes) {
     Object& hero = scene().CreateObject("Hero");
     hero.SetLayer(test_layers::Player);

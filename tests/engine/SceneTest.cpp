@@ -133,6 +133,36 @@ TEST(SceneObjects, DestroyIsImmediateForLookUpsAndReferencesOrDelayedInGameTime)
     EXPECT_FALSE(later);
 }
 
+// A reference is an id with a generation: the slot of a removed object goes
+// to the next one made, and the old reference must not read the newcomer.
+TEST(SceneObjects, AReferenceToARemovedObjectStaysEmptyWhenItsSlotIsReused) {
+    struct Plain : Component {
+        const char* TypeName() const override { return "Plain"; }
+    };
+    TestGame g;
+    Scene& s = g.scene();
+    const size_t before = handles::SlotsInUse();
+    Object& gone = s.CreateObject("Gone");
+    Component& part = gone.AddComponent<Plain>();
+    Ref<Object> toGone(&gone);
+    Ref<Component> toPart(&part);
+    s.Destroy(&gone);
+    g.Frames(1);  // its memory is freed at the frame's end
+    Object& next = s.CreateObject("Next");
+    next.AddComponent<Plain>();
+    EXPECT_EQ(handles::SlotsInUse(), before + 2) << "the removed object gave its slots back";
+    EXPECT_FALSE(toGone);
+    EXPECT_FALSE(toPart);
+    EXPECT_EQ(toGone.get(), nullptr);
+
+    Ref<Object> toNext(&next), copy = toNext;
+    EXPECT_EQ(copy.get(), &next);
+    s.Destroy(&next);
+    EXPECT_FALSE(copy) << "every copy empties at once";
+    Ref<Object> madeLate(&next);  // from a pointer to something already removed
+    EXPECT_FALSE(madeLate);
+}
+
 TEST(SceneObjects, TemplateCopiesAreBuiltAtAPointUnderAParentAndWake) {
     struct Woken : Component {
         const char* TypeName() const override { return "Woken"; }

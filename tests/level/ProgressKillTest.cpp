@@ -59,8 +59,7 @@ const GameEvent kEvents[] = {
      },
      [](testing_support::LevelRun& run) {
          for (auto* checkpoint : run.scene().FindComponents<level::CheckpointController>()) {
-             engine::PropertyFieldSetter again(nlohmann::json{{"checkpointCollision", 0}});
-             checkpoint->Fields(again);  // a fresh checkpoint each time
+             checkpoint->checkpointCollision = 0;  // a fresh checkpoint each time
              checkpoint->OnTriggerEnter2D(*run.Player().GetComponent<engine::Collider2D>());
              return;
          }

@@ -1,6 +1,6 @@
 #include "engine/render.h"
 #include "engine/physics.h"
-#include "player/CameraController.h"
+#include "level/CameraController.h"
 #include "support/LevelRun.h"
 #include "support/TestGame.h"
 
@@ -44,7 +44,7 @@ struct Views {
 TEST(CameraController, WiresTheRigToTheCharacterAndTheBoundary) {
     LevelRun run("TestCamera");
     run.Frames(1);
-    auto& controller = *run.Object("FollowCamera")->GetComponent<player::CameraController>();
+    auto& controller = *run.Object("FollowCamera")->GetComponent<level::CameraController>();
     Views v{run};
     EXPECT_EQ(controller.player.get(), &run.Player());
     EXPECT_EQ(controller.vcam.get(), &v.rig);
@@ -175,7 +175,7 @@ TEST(CameraController2, TakesTheFirstMarkerInWorldOrderOrNone) {
         for (const auto& w : c.worlds) game.scene().CreateObject("LevelType" + w).SetPosition({4, 1, 0});
         auto& camera = game.scene().CreateObject("Camera");
         camera.SetPosition({10, 2, -10});
-        auto& controller = camera.AddComponent<player::CameraController2>();
+        auto& controller = camera.AddComponent<level::CameraController2>();
         game.Frames(1);
         for (auto* o : game.scene().objects()) {
             bool taken = c.taken && o->name() == c.taken;

@@ -1,14 +1,15 @@
-#include "player/CameraShake.h"
+#include "level/CameraShake.h"
 
 #include "engine/render.h"
 #include "engine/core.h"
 #include "engine/base.h"
-#include "hazards/HomingMissile.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace player {
+namespace level {
+
+bool shakeRequested = false;
 
 using engine::Vec3;
 
@@ -43,7 +44,7 @@ void StressReceiver::RemoveLastOffsets() {
 }
 
 void StressReceiver::Update() {
-    if (!hazards::HomingMissile::doShake) return;
+    if (!shakeRequested) return;
     // No trauma is no shake, whatever the exponent (0 to the power 0 would
     // shake a calm camera at full strength for ever).
     float trauma = std::clamp(_trauma, 0.0f, 1.0f);
@@ -87,7 +88,7 @@ engine::Routine TraumaInducer::InduceCor() {
         float d = (receiver->object().position() - here).Length();
         if (d <= Range) receiver->InduceStress(StressAt(d));
     }
-    hazards::HomingMissile::doShake = false;
+    shakeRequested = false;
 }
 
 namespace {
@@ -140,4 +141,4 @@ std::shared_ptr<const engine::AnimatorController> FollowCameraAnimations() {
     return c;
 }
 
-}  // namespace player
+}  // namespace level

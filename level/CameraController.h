@@ -11,7 +11,7 @@ class BoxCollider2D;
 class FollowCamera;
 }  // namespace engine
 
-namespace player {
+namespace level {
 
 class CameraController : public engine::Behaviour {
 public:
@@ -34,4 +34,4 @@ public:
     engine::Ref<engine::Object> levelTypeSpring, levelTypeWinter, levelTypeDesert, levelTypeFactory, levelTypeGraveyard;
 };
 
-}  // namespace player
+}  // namespace level

@@ -1,10 +1,10 @@
-#include "player/CameraController.h"
+#include "level/CameraController.h"
 
 #include "engine/render.h"
 #include "engine/core.h"
 #include "engine/physics.h"
 
-namespace player {
+namespace level {
 
 using engine::Object;
 
@@ -49,4 +49,4 @@ void CameraController2::Start() {
         }
 }
 
-}  // namespace player
+}  // namespace level

@@ -1,7 +1,7 @@
 #include "engine/render.h"
 #include "engine/base.h"
 #include "hazards/HomingMissile.h"
-#include "player/CameraShake.h"
+#include "level/CameraShake.h"
 #include "support/LevelRun.h"
 #include "support/TestGame.h"
 
@@ -12,8 +12,8 @@
 
 using engine::Vec2;
 using engine::Vec3;
-using player::StressReceiver;
-using player::TraumaInducer;
+using level::StressReceiver;
+using level::TraumaInducer;
 using testing_support::LevelRun;
 using testing_support::TestGame;
 
@@ -240,9 +240,9 @@ TEST_F(CameraShake, TheFollowCamerasShakeBoolsWobbleTheViewByTheirAmplitude) {
         bool small, big;
         float amplitude;
     };
-    const Case cases[] = {{true, false, player::kSmallShakeAmplitude},
-                          {false, true, player::kBigShakeAmplitude},
-                          {true, true, player::kBigShakeAmplitude}};
+    const Case cases[] = {{true, false, level::kSmallShakeAmplitude},
+                          {false, true, level::kBigShakeAmplitude},
+                          {true, true, level::kBigShakeAmplitude}};
     for (const Case& c : cases) {
         LevelRun run("TestFlat");
         auto* animator = run.Object("FollowCamera")->GetComponent<engine::Animator>();

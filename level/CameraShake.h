@@ -1,7 +1,7 @@
 // The trauma camera shake. A StressReceiver on the main camera gathers
 // stress (trauma, 0..1) from TraumaInducers on effect objects, and shakes
 // the camera by Perlin noise scaled by trauma^TraumaExponent, but only in
-// frames in which HomingMissile::doShake is set; the trauma drains at 1 per
+// frames in which the shake flag (shakeRequested) is set; the trauma drains at 1 per
 // second in those frames only.
 //
 // The shake lives in the camera's local position and rotation: each frame
@@ -25,7 +25,12 @@ namespace engine {
 class AnimatorController;
 }
 
-namespace player {
+namespace level {
+
+// Set for the frames in which a missile reached the character; the shake
+// runs only then, and an inducer clears it. The missiles set it under their
+// own name (HomingMissile::doShake, a reference to this one).
+extern bool shakeRequested;
 
 class StressReceiver : public engine::Behaviour, public engine::CameraOffset {
 public:
@@ -75,4 +80,4 @@ inline constexpr float kSmallShakeAmplitude = 0.12f, kSmallShakeFrequency = 18;
 inline constexpr float kBigShakeAmplitude = 0.35f, kBigShakeFrequency = 24;
 inline constexpr float kBigShakeSettle = 1.5f;  // seconds for the big shake to die down
 
-}  // namespace player
+}  // namespace level

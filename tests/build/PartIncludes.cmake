@@ -1,0 +1,27 @@
+# Fails, naming the file and line, when a game part includes a header of a
+# part it does not build on (PART_REACH_<part> in the graph the build
+# wrote, from the USES of each part's CMakeLists.txt), or reaches out of
+# its folder by a relative path, which the include root would not stop.
+cmake_policy(SET CMP0057 NEW)
+include(${GRAPH})
+set(bad "")
+foreach(part ${PARTS})
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${part}/*.h ${SOURCE_DIR}/${part}/*.cpp)
+  foreach(f ${files})
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    file(RELATIVE_PATH rel ${SOURCE_DIR} ${f})
+    foreach(line ${lines})
+      if(line MATCHES "#[ \t]*include[ \t]*\"\\.")
+        string(APPEND bad "${rel}: a relative path out of the part: ${line}\n")
+      elseif(line MATCHES "#[ \t]*include[ \t]*\"([a-z]+)/")
+        set(target ${CMAKE_MATCH_1})
+        if(target IN_LIST PARTS AND NOT target IN_LIST PART_REACH_${part})
+          string(APPEND bad "${rel}: ${part} does not build on ${target} (it may use ${PART_REACH_${part}}): ${line}\n")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "a part includes what it does not build on:\n${bad}")
+endif()
