@@ -5,7 +5,7 @@
 # Usage: tools/clang-tidy.sh BUILD_DIR [JOBS]
 set -e
 BUILD="${1:?usage: tools/clang-tidy.sh BUILD_DIR [JOBS]}"
-JOBS="${2:-$(nproc)}"
+JOBS="${2:-${JOBS:-$(nproc)}}"
 HERE="$(cd "$(dirname "$0")/.." && pwd)"
 [ -f "$BUILD/compile_commands.json" ] || { echo "clang-tidy: no $BUILD/compile_commands.json (configure the build first)"; exit 1; }
 run-clang-tidy-16 -quiet -p "$BUILD" -j "$JOBS" \

@@ -7,7 +7,7 @@
 # Usage: tools/replay-sweep.sh BUILD_DIR [JOBS]
 set -e
 BUILD="${1:?usage: tools/replay-sweep.sh BUILD_DIR [JOBS]}"
-JOBS="${2:-$(nproc)}"
+JOBS="${2:-${JOBS:-$(nproc)}}"
 HERE="$(cd "$(dirname "$0")/.." && pwd)"
 OUT="$BUILD/replay-sweep"
 rm -rf "$OUT"
