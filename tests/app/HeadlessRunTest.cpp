@@ -106,7 +106,7 @@ TEST_F(HeadlessRun, ReplaysAreReproducibleToTheBit) {
 // display's pace (the dummy driver's frames come much faster than 60 a
 // second), and what the window records must replay the same headless.
 TEST_F(HeadlessRun, AReplayWatchedOrRecordedInAWindowWinsInTheSameFrameAsHeadless) {
-    std::string replay = std::string(" --scene SpringEasy1 --frames 1500 --require-win --input ") +
+    std::string replay = std::string(" --scene SpringEasy1 --frames 3000 --require-win --input ") +
                          HOPVAULT_SOURCE_DIR + "/levels/SpringEasy1.replay";
     auto headless = RunProgram("--headless" + replay + " --data-dir " + (dir / "a").string());
     fs::path recorded = dir / "recorded.replay";
@@ -121,7 +121,7 @@ TEST_F(HeadlessRun, AReplayWatchedOrRecordedInAWindowWinsInTheSameFrameAsHeadles
     EXPECT_EQ(wonLine(window.output), wonLine(headless.output));
     EXPECT_NE(wonLine(headless.output), "not won");
     // What the window recorded replays headless to the same win.
-    auto again = RunProgram("--headless --scene SpringEasy1 --frames 1500 --require-win --input " + recorded.string() +
+    auto again = RunProgram("--headless --scene SpringEasy1 --frames 3000 --require-win --input " + recorded.string() +
                             " --data-dir " + (dir / "c").string());
     EXPECT_EQ(wonLine(again.output), wonLine(headless.output)) << again.output;
 }
@@ -217,7 +217,8 @@ TEST_F(HeadlessRun, TheDoubledCoinsVideoAfterAWinEndsAsScriptedAndShowsInTheSnap
     {
         std::ifstream replay(std::string(HOPVAULT_SOURCE_DIR) + "/levels/SpringEasy1.replay");
         std::ofstream out(input);
-        out << replay.rdbuf() << "\n1700 click DoubleCoinsButton\n";
+        // The replay wins in frame 2795: the doubled coins are asked for on the level-complete panel after it.
+        out << replay.rdbuf() << "\n3163 click DoubleCoinsButton\n";
     }
     struct Case {
         std::string ads, env;
@@ -234,7 +235,7 @@ TEST_F(HeadlessRun, TheDoubledCoinsVideoAfterAWinEndsAsScriptedAndShowsInTheSnap
         fs::remove_all(dir / "data");
         const fs::path snap = dir / "ads.json";
         auto r = RunProgram("--headless --scene SpringEasy1 --input " + input.string() +
-                                " --frames 2300 --snapshot-at 1632,2300 --snapshot " + snap.string() + Data() + c.ads,
+                                " --frames 3763 --snapshot-at 3095,3763 --snapshot " + snap.string() + Data() + c.ads,
                             c.env);
         ASSERT_EQ(r.code, 0) << r.output;
         auto shots = Snapshots(snap);

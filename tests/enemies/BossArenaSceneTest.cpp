@@ -140,7 +140,10 @@ TEST_F(ArenaFiles, TheLevelCheckNamesWhatIsWrongWithAnArena) {
     const Case cases[] = {
         {"no boss",
          [](json& m) {
-             auto& objects = m["layers"][2]["objects"];
+             json* layer = nullptr;
+             for (auto& l : m["layers"])
+                 if (l["type"] == "objectgroup") layer = &l;
+             auto& objects = (*layer)["objects"];
              for (size_t i = 0; i < objects.size(); ++i)
                  if (objects[i]["type"] == "ArenaBoss") objects.erase(i);
          },

@@ -144,7 +144,7 @@ TEST(CameraFollow, MovingTheCharacterGlidesTheViewButSwitchingTheRigOffAndOnCuts
 }
 
 TEST(CameraController2, TheLevelsWorldMarkerTravelsWithTheMainCamera) {
-    LevelRun run("WinterEasy1");
+    LevelRun run("WinterEasy4");
     engine::Object& main = *run.Object("Main Camera");
     engine::Object* marker = run.Object("LevelTypeWinter");
     ASSERT_NE(marker, nullptr);

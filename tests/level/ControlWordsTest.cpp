@@ -42,7 +42,7 @@ TEST(ControlWords, TheFirstLevelsTipIsTypedForTheScreenItIsPlayedOn) {
             run.Frames(1);
             if (tip.text.size() > longest.size()) longest = tip.text;
         }
-        EXPECT_EQ(longest, touch ? "Run with the arrow buttons, jump with the jump button!"
-                                 : "Run with the arrow keys, jump with Space!");
+        EXPECT_EQ(longest, touch ? "Hold the right button to run, press the jump button to jump!"
+                                 : "Hold Right to run, press Space to jump!");
     }
 }
