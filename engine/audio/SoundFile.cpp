@@ -18,6 +18,8 @@ struct Reader {
 size_t Read(void* into, size_t size, size_t count, void* source) {
     Reader& r = *static_cast<Reader*>(source);
     const size_t n = std::min(size * count, r.bytes.size() - r.at);
+    // An empty file has no buffer at all, and memcpy may not be given a null one.
+    if (n == 0) return 0;
     std::memcpy(into, r.bytes.data() + r.at, n);
     r.at += n;
     return size ? n / size : 0;
