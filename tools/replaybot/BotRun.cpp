@@ -302,11 +302,7 @@ Outcome PlayReplay(const PlaySettings& settings, const app::InputScript& replay)
     engine::Game& g = session.game();
     app::InputScriptPlayer player(replay);
     uint64_t frame = 0;
-    g.pollInput = [&](engine::Game& game) {
-        player.Feed(
-            frame, game.input(), [&](const std::string& n) { return level::ClickButton(game, n); },
-            [&](const std::string& n, const std::string& t) { return level::TypeText(game, n, t); });
-    };
+    FeedScriptEachFrame(g, player, frame);
     TightnessWatch watch;
     watch.Begin(g);
     Outcome out;

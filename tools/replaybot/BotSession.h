@@ -9,10 +9,13 @@
 #include "engine/core.h"
 #include "engine/store.h"
 #include "level/GameManager.h"
+#include "level/LevelScene.h"
 #include "player/PlayerMovement.h"
 #include "tools/replaybot/BotRun.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 namespace replaybot {
 
@@ -49,6 +52,17 @@ private:
     engine::KeyValueStore store_;
     std::unique_ptr<engine::Game> game_;
 };
+
+// Plays `player`'s script into the game's input, clicks and typing
+// included, as a headless run does: the frame it reads is `frame`, which the
+// caller's loop advances.
+inline void FeedScriptEachFrame(engine::Game& g, app::InputScriptPlayer& player, const uint64_t& frame) {
+    g.pollInput = [&player, &frame](engine::Game& game) {
+        player.Feed(
+            frame, game.input(), [&](const std::string& n) { return level::ClickButton(game, n); },
+            [&](const std::string& n, const std::string& t) { return level::TypeText(game, n, t); });
+    };
+}
 
 inline level::GameManager* FindGameManager(engine::Game& g) {
     engine::Object* o = g.scene().Find("GameManager");

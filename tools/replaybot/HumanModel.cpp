@@ -84,11 +84,7 @@ CleanRun RecordCleanRun(const PlaySettings& settings, const app::InputScript& re
     run.replay = replay;
     app::InputScriptPlayer player(replay);
     uint64_t frame = 0;
-    g.pollInput = [&](engine::Game& game) {
-        player.Feed(
-            frame, game.input(), [&](const std::string& n) { return level::ClickButton(game, n); },
-            [&](const std::string& n, const std::string& t) { return level::TypeText(game, n, t); });
-    };
+    FeedScriptEachFrame(g, player, frame);
     if (auto* gm = FindGameManager(g)) run.timeLimit = gm->timeLeft;
     run.where.push_back({});
     run.seen.push_back(false);
@@ -294,11 +290,7 @@ bool WinsMoved(const PlaySettings& settings, const CleanRun& run, size_t index, 
     engine::Game& g = session.game();
     app::InputScriptPlayer player(moved);
     uint64_t frame = 0;
-    g.pollInput = [&](engine::Game& game) {
-        player.Feed(
-            frame, game.input(), [&](const std::string& n) { return level::ClickButton(game, n); },
-            [&](const std::string& n, const std::string& t) { return level::TypeText(game, n, t); });
-    };
+    FeedScriptEachFrame(g, player, frame);
     const int maxFrames = FramesFor(settings, run.timeLimit);
     const int last = static_cast<int>(run.where.size()) - 1;
     int together = 0;
